@@ -1,0 +1,129 @@
+-- Every table of Tallyhawk, embedded SQLite kind.
+-- Dates are DATE / TIME / TIMESTAMP columns holding ISO 8601 text; money is
+-- NUMERIC(12,2); yes/no is BOOLEAN (0 or 1).
+
+CREATE TABLE Account (
+  COM TEXT, Account INTEGER PRIMARY KEY, Company TEXT, ADDRESS1 TEXT, ADDRESS2 TEXT,
+  CITY TEXT, STATE VARCHAR(2), ZIP VARCHAR(10), Phone TEXT, Fax TEXT, Status VARCHAR(5),
+  Balance NUMERIC(12,2), Notes TEXT, Start DATE, WatchStatus TEXT, WatchReason TEXT,
+  Collector VARCHAR(3), QXNotes TEXT, Email VARCHAR(35), Contact VARCHAR(30), LastWorked DATE);
+
+CREATE TABLE Notes (Account INTEGER, Date TIMESTAMP, Code TEXT, Note TEXT);
+
+CREATE TABLE Recall (RecallDate DATE, RecallTime TIME, Collector TEXT, Account INTEGER,
+  Status TEXT, Task TEXT);
+
+CREATE TABLE Contacts (Account INTEGER, ContactName TEXT, Email TEXT, Phone TEXT, Fax TEXT,
+  MakeCall BOOLEAN, SendEmail BOOLEAN, SendFax BOOLEAN);
+
+CREATE TABLE Collectors (COLID VARCHAR(3) PRIMARY KEY, CollectorName TEXT);
+
+CREATE TABLE CONTACT1 (colid VARCHAR(3), Start DATE, current NUMERIC(12,2), comtype TEXT,
+  outid TEXT, balx NUMERIC(12,2), Status TEXT, Com TEXT);
+
+CREATE TABLE PlacedAccounts (
+  PlacedDate DATE, ClientName TEXT, ClientPhone TEXT, ClientEmail TEXT, ClientAddress1 TEXT,
+  ClientAddress2 TEXT, ClientCity TEXT, ClientState TEXT, ClientZip TEXT, ClientContact TEXT,
+  ClientFax TEXT, AccountName TEXT, AccountNumber TEXT, Address1 TEXT, Address2 TEXT, City TEXT,
+  State TEXT, ZipCode TEXT, Country TEXT, Phone1 TEXT, Phone2 TEXT, Fax TEXT, Email TEXT,
+  Website TEXT, ContactName TEXT, AmountDue NUMERIC(12,2), EarliestInvDate DATE,
+  PaymentDueDate DATE, AuthorizedBy TEXT, Comments TEXT, Notes TEXT, Status TEXT,
+  ReferenceNum TEXT, PersonalGuarantor TEXT, GuarantorStreet TEXT, GuarantorCity TEXT,
+  GuarantorState TEXT, GuarantorZip TEXT, GuarantorPhone TEXT, GuarantorSSN TEXT,
+  ToFollowAdCopy BOOLEAN, ToFollowContactNotes BOOLEAN, ToFollowContract BOOLEAN,
+  ToFollowCreditAppl BOOLEAN, ToFollowDeliveryProof BOOLEAN, ToFollowInvoice BOOLEAN,
+  ToFollowItemStatement BOOLEAN, ToFollowLetterAgreem BOOLEAN, ToFollowNSF BOOLEAN);
+
+CREATE TABLE GreenBook (DateReceived DATE, AccountNumber TEXT, AccountName TEXT, CheckNo TEXT,
+  CheckAmount NUMERIC(12,2), LInitial TEXT, ProcessDate DATE, PInitial TEXT, BatchNumber TEXT,
+  SplitCheck VARCHAR(1));
+
+CREATE TABLE GreenBookSH (DateReceived DATE, AccountNumber TEXT, AccountName TEXT, CheckNo TEXT,
+  CheckAmount NUMERIC(12,2), LInitial TEXT, ProcessDate DATE, PInitial TEXT, BatchNumber TEXT,
+  SplitCheck VARCHAR(1));
+
+-- The names with spaces are the unspaced columns under a second name.
+CREATE TABLE Invoice (
+  AccountNumber INTEGER, CustomerName TEXT, InvoiceNumber TEXT, ItemNumber VARCHAR(3),
+  OriginCity VARCHAR(3), ShipmentDestination TEXT, ItemSerialNumber VARCHAR(8),
+  TotalCharge NUMERIC(12,2), Pay TEXT,
+  Account TEXT, Invoice TEXT, Name TEXT, Address1 TEXT, Address2 TEXT, City TEXT, State TEXT,
+  ZipCode TEXT, Country TEXT, Phone1 TEXT, Phone2 TEXT, Fax TEXT, ReferenceNum TEXT,
+  ContactName TEXT, Email TEXT, Website TEXT,
+  InvoiceDate DATE, AirWayBillReferenceNumber TEXT, AirbillDate DATE, ChargeCodeType TEXT,
+  AdjustmentCode TEXT,
+  "Account Number" INTEGER GENERATED ALWAYS AS (AccountNumber) VIRTUAL,
+  "Air Waybill serial number" VARCHAR(8) GENERATED ALWAYS AS (ItemSerialNumber) VIRTUAL,
+  "Customer Name" TEXT GENERATED ALWAYS AS (CustomerName) VIRTUAL,
+  "Shipment Destination" TEXT GENERATED ALWAYS AS (ShipmentDestination) VIRTUAL,
+  "Total Charge" NUMERIC(12,2) GENERATED ALWAYS AS (TotalCharge) VIRTUAL);
+
+CREATE TABLE QXPaid (
+  AccountNumber INTEGER, AccountName TEXT, ItemNumber VARCHAR(8),
+  AirWaybillReferenceNumber TEXT, BillingDate DATE, CustomerPaymentAmount NUMERIC(12,2),
+  CashDate DATE, "Process Date" DATE,
+  "Air Waybill serial number" VARCHAR(8) GENERATED ALWAYS AS (ItemNumber) VIRTUAL,
+  "Account Number" INTEGER GENERATED ALWAYS AS (AccountNumber) VIRTUAL,
+  "Account Name" TEXT GENERATED ALWAYS AS (AccountName) VIRTUAL,
+  "Customer Payment Amount" NUMERIC(12,2) GENERATED ALWAYS AS (CustomerPaymentAmount) VIRTUAL);
+
+CREATE TABLE Client (ClientID INTEGER PRIMARY KEY, ClientName TEXT);
+
+CREATE TABLE AdjustmentTable (ItemSerialNumber TEXT, AirWaybillSerialNumber TEXT,
+  TotalCharge NUMERIC(12,2), AccountNumber INTEGER, AirWaybillReferenceNumber TEXT,
+  AirbillDate DATE, InvoiceNumber TEXT, InvoiceDate DATE, CustomerName TEXT, InitiatedBy TEXT,
+  DtInitiated DATE, AdjustmentCode TEXT, Remarks TEXT);
+
+CREATE TABLE ContainerInvoice (AccountNumber INTEGER, ItemSerialNumber TEXT,
+  AirWayBillReferenceNumber TEXT, InvoiceDate DATE, ActionCode TEXT, TotalCharge NUMERIC(12,2));
+
+CREATE TABLE RiskHundredThous (AccountNumber INTEGER PRIMARY KEY, TotalBalance NUMERIC(12,2),
+  "0-30" NUMERIC(12,2), "31-60" NUMERIC(12,2), "61-90" NUMERIC(12,2), "91-120" NUMERIC(12,2),
+  "120+" NUMERIC(12,2), "91+Percent" REAL);
+CREATE TABLE RiskFiftyThous (AccountNumber INTEGER PRIMARY KEY, TotalBalance NUMERIC(12,2),
+  "0-30" NUMERIC(12,2), "31-60" NUMERIC(12,2), "61-90" NUMERIC(12,2), "91-120" NUMERIC(12,2),
+  "120+" NUMERIC(12,2), "91+Percent" REAL);
+CREATE TABLE RiskTenThous (AccountNumber INTEGER PRIMARY KEY, TotalBalance NUMERIC(12,2),
+  "0-30" NUMERIC(12,2), "31-60" NUMERIC(12,2), "61-90" NUMERIC(12,2), "91-120" NUMERIC(12,2),
+  "120+" NUMERIC(12,2), "91+Percent" REAL);
+CREATE TABLE RiskOneThous (AccountNumber INTEGER PRIMARY KEY, TotalBalance NUMERIC(12,2),
+  "0-30" NUMERIC(12,2), "31-60" NUMERIC(12,2), "61-90" NUMERIC(12,2), "91-120" NUMERIC(12,2),
+  "120+" NUMERIC(12,2), "91+Percent" REAL);
+
+-- The payment batch being built; ID keeps the rows apart.
+CREATE TABLE APAYQUENDA (account TEXT, Invoice TEXT, Airline VARCHAR(3), Origin VARCHAR(3),
+  Destination TEXT, AirBill VARCHAR(8), Payment NUMERIC(12,2), Company TEXT, Page SMALLINT,
+  Adjustment NUMERIC(12,2), Y TEXT, ID INTEGER PRIMARY KEY);
+
+-- indexes
+CREATE INDEX Account_Company ON Account (Company);
+CREATE INDEX Account_Balance ON Account (Balance);
+CREATE INDEX Account_LastWorked ON Account (LastWorked);
+CREATE INDEX Account_COM ON Account (COM);
+CREATE INDEX Account_Collector ON Account (Collector);
+CREATE INDEX Account_STATE ON Account (STATE);
+CREATE INDEX Account_Phone ON Account (Phone);
+CREATE INDEX Account_Fax ON Account (Fax);
+CREATE INDEX Account_Email ON Account (Email);
+CREATE INDEX Account_ADDRESS1 ON Account (ADDRESS1);
+CREATE INDEX Account_ADDRESS2 ON Account (ADDRESS2);
+CREATE INDEX Account_ZIP ON Account (ZIP);
+CREATE INDEX Account_Start ON Account (Start);
+CREATE INDEX Notes_Account ON Notes (Account, Date);
+CREATE INDEX Recall_Account ON Recall (Account, RecallDate);
+CREATE INDEX Contacts_Account ON Contacts (Account, ContactName);
+CREATE INDEX CONTACT1_colid ON CONTACT1 (colid);
+CREATE INDEX PlacedAccounts_PlacedDate ON PlacedAccounts (PlacedDate);
+CREATE INDEX GreenBook_AccountNumber ON GreenBook (AccountNumber);
+CREATE INDEX GreenBook_CheckNo ON GreenBook (CheckNo);
+CREATE INDEX GreenBook_DateReceived ON GreenBook (DateReceived);
+CREATE INDEX GreenBook_AccountName ON GreenBook (AccountName);
+CREATE INDEX GreenBookSH_AccountNumber ON GreenBookSH (AccountNumber);
+CREATE INDEX Invoice_AccountNumber ON Invoice (AccountNumber);
+CREATE INDEX Invoice_Account ON Invoice (Account);
+CREATE INDEX Invoice_InvoiceNumber ON Invoice (InvoiceNumber);
+CREATE INDEX Invoice_ItemSerialNumber ON Invoice (ItemSerialNumber);
+CREATE INDEX QXPaid_AccountNumber ON QXPaid (AccountNumber);
+CREATE INDEX QXPaid_ItemNumber ON QXPaid (ItemNumber);
+CREATE INDEX AdjustmentTable_AccountNumber ON AdjustmentTable (AccountNumber);
+CREATE INDEX ContainerInvoice_AccountNumber ON ContainerInvoice (AccountNumber);

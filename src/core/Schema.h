@@ -1,0 +1,21 @@
+#pragma once
+// The tables of the system, created from db/schema-*.sql.
+
+#include "platform/Database.h"
+
+namespace th {
+
+class Schema {
+public:
+    // Creates every table; with indexes, also every index (a bulk load
+    // creates them after the rows are in).
+    static void create(Connection& c, bool withIndexes = true);
+    static void createIndexes(Connection& c);
+    // The statements of the schema file for the kind, tables or indexes.
+    static QStringList statements(DbKind kind, bool indexes);
+    // The payments table's item column: ItemNumber (embedded) or
+    // ItemSerialNumber (server).
+    static QString paidItemColumn(DbKind kind);
+};
+
+} // namespace th

@@ -1,0 +1,136 @@
+#include "platform/Binding.h"
+#include "platform/Format.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace th {
+
+FieldBinder::FieldBinder(QObject* parent) : QObject(parent) {}
+
+void FieldBinder::setRecordset(Recordset* rs) {
+    if (m_rs)
+        disconnect(m_rs, nullptr, this, nullptr);
+    m_rs = rs;
+    if (m_rs)
+        connect(m_rs, &Recordset::currentChanged, this, &FieldBinder::refresh);
+    refresh();
+}
+
+void FieldBinder::bind(QLineEdit* box, const QString& column) {
+    m_bound.push_back({box, column});
+    connect(box, &QLineEdit::textChanged, this, [this, box](const QString& t) { push(box, t); });
+    refresh();
+}
+
+void FieldBinder::bind(QPlainTextEdit* box, const QString& column) {
+    m_bound.push_back({box, column});
+    connect(box, &QPlainTextEdit::textChanged, this,
+            [this, box] { push(box, box->toPlainText()); });
+    refresh();
+}
+
+void FieldBinder::bind(QLabel* label, const QString& column) {
+    m_bound.push_back({label, column});
+    refresh();
+}
+
+void FieldBinder::clearBindings() {
+    for (const Bound& b : m_bound)
+        if (b.widget)
+            disconnect(b.widget, nullptr, this, nullptr);
+    m_bound.clear();
+}
+
+void FieldBinder::refresh() {
+    m_refreshing = true;
+    for (const Bound& b : m_bound) {
+        if (!b.widget)
+            continue;
+        QString text;
+        if (m_rs && m_rs->hasCurrent()) {
+            try {
+                text = format::display(m_rs->value(b.column));
+            } catch (const DbError&) {
+                text.clear();
+            }
+        }
+        if (auto* e = qobject_cast<QLineEdit*>(b.widget)) {
+            if (e->text() != text)
+                e->setText(text);
+        } else if (auto* p = qobject_cast<QPlainTextEdit*>(b.widget)) {
+            if (p->toPlainText() != text)
+                p->setPlainText(text);
+        } else if (auto* l = qobject_cast<QLabel*>(b.widget)) {
+            l->setText(text);
+        }
+    }
+    m_refreshing = false;
+}
+
+void FieldBinder::push(QWidget* w, const QString& text) {
+    if (m_refreshing || !m_rs || !m_rs->hasCurrent())
+        return;
+    for (const Bound& b : m_bound) {
+        if (b.widget != w)
+            continue;
+        try {
+            const int i = m_rs->fieldIndex(b.column);
+            if (format::display(m_rs->value(i)) != text)
+                m_rs->setValue(i, format::fromDisplay(text, m_rs->fieldType(i)));
+        } catch (const DbError& e) {
+            emit failed(e.message());
+        }
+    }
+}
+
+// ---------------------------------------------------------------- grid model
+
+RecordsetModel::RecordsetModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void RecordsetModel::setRecordset(Recordset* rs) {
+    beginResetModel();
+    if (m_rs)
+        disconnect(m_rs, nullptr, this, nullptr);
+    m_rs = rs;
+    if (m_rs) {
+        connect(m_rs, &Recordset::listChanged, this, [this] {
+            beginResetModel();
+            endResetModel();
+        });
+        connect(m_rs, &Recordset::currentChanged, this, [this] {
+            if (m_rs && m_rs->absolutePosition() > 0) {
+                const int r = m_rs->absolutePosition() - 1;
+                emit dataChanged(index(r, 0), index(r, columnCount() - 1));
+            }
+        });
+    }
+    endResetModel();
+}
+
+int RecordsetModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() || !m_rs ? 0 : m_rs->recordCount();
+}
+
+int RecordsetModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() || !m_rs ? 0 : m_rs->fieldCount();
+}
+
+QVariant RecordsetModel::data(const QModelIndex& index, int role) const {
+    if (!m_rs || !index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return {};
+    try {
+        return format::display(m_rs->valueAt(index.row(), index.column()));
+    } catch (const DbError&) {
+        return {};
+    }
+}
+
+QVariant RecordsetModel::headerData(int section, Qt::Orientation o, int role) const {
+    if (role != Qt::DisplayRole || !m_rs)
+        return {};
+    return o == Qt::Horizontal ? QVariant(m_rs->fieldName(section)) : QVariant(section + 1);
+}
+
+} // namespace th

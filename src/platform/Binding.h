@@ -1,0 +1,72 @@
+#pragma once
+// Binding of text boxes, labels and grids to the current row of a recordset.
+// Bound controls show the current row after every move; what the user types
+// (or code puts) into a bound box goes into the row's edit buffer and is
+// written when the recordset leaves the row or is updated.
+
+#include "platform/Recordset.h"
+
+#include <QAbstractTableModel>
+#include <QObject>
+#include <QPointer>
+
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QWidget;
+
+namespace th {
+
+class FieldBinder : public QObject {
+    Q_OBJECT
+public:
+    explicit FieldBinder(QObject* parent = nullptr);
+
+    // Drops every binding and binds to another recordset (or none).
+    void setRecordset(Recordset* rs);
+    Recordset* recordset() const { return m_rs; }
+
+    void bind(QLineEdit* box, const QString& column);
+    void bind(QPlainTextEdit* box, const QString& column);
+    void bind(QLabel* label, const QString& column); // shows only
+    void clearBindings();
+
+    // Shows the current row in every bound control.
+    void refresh();
+
+signals:
+    // A bound control could not take its value into the row.
+    void failed(const QString& message);
+
+private:
+    struct Bound {
+        QPointer<QWidget> widget;
+        QString column;
+    };
+    void push(QWidget* w, const QString& text);
+
+    QPointer<Recordset> m_rs;
+    std::vector<Bound> m_bound;
+    bool m_refreshing = false;
+};
+
+// A grid's view of a recordset: one grid row per record, all columns.
+class RecordsetModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit RecordsetModel(QObject* parent = nullptr);
+    void setRecordset(Recordset* rs);
+    Recordset* recordset() const { return m_rs; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation o, int role) const override;
+
+private:
+    QPointer<Recordset> m_rs;
+};
+
+} // namespace th

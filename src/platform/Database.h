@@ -1,0 +1,154 @@
+#pragma once
+// The database layer: connections to the embedded SQLite file or to a
+// PostgreSQL server, statements with bound parameters, transactions.
+//
+// Values cross this layer as QVariant:
+//   null            -> an invalid QVariant (QVariant())
+//   whole numbers   -> qlonglong
+//   exact numbers   -> QString with the engine's decimal text on PostgreSQL
+//                      ("1250.50"); qlonglong or double on SQLite (the stored number)
+//   dates / times   -> QDate, QTime, QDateTime on both kinds
+//   yes/no          -> bool
+//   text            -> QString
+// Use Money (Format.h) to compute with amounts.
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace th {
+
+enum class DbKind { Sqlite, Postgres };
+
+// A failure reported by the database or by this layer.
+class DbError : public std::runtime_error {
+public:
+    enum class Kind {
+        General,
+        NotFound,    // the database (file) is not there
+        Conflict,    // an optimistic write found the row changed or removed
+        NoCurrentRow // an operation needs a current row and there is none
+    };
+    explicit DbError(const QString& message, Kind kind = Kind::General, int number = 0);
+    QString message() const { return m_message; }
+    Kind kind() const { return m_kind; }
+    int number() const { return m_number; }
+
+private:
+    QString m_message;
+    Kind m_kind;
+    int m_number;
+};
+
+// The connection text: "Provider=SQLite;Data Source=/path/TALLYHAWK.db;" or
+// "Provider=PostgreSQL;Host=127.0.0.1;Port=5432;Database=AEROVELL;User=clerk;".
+// A password is never part of it.
+struct ConnectionText {
+    DbKind kind = DbKind::Sqlite;
+    QString dataSource; // SQLite file
+    QString host;
+    int port = 5432;
+    QString database;
+    QString user;
+
+    static ConnectionText parse(const QString& text); // throws DbError on a bad text
+    QString toString() const;
+};
+
+// What a result column holds, from the declared type (SQLite) or the type
+// of the result (PostgreSQL). Used to turn typed text back into values.
+enum class ColumnType { Other, Text, Integer, Number, Date, Time, DateTime, Bool };
+
+// Rows of a finished statement, all in memory.
+struct ResultSet {
+    QStringList columns;
+    std::vector<ColumnType> types;
+    std::vector<QVariantList> rows;
+
+    int columnIndex(const QString& name) const; // case-insensitive, -1 when absent
+    bool isEmpty() const { return rows.empty(); }
+};
+
+class Dialect;
+
+class Connection {
+public:
+    // Asked for a password when the server requires one and libpq's password
+    // file holds none. Returns false when the user declines.
+    using PasswordPrompt = std::function<bool(const ConnectionText&, QString& password)>;
+
+    static std::unique_ptr<Connection> open(const QString& connectionText,
+                                            const PasswordPrompt& prompt = {});
+    // As above; with create, a missing SQLite file is made (the database tool).
+    static std::unique_ptr<Connection> open(const ConnectionText& text,
+                                            const PasswordPrompt& prompt = {},
+                                            bool create = false);
+    virtual ~Connection();
+
+    DbKind kind() const { return m_text.kind; }
+    const ConnectionText& connectionText() const { return m_text; }
+    const Dialect& dialect() const;
+
+    // Statements use "?" for parameters and "[Name]" for identifiers that
+    // need quoting (names with spaces); both are rewritten for the engine.
+    ResultSet query(const QString& sql, const QVariantList& params = {});
+    // Runs a statement and returns the number of rows it changed.
+    qint64 exec(const QString& sql, const QVariantList& params = {});
+    // First column of the first row, or an invalid QVariant when there is no row.
+    QVariant scalar(const QString& sql, const QVariantList& params = {});
+    // Streams the rows to the callback; stop early by returning false.
+    void forEachRow(const QString& sql, const QVariantList& params,
+                    const std::function<bool(const QVariantList&)>& row);
+    // The first column of every row as a whole number: the fast path for key lists.
+    std::vector<qint64> loadKeys(const QString& sql, const QVariantList& params = {});
+
+    // Transactions; prefer the Transaction scope object.
+    void begin();
+    void commit();
+    void rollback();
+    int transactionDepth() const { return m_depth; }
+
+    bool tableExists(const QString& table);
+    QStringList columnsOf(const QString& table);
+
+    // Native handle (sqlite3* or PGconn*), for the benchmark and the bulk loader.
+    virtual void* nativeHandle() const = 0;
+
+protected:
+    explicit Connection(ConnectionText text);
+
+    struct Sink {
+        std::function<void(const QStringList&, const std::vector<ColumnType>&)> columns;
+        std::function<bool(const QVariantList&)> row;
+    };
+    // Engine primitives. The SQL is already rewritten for the engine.
+    virtual qint64 run(const QString& sql, const QVariantList& params, const Sink* sink) = 0;
+    virtual std::vector<qint64> runKeys(const QString& sql, const QVariantList& params) = 0;
+
+private:
+    QString prepare(const QString& sql) const;
+
+    ConnectionText m_text;
+    int m_depth = 0;
+};
+
+// Rolls back unless committed. Nested scopes use savepoints.
+class Transaction {
+public:
+    explicit Transaction(Connection& c);
+    ~Transaction();
+    void commit();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+private:
+    Connection& m_c;
+    bool m_done = false;
+};
+
+} // namespace th

@@ -1,0 +1,108 @@
+#include "platform/Dialect.h"
+
+namespace th {
+
+QString Dialect::rewrite(const QString& sql) const {
+    QString out;
+    out.reserve(sql.size() + 16);
+    int param = 0;
+    const int n = int(sql.size());
+    for (int i = 0; i < n; ++i) {
+        const QChar c = sql[i];
+        if (c == u'\'' || c == u'"') {
+            // copy a quoted string or identifier whole; doubled quotes stay inside
+            int j = i + 1;
+            while (j < n) {
+                if (sql[j] == c) {
+                    if (j + 1 < n && sql[j + 1] == c) {
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++j;
+            }
+            out += QStringView(sql).mid(i, qMin(j, n - 1) - i + 1);
+            i = j;
+        } else if (c == u'[') {
+            const int close = int(sql.indexOf(u']', i + 1));
+            if (close < 0)
+                throw DbError(QStringLiteral("Unclosed [ in statement: %1").arg(sql));
+            out += quote(sql.mid(i + 1, close - i - 1));
+            i = close;
+        } else if (c == u'?') {
+            if (m_kind == DbKind::Postgres)
+                out += u'$' + QString::number(++param);
+            else
+                out += c;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+QString Dialect::quote(const QString& name) const {
+    QString n = m_kind == DbKind::Postgres ? name.toLower() : name;
+    n.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + n + u'"';
+}
+
+QString Dialect::checkedName(const QString& name) const {
+    bool ok = !name.trimmed().isEmpty() && name.size() <= 63;
+    for (const QChar c : name) {
+        if (!ok)
+            break;
+        ok = c.isPrint() && c != u'"' && c != u'\'' && c != u'[' && c != u']' && c != u'`' &&
+             c != u';' && c != u'\\';
+    }
+    if (!ok)
+        throw DbError(QStringLiteral("\"%1\" is not a usable table name.").arg(name));
+    return quote(name);
+}
+
+QString Dialect::rowIdentity() const {
+    return m_kind == DbKind::Postgres ? QStringLiteral("ctid") : QStringLiteral("rowid");
+}
+
+QString Dialect::sameValue(const QString& column) const {
+    return m_kind == DbKind::Postgres ? column + QStringLiteral(" IS NOT DISTINCT FROM ?")
+                                      : column + QStringLiteral(" IS ?");
+}
+
+QString Dialect::daysUntil(const QString& dateExpr) const {
+    return m_kind == DbKind::Postgres
+               ? QStringLiteral("(CAST(? AS date) - CAST(%1 AS date))").arg(dateExpr)
+               : QStringLiteral("CAST(julianday(?) - julianday(%1) AS INTEGER)").arg(dateExpr);
+}
+
+QString Dialect::numberText(const QString& expr, int width, int decimals) const {
+    const QString w = QString::number(width);
+    if (m_kind == DbKind::Postgres) {
+        const QString fmt = QStringLiteral("FM999999999999990") +
+                            (decimals > 0 ? u'.' + QString(decimals, u'0') : QString());
+        const QString t = QStringLiteral("to_char(round(CAST(%1 AS numeric), %2), '%3')")
+                              .arg(expr, QString::number(decimals), fmt);
+        return QStringLiteral("CASE WHEN %1 IS NULL THEN NULL WHEN length(%2) > %3 THEN "
+                              "repeat('*', %3) ELSE lpad(%2, %3) END")
+            .arg(expr, t, w);
+    }
+    const QString t = QStringLiteral("printf('%.%1f', %2)").arg(decimals).arg(expr);
+    return QStringLiteral("CASE WHEN %1 IS NULL THEN NULL WHEN length(%2) > %3 THEN "
+                          "substr('****************************************', 1, %3) "
+                          "ELSE printf('%%3s', %2) END")
+        .arg(expr, t, w);
+}
+
+QString Dialect::shortDateText(const QString& expr) const {
+    return m_kind == DbKind::Postgres ? QStringLiteral("to_char(%1, 'MM/DD/YY')").arg(expr)
+                                      : QStringLiteral("strftime('%m/%d/', %1) || "
+                                                       "substr(strftime('%Y', %1), 3, 2)")
+                                            .arg(expr);
+}
+
+QString Dialect::createTableAs(const QString& table, const QString& select) const {
+    return QStringLiteral("CREATE TABLE %1 AS %2").arg(table, select);
+}
+
+} // namespace th

@@ -1,0 +1,71 @@
+#pragma once
+// The one place for the text forms the program shows, writes and reads back:
+// dates, times, note stamps, amounts.
+
+#include "platform/Database.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QTime>
+#include <QVariant>
+
+#include <optional>
+
+namespace th {
+
+// An exact amount in cents.
+class Money {
+public:
+    constexpr Money() = default;
+    static constexpr Money fromCents(qint64 c) {
+        Money m;
+        m.m_cents = c;
+        return m;
+    }
+    // "1250", "1250.5", "-3.07", " 1250.00 "; commas are not accepted here.
+    static std::optional<Money> parse(const QString& text);
+    // A database value (text, whole or floating number); null and bad text give nullopt.
+    static std::optional<Money> fromValue(const QVariant& v);
+
+    qint64 cents() const { return m_cents; }
+    QString toString() const; // "1250.50", "-0.07"
+    Money operator+(Money o) const { return fromCents(m_cents + o.m_cents); }
+    Money operator-(Money o) const { return fromCents(m_cents - o.m_cents); }
+    Money& operator+=(Money o) {
+        m_cents += o.m_cents;
+        return *this;
+    }
+    auto operator<=>(const Money&) const = default;
+
+private:
+    qint64 m_cents = 0;
+};
+
+namespace format {
+
+// "mm/dd/yyyy h:mm a/p", e.g. "08/27/2004 3:05 p".
+QString noteStamp(const QDateTime& t);
+// "mm/dd/yy"
+QString shortDate(const QDate& d);
+// The system's short date form, e.g. "8/27/2004".
+QString systemShortDate(const QDate& d);
+// "h:mm AM", e.g. "9:00 AM", "12:30 PM".
+QString clockTime(const QTime& t);
+
+// Reads a date typed or stored as "mm/dd/yy", "m/d/yyyy" or "yyyy-mm-dd".
+// Two-digit years fall in 1930-2029.
+QDate parseDate(const QString& text);
+// Reads "h:mm AM", "h:mm a", "hh:mm" or "hh:mm:ss".
+QTime parseTime(const QString& text);
+
+// A database value as a field shows it: dates in the system's short form,
+// numbers as stored, text unchanged, null as empty.
+QString display(const QVariant& v);
+// Text typed into a field turned into a value of the column's type; empty
+// text is null for everything but text columns. Text that does not read as
+// the type is passed on unchanged for the database to judge.
+QVariant fromDisplay(const QString& text, ColumnType type);
+
+} // namespace format
+} // namespace th

@@ -1,0 +1,55 @@
+#pragma once
+// Every message box, question, input box, beep and hourglass of the program
+// goes through the prompt service, so tests can read what was shown and
+// script the answers.
+
+#include <QString>
+
+#include <optional>
+
+namespace th {
+
+class Prompt {
+public:
+    enum class Icon { None, Information, Warning, Critical, Question };
+    virtual ~Prompt() = default;
+
+    // A message with an OK button. An empty title shows the program's name.
+    virtual void message(const QString& text, const QString& title = {},
+                         Icon icon = Icon::None) = 0;
+    // A Yes/No question; true for Yes.
+    virtual bool question(const QString& text, const QString& title = {}) = 0;
+    // A line of text; nullopt when cancelled. A secret is not echoed.
+    virtual std::optional<QString> input(const QString& label, const QString& title = {},
+                                         const QString& initial = {}, bool secret = false) = 0;
+    virtual void beep() = 0;
+    // The hourglass pointer, counted: shown while any BusyCursor lives.
+    virtual void setBusy(bool busy) = 0;
+};
+
+// The service in use; the widget implementation unless a test set another.
+Prompt& prompt();
+// Installs a service (not owned); nullptr restores the default.
+void setPrompt(Prompt* p);
+
+// The widget implementation, on QMessageBox and QInputDialog.
+class WidgetPrompt : public Prompt {
+public:
+    void message(const QString& text, const QString& title, Icon icon) override;
+    bool question(const QString& text, const QString& title) override;
+    std::optional<QString> input(const QString& label, const QString& title,
+                                 const QString& initial, bool secret) override;
+    void beep() override;
+    void setBusy(bool busy) override;
+};
+
+// Shows the hourglass for the life of the object.
+class BusyCursor {
+public:
+    BusyCursor() { prompt().setBusy(true); }
+    ~BusyCursor() { prompt().setBusy(false); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+} // namespace th

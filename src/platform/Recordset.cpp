@@ -1,0 +1,746 @@
+#include "platform/Recordset.h"
+#include "platform/Dialect.h"
+
+#include <QRegularExpression>
+#include <QSet>
+
+#include <algorithm>
+
+namespace th {
+
+namespace {
+
+const int PageSize = 64;   // rows read at once for grids
+const int CacheLimit = 4096;
+
+QString noCurrentRow() {
+    return QStringLiteral("There is no current record: the list is empty, or the record was "
+                          "deleted.");
+}
+
+// "[Total Charge]" -> "Total Charge"; "Company" -> "Company"
+QString bareName(const QString& expr) {
+    QString n = expr.trimmed();
+    if (n.startsWith(u'[') && n.endsWith(u']'))
+        n = n.mid(1, n.size() - 2);
+    return n;
+}
+
+bool isPlainName(const QString& expr) {
+    static const QRegularExpression plain(QStringLiteral("^(\\w+|\\[[^\\]]+\\])$"));
+    return plain.match(expr.trimmed()).hasMatch();
+}
+
+// Equality as the engine would see it for the values this layer returns.
+bool sameData(const QVariant& a, const QVariant& b) {
+    if (a.isNull() || b.isNull())
+        return a.isNull() && b.isNull();
+    const auto numeric = [](const QVariant& v) {
+        const int t = v.typeId();
+        return t == QMetaType::LongLong || t == QMetaType::Int || t == QMetaType::Double ||
+               t == QMetaType::Float || t == QMetaType::UInt || t == QMetaType::ULongLong;
+    };
+    if (numeric(a) || numeric(b)) {
+        bool okA = false, okB = false;
+        const double x = a.toDouble(&okA), y = b.toDouble(&okB);
+        return okA && okB && x == y;
+    }
+    if (a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString)
+        return a.toString() == b.toString();
+    return a == b;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- opening
+
+Recordset::Recordset(Connection& c, TableQuery q, LockType lock, QObject* parent)
+    : QObject(parent), m_c(c), m_q(std::move(q)), m_lock(lock) {
+    if (m_lock == LockType::BatchOptimistic && keyed())
+        throw DbError(QStringLiteral("Batch changes need a list read whole (no key column)."));
+    static const QRegularExpression as(QStringLiteral("\\s+as\\s+"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    for (const QString& col : m_q.columns) {
+        Column k;
+        const auto matches = as.globalMatch(col);
+        QRegularExpressionMatch last;
+        for (auto it = matches; it.hasNext();)
+            last = it.next();
+        if (last.hasMatch()) {
+            k.expr = col.left(last.capturedStart()).trimmed();
+            k.name = bareName(col.mid(last.capturedEnd()));
+            k.plain = false;
+        } else {
+            k.expr = col.trimmed();
+            k.name = bareName(col);
+            k.plain = isPlainName(col);
+        }
+        m_cols.push_back(k);
+        m_names << k.name;
+    }
+    openList();
+}
+
+Recordset::Recordset(Connection& c, const QString& sql, const QVariantList& params,
+                     QObject* parent)
+    : QObject(parent), m_c(c), m_lock(LockType::ReadOnly), m_fromQuery(true) {
+    m_q.where = sql; // kept for requery
+    m_q.params = params;
+    openList();
+}
+
+Recordset::~Recordset() = default;
+
+QString Recordset::idColumn() const { return keyed() ? m_q.key : m_c.dialect().rowIdentity(); }
+
+QString Recordset::selectList() const {
+    QStringList exprs;
+    for (const Column& k : m_cols)
+        exprs << (k.plain ? k.expr : k.expr + QStringLiteral(" AS ") + m_c.dialect().quote(k.name));
+    return exprs.join(QStringLiteral(", "));
+}
+
+void Recordset::openList() {
+    m_keys.clear();
+    m_cache.clear();
+    m_rows.clear();
+    m_deleted.clear();
+    m_deletedOriginals.clear();
+    m_edit = {};
+    m_currentDeleted = false;
+
+    if (m_fromQuery) {
+        ResultSet rs = m_c.query(m_q.where, m_q.params);
+        m_names = rs.columns;
+        m_types = rs.types;
+        m_rows.reserve(rs.rows.size());
+        for (QVariantList& values : rs.rows)
+            m_rows.push_back(Row{{}, std::move(values), {}, Row::Clean, true, false});
+    } else {
+        QString tail;
+        if (!m_q.where.isEmpty())
+            tail += QStringLiteral(" WHERE ") + m_q.where;
+        if (!m_q.orderBy.isEmpty())
+            tail += QStringLiteral(" ORDER BY ") + m_q.orderBy;
+        if (keyed()) {
+            m_keys = m_c.loadKeys(
+                QStringLiteral("SELECT %1 FROM %2").arg(m_q.key, m_q.table) + tail, m_q.params);
+        } else {
+            ResultSet rs = m_c.query(QStringLiteral("SELECT %1, %2 FROM %3")
+                                             .arg(idColumn(), selectList(), m_q.table) +
+                                         tail,
+                                     m_q.params);
+            m_types.assign(rs.types.begin() + 1, rs.types.end());
+            m_rows.reserve(rs.rows.size());
+            for (QVariantList& values : rs.rows) {
+                const QVariant id = values.takeFirst();
+                m_rows.push_back(Row{id, std::move(values), {}, Row::Clean, true, false});
+            }
+        }
+    }
+    m_pos = recordCount() > 0 ? 0 : -1;
+    emit listChanged();
+    emit currentChanged();
+}
+
+void Recordset::requery() {
+    if (m_edit.mode != EditMode::None)
+        cancelUpdate();
+    openList();
+}
+
+// ---------------------------------------------------------------- rows
+
+int Recordset::recordCount() const {
+    return keyed() ? int(m_keys.size()) : int(m_rows.size());
+}
+
+void Recordset::load(int from, int count) const {
+    // keyed lists only: read rows [from, from+count) that are not cached yet
+    QVariantList ids;
+    for (int p = from; p < from + count && p < int(m_keys.size()); ++p)
+        if (!m_cache.contains(p))
+            ids << qlonglong(m_keys[p]);
+    if (ids.isEmpty())
+        return;
+    if (m_cache.size() > CacheLimit) {
+        for (auto it = m_cache.begin(); it != m_cache.end();)
+            it = it->state == Row::Clean ? m_cache.erase(it) : std::next(it);
+    }
+    QHash<qint64, QVariantList> found;
+    auto take = [&](const QVariantList& row) {
+        QVariantList values = row;
+        const qint64 id = values.takeFirst().toLongLong();
+        found.insert(id, std::move(values));
+        return true;
+    };
+    std::vector<ColumnType> types;
+    if (ids.size() == 1) {
+        ResultSet rs = m_c.query(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 = ?")
+                                     .arg(m_q.key, selectList(), m_q.table),
+                                 ids);
+        types = rs.types;
+        for (const QVariantList& r : rs.rows)
+            take(r);
+    } else {
+        // one statement text for every page: pad the list with its last key
+        while (ids.size() < PageSize)
+            ids << ids.last();
+        const QString marks = QStringLiteral("?,").repeated(PageSize).chopped(1);
+        ResultSet rs = m_c.query(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 IN (%4)")
+                                     .arg(m_q.key, selectList(), m_q.table, marks),
+                                 ids);
+        types = rs.types;
+        for (const QVariantList& r : rs.rows)
+            take(r);
+    }
+    if (m_types.empty() && types.size() > 1)
+        const_cast<Recordset*>(this)->m_types.assign(types.begin() + 1, types.end());
+    for (int p = from; p < from + count && p < int(m_keys.size()); ++p) {
+        if (m_cache.contains(p))
+            continue;
+        Row r;
+        r.id = qlonglong(m_keys[p]);
+        r.loaded = true;
+        if (auto it = found.find(m_keys[p]); it != found.end()) {
+            r.values = *it;
+        } else {
+            r.gone = true; // removed by another connection since the list was read
+            for (int i = 0; i < int(m_cols.size()); ++i)
+                r.values << QVariant();
+        }
+        m_cache.insert(p, std::move(r));
+    }
+}
+
+const Recordset::Row& Recordset::rowAt(int position) const {
+    if (!keyed())
+        return m_rows[position];
+    auto it = m_cache.constFind(position);
+    if (it == m_cache.constEnd()) {
+        load(position, 1);
+        it = m_cache.constFind(position);
+    }
+    return *it;
+}
+
+Recordset::Row& Recordset::mutableRow(int position) {
+    rowAt(position);
+    return keyed() ? m_cache[position] : m_rows[position];
+}
+
+QVariant Recordset::readRow(const QVariant& id, QVariantList& values) const {
+    values.clear();
+    ResultSet rs = m_c.query(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 = ?")
+                                 .arg(idColumn(), selectList(), m_q.table),
+                             {id});
+    if (rs.rows.empty())
+        return {};
+    values = rs.rows.front();
+    return values.takeFirst();
+}
+
+void Recordset::refreshCurrent() {
+    requireCurrent();
+    if (m_fromQuery)
+        return;
+    Row& r = mutableRow(m_pos);
+    QVariantList values;
+    const QVariant id = readRow(r.id, values);
+    if (id.isNull()) {
+        r.gone = true;
+        for (QVariant& v : r.values)
+            v = QVariant();
+    } else {
+        r.values = values;
+        r.gone = false;
+    }
+    r.state = Row::Clean;
+    r.original.clear();
+    emit currentChanged();
+}
+
+// ---------------------------------------------------------------- position
+
+bool Recordset::bof() const { return recordCount() == 0 || m_pos < 0; }
+bool Recordset::eof() const { return recordCount() == 0 || m_pos >= recordCount(); }
+
+bool Recordset::hasCurrent() const {
+    return m_edit.mode == EditMode::Add || (!bof() && !eof() && !m_currentDeleted);
+}
+
+int Recordset::absolutePosition() const { return hasCurrent() && m_edit.mode != EditMode::Add ? m_pos + 1 : 0; }
+
+void Recordset::requireCurrent() const {
+    if (!hasCurrent())
+        throw DbError(noCurrentRow(), DbError::Kind::NoCurrentRow);
+}
+
+void Recordset::go(int position) {
+    if (m_edit.mode != EditMode::None)
+        update();
+    m_currentDeleted = false;
+    m_pos = position;
+    emit currentChanged();
+}
+
+void Recordset::moveFirst() {
+    if (recordCount() == 0)
+        throw DbError(noCurrentRow(), DbError::Kind::NoCurrentRow);
+    go(0);
+}
+
+void Recordset::moveLast() {
+    if (recordCount() == 0)
+        throw DbError(noCurrentRow(), DbError::Kind::NoCurrentRow);
+    go(recordCount() - 1);
+}
+
+void Recordset::moveNext() {
+    if (eof())
+        throw DbError(noCurrentRow(), DbError::Kind::NoCurrentRow);
+    // after a delete the row that followed already stands at this position
+    go(m_currentDeleted ? m_pos : m_pos + 1);
+}
+
+void Recordset::movePrevious() {
+    if (bof())
+        throw DbError(noCurrentRow(), DbError::Kind::NoCurrentRow);
+    go(m_pos - 1);
+}
+
+void Recordset::setAbsolutePosition(int position) {
+    if (position < 1 || position > recordCount())
+        throw DbError(QStringLiteral("Position %1 is outside the list.").arg(position));
+    go(position - 1);
+}
+
+Recordset::Bookmark Recordset::bookmark() const {
+    requireCurrent();
+    if (m_fromQuery)
+        return m_pos;
+    return keyed() ? QVariant(qlonglong(m_keys[m_pos])) : m_rows[m_pos].id;
+}
+
+void Recordset::setBookmark(const Bookmark& b) {
+    int found = -1;
+    if (m_fromQuery) {
+        found = b.toInt() < recordCount() ? b.toInt() : -1;
+    } else if (keyed()) {
+        const qint64 k = b.toLongLong();
+        const auto it = std::find(m_keys.begin(), m_keys.end(), k);
+        found = it == m_keys.end() ? -1 : int(it - m_keys.begin());
+    } else {
+        for (int i = 0; i < int(m_rows.size()) && found < 0; ++i)
+            if (m_rows[i].id == b)
+                found = i;
+    }
+    if (found < 0)
+        throw DbError(QStringLiteral("The bookmarked record is no longer in the list."));
+    go(found);
+}
+
+// ---------------------------------------------------------------- values
+
+int Recordset::fieldIndex(const QString& name) const {
+    for (int i = 0; i < m_names.size(); ++i)
+        if (m_names[i].compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+ColumnType Recordset::fieldType(int i) const {
+    if (m_types.empty() && !m_fromQuery) {
+        const ResultSet rs = m_c.query(
+            QStringLiteral("SELECT %1 FROM %2 WHERE 1 = 0").arg(selectList(), m_q.table));
+        const_cast<Recordset*>(this)->m_types = rs.types;
+    }
+    return i >= 0 && i < int(m_types.size()) ? m_types[i] : ColumnType::Other;
+}
+
+QVariant Recordset::value(int i) const {
+    if (i < 0 || i >= fieldCount())
+        throw DbError(QStringLiteral("Item cannot be found: column %1.").arg(i));
+    if (m_edit.mode != EditMode::None)
+        return m_edit.values[i];
+    requireCurrent();
+    return rowAt(m_pos).values.value(i);
+}
+
+QVariant Recordset::value(const QString& name) const {
+    const int i = fieldIndex(name);
+    if (i < 0)
+        throw DbError(QStringLiteral("Item cannot be found: column %1.").arg(name));
+    return value(i);
+}
+
+QVariant Recordset::valueAt(int position, int column) const {
+    if (position < 0 || position >= recordCount())
+        return {};
+    if (position == m_pos && m_edit.mode == EditMode::Edit)
+        return m_edit.values.value(column);
+    if (keyed() && !m_cache.contains(position))
+        load(position, PageSize);
+    return rowAt(position).values.value(column);
+}
+
+// ---------------------------------------------------------------- editing
+
+void Recordset::checkWritable() const {
+    if (m_lock == LockType::ReadOnly || m_fromQuery)
+        throw DbError(QStringLiteral("The list is read-only."));
+}
+
+void Recordset::setValue(int i, const QVariant& v) {
+    checkWritable();
+    if (i < 0 || i >= fieldCount())
+        throw DbError(QStringLiteral("Item cannot be found: column %1.").arg(i));
+    if (m_edit.mode == EditMode::None) {
+        requireCurrent();
+        const Row& r = rowAt(m_pos);
+        if (r.gone)
+            throw DbError(QStringLiteral("This record was deleted by another user."),
+                          DbError::Kind::Conflict);
+        m_edit.mode = EditMode::Edit;
+        m_edit.values = r.values;
+        m_edit.changed.assign(m_cols.size(), false);
+    }
+    if (sameData(m_edit.values[i], v) && m_edit.values[i].typeId() == v.typeId())
+        return;
+    m_edit.values[i] = v;
+    m_edit.changed[i] = true;
+}
+
+void Recordset::setValue(const QString& name, const QVariant& v) {
+    const int i = fieldIndex(name);
+    if (i < 0)
+        throw DbError(QStringLiteral("Item cannot be found: column %1.").arg(name));
+    setValue(i, v);
+}
+
+void Recordset::addNew() {
+    checkWritable();
+    if (m_edit.mode != EditMode::None)
+        update();
+    m_addReturn = m_pos;
+    m_edit.mode = EditMode::Add;
+    m_edit.values = QVariantList();
+    for (int i = 0; i < int(m_cols.size()); ++i)
+        m_edit.values << QVariant();
+    m_edit.changed.assign(m_cols.size(), false);
+    emit currentChanged();
+}
+
+void Recordset::cancelUpdate() {
+    const bool adding = m_edit.mode == EditMode::Add;
+    m_edit = {};
+    if (adding)
+        m_pos = m_addReturn;
+    emit currentChanged();
+}
+
+void Recordset::appendRow(const QVariant& id) {
+    if (keyed()) {
+        m_keys.push_back(id.toLongLong());
+    } else {
+        Row r;
+        r.id = id;
+        r.loaded = true;
+        m_rows.push_back(std::move(r));
+    }
+}
+
+void Recordset::update() {
+    if (m_edit.mode == EditMode::None)
+        return;
+    checkWritable();
+    Edit edit = m_edit;
+    if (m_lock == LockType::BatchOptimistic) {
+        // keep the change; it is written by updateBatch()
+        if (edit.mode == EditMode::Add) {
+            Row r;
+            r.values = edit.values;
+            r.state = Row::Added;
+            r.loaded = true;
+            m_rows.push_back(std::move(r));
+            m_pos = int(m_rows.size()) - 1;
+        } else {
+            Row& r = m_rows[m_pos];
+            if (r.state == Row::Clean && std::find(edit.changed.begin(), edit.changed.end(), true) !=
+                                             edit.changed.end()) {
+                r.original = r.values;
+                r.state = Row::Modified;
+            }
+            r.values = edit.values;
+        }
+        m_edit = {};
+        emit currentChanged();
+        return;
+    }
+
+    if (edit.mode == EditMode::Add) {
+        const QVariant id = writeInsert(edit.values, edit.changed);
+        m_edit = {};
+        appendRow(id);
+        m_pos = recordCount() - 1;
+        m_currentDeleted = false;
+        QVariantList values;
+        readRow(id, values);
+        mutableRow(m_pos).values = values;
+        emit listChanged();
+        emit currentChanged();
+        return;
+    }
+
+    Row& r = mutableRow(m_pos);
+    if (std::find(edit.changed.begin(), edit.changed.end(), true) == edit.changed.end()) {
+        m_edit = {};
+        return;
+    }
+    QVariant newId;
+    try {
+        writeUpdate(r.id, r.values, edit.values, edit.changed, newId);
+    } catch (const DbError& e) {
+        if (e.kind() == DbError::Kind::Conflict) {
+            // show what the database holds now; the user's change is dropped
+            m_edit = {};
+            reloadAfterConflict();
+        }
+        throw;
+    }
+    m_edit = {};
+    Row& after = mutableRow(m_pos);
+    if (!newId.isNull() && !keyed())
+        after.id = newId;
+    QVariantList values;
+    readRow(after.id, values);
+    after.values = values;
+    emit currentChanged();
+}
+
+QVariant Recordset::writeInsert(const QVariantList& values, const std::vector<bool>& changed) {
+    QStringList names, marks;
+    QVariantList params;
+    for (int i = 0; i < int(m_cols.size()); ++i) {
+        if (!changed[i] || values[i].isNull())
+            continue;
+        names << (m_cols[i].plain ? m_cols[i].expr : m_c.dialect().quote(m_cols[i].name));
+        marks << QStringLiteral("?");
+        params << values[i];
+    }
+    const QString sql =
+        names.isEmpty()
+            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES RETURNING %2").arg(m_q.table, idColumn())
+            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING %4")
+                  .arg(m_q.table, names.join(u','), marks.join(u','), idColumn());
+    return m_c.scalar(sql, params);
+}
+
+void Recordset::writeUpdate(const QVariant& id, const QVariantList& original,
+                            const QVariantList& values, const std::vector<bool>& changed,
+                            QVariant& newId) {
+    QStringList sets, checks;
+    QVariantList params, checkParams;
+    for (int i = 0; i < int(m_cols.size()); ++i) {
+        const Column& k = m_cols[i];
+        if (changed[i]) {
+            sets << (k.plain ? k.expr : m_c.dialect().quote(k.name)) + QStringLiteral(" = ?");
+            params << values[i];
+        }
+        if (k.plain) {
+            checks << m_c.dialect().sameValue(k.expr);
+            checkParams << original[i];
+        }
+    }
+    params << id;
+    params += checkParams;
+    QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                      .arg(m_q.table, sets.join(QStringLiteral(", ")), idColumn());
+    if (!checks.isEmpty())
+        sql += QStringLiteral(" AND ") + checks.join(QStringLiteral(" AND "));
+    sql += QStringLiteral(" RETURNING ") + idColumn();
+    const ResultSet rs = m_c.query(sql, params);
+    if (rs.rows.empty())
+        conflict(id, QStringLiteral("changed"));
+    newId = rs.rows.front().value(0);
+}
+
+void Recordset::writeDelete(const QVariant& id, const QVariantList& original) {
+    QStringList checks;
+    QVariantList params{id};
+    for (int i = 0; i < int(m_cols.size()); ++i) {
+        if (m_cols[i].plain) {
+            checks << m_c.dialect().sameValue(m_cols[i].expr);
+            params << original[i];
+        }
+    }
+    QString sql = QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_q.table, idColumn());
+    if (!checks.isEmpty())
+        sql += QStringLiteral(" AND ") + checks.join(QStringLiteral(" AND "));
+    if (m_c.exec(sql, params) == 0)
+        conflict(id, QStringLiteral("deleted"));
+}
+
+void Recordset::conflict(const QVariant& id, const QString& what) {
+    const bool exists =
+        !m_c.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(m_q.table, idColumn()),
+                    {id})
+             .isNull();
+    // PostgreSQL gives a changed row a new identity: without a key a changed
+    // row cannot be told from a deleted one
+    const bool identityMoves = !keyed() && m_c.kind() == DbKind::Postgres;
+    const QString who = exists ? QStringLiteral("another user changed it")
+                        : identityMoves ? QStringLiteral("another user changed or deleted it")
+                                        : QStringLiteral("another user deleted it");
+    throw DbError(QStringLiteral("The record could not be %1: %2 after it was read. Nothing "
+                                 "was written.")
+                      .arg(what, who),
+                  DbError::Kind::Conflict);
+}
+
+void Recordset::reloadAfterConflict() {
+    if (keyed()) {
+        refreshCurrent();
+        return;
+    }
+    // without a key the row may have a new identity: read the short list again
+    const int pos = m_pos;
+    openList();
+    if (recordCount() > 0) {
+        m_pos = qBound(0, pos, recordCount() - 1);
+        emit currentChanged();
+    }
+}
+
+void Recordset::deleteCurrent() {
+    checkWritable();
+    if (m_edit.mode == EditMode::Add) {
+        cancelUpdate();
+        return;
+    }
+    requireCurrent();
+    m_edit = {};
+    if (m_lock == LockType::BatchOptimistic) {
+        Row& r = m_rows[m_pos];
+        if (r.state != Row::Added) {
+            m_deleted.push_back(r.id);
+            m_deletedOriginals.push_back(r.state == Row::Modified ? r.original : r.values);
+        }
+        m_rows.erase(m_rows.begin() + m_pos);
+    } else {
+        const Row r = rowAt(m_pos);
+        try {
+            writeDelete(r.id, r.values);
+        } catch (const DbError& e) {
+            if (e.kind() == DbError::Kind::Conflict)
+                reloadAfterConflict();
+            throw;
+        }
+        if (keyed()) {
+            m_keys.erase(m_keys.begin() + m_pos);
+            m_cache.clear();
+        } else {
+            m_rows.erase(m_rows.begin() + m_pos);
+        }
+    }
+    m_currentDeleted = true;
+    emit listChanged();
+    emit currentChanged();
+}
+
+int Recordset::pendingCount() const {
+    int n = int(m_deleted.size());
+    for (const Row& r : m_rows)
+        n += r.state != Row::Clean ? 1 : 0;
+    return n;
+}
+
+void Recordset::updateBatch() {
+    if (m_edit.mode != EditMode::None)
+        update();
+    if (m_lock != LockType::BatchOptimistic)
+        return;
+    std::vector<QVariant> newIds(m_rows.size());
+    {
+        Transaction t(m_c);
+        for (size_t i = 0; i < m_deleted.size(); ++i)
+            writeDelete(m_deleted[i], m_deletedOriginals[i]);
+        for (size_t i = 0; i < m_rows.size(); ++i) {
+            const Row& r = m_rows[i];
+            if (r.state == Row::Modified) {
+                std::vector<bool> changed(m_cols.size());
+                for (size_t c = 0; c < m_cols.size(); ++c)
+                    changed[c] = !sameData(r.original[c], r.values[c]) ||
+                                 r.original[c].typeId() != r.values[c].typeId();
+                writeUpdate(r.id, r.original, r.values, changed, newIds[i]);
+            } else if (r.state == Row::Added) {
+                newIds[i] = writeInsert(r.values, std::vector<bool>(m_cols.size(), true));
+            }
+        }
+        t.commit();
+    }
+    // written: every row is clean again, as the database now holds it
+    m_deleted.clear();
+    m_deletedOriginals.clear();
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        Row& r = m_rows[i];
+        if (r.state == Row::Clean)
+            continue;
+        if (!newIds[i].isNull())
+            r.id = newIds[i];
+        QVariantList values;
+        readRow(r.id, values);
+        r.values = values;
+        r.original.clear();
+        r.state = Row::Clean;
+    }
+    emit currentChanged();
+}
+
+void Recordset::cancelBatch() {
+    m_edit = {};
+    if (m_lock == LockType::BatchOptimistic)
+        openList();
+}
+
+// ---------------------------------------------------------------- find
+
+bool Recordset::find(const QString& column, const QVariant& value, bool fromFirst) {
+    const int c = fieldIndex(column);
+    if (c < 0)
+        throw DbError(QStringLiteral("Item cannot be found: column %1.").arg(column));
+    if (m_edit.mode != EditMode::None)
+        update();
+    const int start = fromFirst ? 0 : qMax(m_pos, 0);
+    int found = -1;
+    if (keyed() && !value.isNull()) {
+        // let the engine find the matching rows, then take the first in list order
+        QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                          .arg(m_q.key, m_q.table, m_cols[c].expr);
+        QVariantList params{value};
+        if (!m_q.where.isEmpty()) {
+            sql += QStringLiteral(" AND (") + m_q.where + u')';
+            params += m_q.params;
+        }
+        const std::vector<qint64> hits = m_c.loadKeys(sql, params);
+        if (hits.size() == 1) {
+            const auto it = std::find(m_keys.begin() + start, m_keys.end(), hits.front());
+            found = it == m_keys.end() ? -1 : int(it - m_keys.begin());
+        } else if (!hits.empty()) {
+            QSet<qint64> set(hits.begin(), hits.end());
+            for (int p = start; p < int(m_keys.size()) && found < 0; ++p)
+                if (set.contains(m_keys[p]))
+                    found = p;
+        }
+    } else {
+        for (int p = start; p < recordCount() && found < 0; ++p)
+            if (sameData(rowAt(p).values.value(c), value))
+                found = p;
+    }
+    m_currentDeleted = false;
+    m_pos = found >= 0 ? found : recordCount();
+    emit currentChanged();
+    return found >= 0;
+}
+
+} // namespace th

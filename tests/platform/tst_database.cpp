@@ -1,0 +1,319 @@
+// The database layer on both kinds: values, transactions, recordsets,
+// optimistic writes.
+
+#include "platform/Dialect.h"
+#include "platform/Format.h"
+#include "platform/Recordset.h"
+#include "support/TestDb.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace th;
+
+namespace {
+void makePeople(Connection& c) {
+    c.exec(QStringLiteral("CREATE TABLE People (Id INTEGER PRIMARY KEY, Name TEXT, "
+                          "Amount NUMERIC(12,2), Born DATE)"));
+    c.exec(QStringLiteral("CREATE TABLE Tags (Owner INTEGER, Tag TEXT)"));
+    const char* names[] = {"Carol", "alice", "Bob", "Dave", "Bob"};
+    for (int i = 0; i < 5; ++i)
+        c.exec(QStringLiteral("INSERT INTO People (Id, Name, Amount, Born) VALUES (?, ?, ?, ?)"),
+               {i + 1, QString::fromLatin1(names[i]), QStringLiteral("%1.25").arg(i * 100),
+                QDate(1990 + i, 1, 2)});
+    c.exec(QStringLiteral("INSERT INTO Tags VALUES (1, 'x'), (1, 'y'), (2, 'z')"));
+}
+
+TableQuery people(const QString& order = QStringLiteral("Id")) {
+    TableQuery q;
+    q.table = QStringLiteral("People");
+    q.columns = QStringList{QStringLiteral("Id"), QStringLiteral("Name"),
+                            QStringLiteral("Amount"), QStringLiteral("Born")};
+    q.orderBy = order;
+    q.key = QStringLiteral("Id");
+    return q;
+}
+
+TableQuery tags() {
+    TableQuery q;
+    q.table = QStringLiteral("Tags");
+    q.columns = QStringList{QStringLiteral("Owner"), QStringLiteral("Tag")};
+    q.orderBy = QStringLiteral("Tag");
+    return q;
+}
+} // namespace
+
+class TestDatabase : public QObject {
+    Q_OBJECT
+private slots:
+    void rewrite_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("sqlite");
+        QTest::addColumn<QString>("postgres");
+        QTest::newRow("params") << "a = ? AND b = ?" << "a = ? AND b = ?" << "a = $1 AND b = $2";
+        QTest::newRow("brackets") << "SELECT [Account Number] FROM t"
+                                  << "SELECT \"Account Number\" FROM t"
+                                  << "SELECT \"account number\" FROM t";
+        QTest::newRow("quoted text stays") << "x = '?[a]' AND y = ?" << "x = '?[a]' AND y = ?"
+                                           << "x = '?[a]' AND y = $1";
+        QTest::newRow("doubled quote") << "x = 'it''s ?' OR z = ?" << "x = 'it''s ?' OR z = ?"
+                                       << "x = 'it''s ?' OR z = $1";
+    }
+    void rewrite() {
+        QFETCH(QString, sql);
+        QFETCH(QString, sqlite);
+        QFETCH(QString, postgres);
+        QCOMPARE(Dialect(DbKind::Sqlite).rewrite(sql), sqlite);
+        QCOMPARE(Dialect(DbKind::Postgres).rewrite(sql), postgres);
+    }
+
+    void checkedNames() {
+        const Dialect d(DbKind::Postgres);
+        QCOMPARE(d.checkedName(QStringLiteral("121626-14:30QX Data")),
+                 QStringLiteral("\"121626-14:30qx data\""));
+        for (const char* bad : {"", "a\"b", "x; DROP TABLE Account", "a'b", "a]b", "tab\tname"})
+            QVERIFY_THROWS_EXCEPTION(DbError, d.checkedName(QString::fromLatin1(bad)));
+    }
+
+    void money_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qlonglong>("cents"); // -1: refused
+        QTest::newRow("whole") << "1250" << 125000LL;
+        QTest::newRow("one decimal") << "1250.5" << 125050LL;
+        QTest::newRow("rounds") << "0.125" << 13LL;
+        QTest::newRow("negative") << "-3.07" << -307LL;
+        QTest::newRow("spaces") << "  12.00 " << 1200LL;
+        QTest::newRow("comma") << "1,250.00" << -1LL;
+        QTest::newRow("letters") << "12A" << -1LL;
+        QTest::newRow("empty") << "" << -1LL;
+    }
+    void money() {
+        QFETCH(QString, text);
+        QFETCH(qlonglong, cents);
+        const auto m = Money::parse(text);
+        QCOMPARE(m.has_value(), cents != -1);
+        if (m)
+            QCOMPARE(m->cents(), cents);
+    }
+
+    void values_data() { test::addKinds(); }
+    void values() {
+        TH_OPEN_DB(db, false);
+        Connection& c = db.conn();
+        c.exec(QStringLiteral("CREATE TABLE V (i INTEGER, m NUMERIC(12,2), d DATE, t TIME, "
+                              "ts TIMESTAMP, b BOOLEAN, s TEXT)"));
+        const QString tricky = QStringLiteral("O'Brien \"quoted\" ; DROP TABLE V; --");
+        c.exec(QStringLiteral("INSERT INTO V VALUES (?, ?, ?, ?, ?, ?, ?)"),
+               {42, QStringLiteral("1250.50"), QDate(2004, 8, 27), QTime(15, 5),
+                QDateTime(QDate(2004, 12, 31), QTime(23, 59)), true, tricky});
+        c.exec(QStringLiteral("INSERT INTO V (i) VALUES (NULL)"));
+        const ResultSet rs = c.query(
+            QStringLiteral("SELECT i, m, d, t, ts, b, s FROM V ORDER BY i IS NULL, i"));
+        QCOMPARE(int(rs.rows.size()), 2);
+        const QVariantList& r = rs.rows[0];
+        QCOMPARE(r[0], QVariant(42LL));
+        QCOMPARE(Money::fromValue(r[1])->cents(), 125050LL);
+        QCOMPARE(r[2].toDate(), QDate(2004, 8, 27));
+        QCOMPARE(r[3].toTime(), QTime(15, 5));
+        QCOMPARE(r[4].toDateTime(), QDateTime(QDate(2004, 12, 31), QTime(23, 59)));
+        QCOMPARE(r[5], QVariant(true));
+        QCOMPARE(r[6].toString(), tricky);
+        QVERIFY(rs.rows[1][1].isNull());
+        QCOMPARE(rs.types[2], ColumnType::Date);
+        // dates compare as dates: a year end sorts before the next January
+        QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM V WHERE ts < ?"),
+                          {QDateTime(QDate(2005, 1, 1), QTime(0, 0))})
+                     .toInt(),
+                 1);
+    }
+
+    void transactions_data() { test::addKinds(); }
+    void transactions() {
+        TH_OPEN_DB(db, false);
+        Connection& c = db.conn();
+        makePeople(c);
+        try {
+            Transaction t(c);
+            c.exec(QStringLiteral("UPDATE People SET Name = 'changed' WHERE Id = 1"));
+            c.exec(QStringLiteral("INSERT INTO People (Id, Name) VALUES (1, 'duplicate key')"));
+            t.commit();
+            QFAIL("the second statement should fail");
+        } catch (const DbError&) {
+        }
+        QCOMPARE(c.scalar(QStringLiteral("SELECT Name FROM People WHERE Id = 1")).toString(),
+                 QStringLiteral("Carol"));
+        QCOMPARE(c.transactionDepth(), 0);
+        {
+            Transaction outer(c);
+            c.exec(QStringLiteral("UPDATE People SET Name = 'outer' WHERE Id = 1"));
+            {
+                Transaction inner(c);
+                c.exec(QStringLiteral("UPDATE People SET Name = 'inner' WHERE Id = 2"));
+            } // rolled back alone
+            outer.commit();
+        }
+        QCOMPARE(c.scalar(QStringLiteral("SELECT Name FROM People WHERE Id = 1")).toString(),
+                 QStringLiteral("outer"));
+        QCOMPARE(c.scalar(QStringLiteral("SELECT Name FROM People WHERE Id = 2")).toString(),
+                 QStringLiteral("alice"));
+    }
+
+    void navigation_data() { test::addKinds(); }
+    void navigation() {
+        TH_OPEN_DB(db, false);
+        makePeople(db.conn());
+        Recordset rs(db.conn(), people(QStringLiteral("Name DESC")), LockType::ReadOnly);
+        QCOMPARE(rs.recordCount(), 5);
+        QCOMPARE(rs.absolutePosition(), 1);
+        QCOMPARE(rs.value(QStringLiteral("name")).toString(), QStringLiteral("alice"));
+        rs.movePrevious();
+        QVERIFY(rs.bof());
+        QVERIFY(!rs.hasCurrent());
+        QVERIFY_THROWS_EXCEPTION(DbError, rs.movePrevious());
+        rs.moveLast();
+        QCOMPARE(rs.absolutePosition(), 5);
+        const auto mark = rs.bookmark();
+        rs.moveNext();
+        QVERIFY(rs.eof());
+        QVERIFY_THROWS_EXCEPTION(DbError, rs.value(0));
+        rs.setBookmark(mark);
+        QCOMPARE(rs.absolutePosition(), 5);
+        // alice, Dave, Carol, Bob, Bob
+        rs.setAbsolutePosition(3);
+        QCOMPARE(rs.value(QStringLiteral("Name")).toString(), QStringLiteral("Carol"));
+        QCOMPARE(rs.valueAt(0, 1).toString(), QStringLiteral("alice"));
+
+        // find: first match in list order, as data
+        QVERIFY(rs.find(QStringLiteral("Name"), QStringLiteral("Bob")));
+        QCOMPARE(rs.absolutePosition(), 4);
+        QVERIFY(rs.find(QStringLiteral("Name"), QStringLiteral("Bob"), false));
+        QCOMPARE(rs.absolutePosition(), 4);
+        QVERIFY(rs.find(QStringLiteral("Id"), 5LL));
+        QVERIFY(!rs.find(QStringLiteral("Name"), QStringLiteral("bob'; --")));
+        QVERIFY(rs.eof());
+
+        TableQuery none = people();
+        none.where = QStringLiteral("Id > ?");
+        none.params = {100};
+        Recordset empty(db.conn(), none, LockType::ReadOnly);
+        QVERIFY(empty.bof() && empty.eof());
+        QVERIFY_THROWS_EXCEPTION(DbError, empty.moveFirst());
+        QVERIFY_THROWS_EXCEPTION(DbError, empty.moveNext());
+    }
+
+    void editing_data() { test::addKinds(); }
+    void editing() {
+        TH_OPEN_DB(db, false);
+        makePeople(db.conn());
+        Recordset rs(db.conn(), people(), LockType::Optimistic);
+        // a pending edit is written when the list leaves the row
+        rs.setValue(QStringLiteral("Name"), QStringLiteral("Caroline"));
+        rs.setValue(QStringLiteral("Born"), format::fromDisplay(QStringLiteral("12/31/99"),
+                                                                rs.fieldType(3)));
+        rs.moveNext();
+        QCOMPARE(db.conn().scalar(QStringLiteral("SELECT Name FROM People WHERE Id = 1")).toString(),
+                 QStringLiteral("Caroline"));
+        QCOMPARE(db.conn().scalar(QStringLiteral("SELECT Born FROM People WHERE Id = 1")).toDate(),
+                 QDate(1999, 12, 31));
+
+        // add, then delete: the next move goes on from where the row stood
+        rs.addNew();
+        rs.setValue(QStringLiteral("Id"), 9);
+        rs.setValue(QStringLiteral("Name"), QStringLiteral("Eve"));
+        rs.update();
+        QCOMPARE(rs.recordCount(), 6);
+        QCOMPARE(rs.absolutePosition(), 6);
+        rs.setAbsolutePosition(2);
+        rs.deleteCurrent();
+        QVERIFY(!rs.hasCurrent());
+        rs.moveNext();
+        QCOMPARE(rs.value(QStringLiteral("Id")).toLongLong(), 3LL);
+        QCOMPARE(db.conn().scalar(QStringLiteral("SELECT count(*) FROM People")).toInt(), 5);
+
+        // rows without a key are found by the engine's row identity
+        Recordset t(db.conn(), tags(), LockType::Optimistic);
+        QCOMPARE(t.recordCount(), 3);
+        t.setValue(QStringLiteral("Tag"), QStringLiteral("w"));
+        t.update();
+        t.moveLast();
+        t.deleteCurrent();
+        QCOMPARE(db.conn().scalar(QStringLiteral("SELECT count(*) FROM Tags WHERE Tag = 'w'")).toInt(), 1);
+        QCOMPARE(db.conn().scalar(QStringLiteral("SELECT count(*) FROM Tags")).toInt(), 2);
+    }
+
+    void conflicts_data() { test::addKinds(); }
+    void conflicts() {
+        TH_OPEN_DB(db, false);
+        makePeople(db.conn());
+        auto other = db.openAnother();
+        for (bool keyed : {true, false}) {
+            Recordset rs(db.conn(), keyed ? people() : tags(), LockType::Optimistic);
+            const QString column = keyed ? QStringLiteral("Name") : QStringLiteral("Tag");
+            const QString table = keyed ? QStringLiteral("People") : QStringLiteral("Tags");
+            const QVariant was = rs.value(column);
+            QVERIFY(!was.isNull());
+            // another workstation changes the row after it was read
+            other->exec(QStringLiteral("UPDATE %1 SET %2 = 'theirs' WHERE %2 = ?").arg(table, column),
+                        {was});
+            rs.setValue(column, QStringLiteral("mine"));
+            try {
+                rs.update();
+                QFAIL("a changed row must not be overwritten");
+            } catch (const DbError& e) {
+                QCOMPARE(e.kind(), DbError::Kind::Conflict);
+                QVERIFY2(e.message().contains(QStringLiteral("another user changed")), qPrintable(e.message()));
+            }
+            QCOMPARE(rs.value(column).toString(), QStringLiteral("theirs"));
+            QCOMPARE(other->scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = 'theirs'")
+                                       .arg(table, column))
+                         .toInt(),
+                     1);
+            // ... or deletes it
+            other->exec(QStringLiteral("DELETE FROM %1 WHERE %2 = 'theirs'").arg(table, column));
+            QVERIFY_THROWS_EXCEPTION(DbError, rs.deleteCurrent());
+            rs.moveNext();
+            const QVariant next = rs.value(column);
+            other->exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, column), {next});
+            try {
+                rs.setValue(column, QStringLiteral("mine again"));
+                rs.update();
+                QFAIL("a deleted row must not be written");
+            } catch (const DbError& e) {
+                QCOMPARE(e.kind(), DbError::Kind::Conflict);
+            }
+        }
+    }
+
+    void batch_data() { test::addKinds(); }
+    void batch() {
+        TH_OPEN_DB(db, false);
+        makePeople(db.conn());
+        auto other = db.openAnother();
+        TableQuery q = tags();
+        Recordset rs(db.conn(), q, LockType::BatchOptimistic);
+        rs.setValue(QStringLiteral("Tag"), QStringLiteral("x2"));
+        rs.moveNext();
+        rs.setValue(QStringLiteral("Tag"), QStringLiteral("y2"));
+        rs.moveNext();
+        rs.setValue(QStringLiteral("Tag"), QStringLiteral("z2"));
+        rs.update();
+        QCOMPARE(rs.pendingCount(), 3);
+        // the last row changes under us: nothing of the batch may land
+        other->exec(QStringLiteral("UPDATE Tags SET Tag = 'zz' WHERE Tag = 'z'"));
+        QVERIFY_THROWS_EXCEPTION(DbError, rs.updateBatch());
+        QCOMPARE(db.conn().scalar(QStringLiteral("SELECT count(*) FROM Tags WHERE Tag IN "
+                                                 "('x','y','zz')")).toInt(), 3);
+        rs.cancelBatch();
+        rs.setValue(QStringLiteral("Tag"), QStringLiteral("x3"));
+        rs.addNew();
+        rs.setValue(QStringLiteral("Owner"), 7);
+        rs.setValue(QStringLiteral("Tag"), QStringLiteral("new"));
+        rs.updateBatch();
+        QCOMPARE(rs.pendingCount(), 0);
+        QCOMPARE(db.conn().scalar(QStringLiteral("SELECT count(*) FROM Tags WHERE Tag IN "
+                                                 "('x3','new')")).toInt(), 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDatabase)
+#include "tst_database.moc"

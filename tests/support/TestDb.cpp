@@ -1,0 +1,66 @@
+#include "support/TestDb.h"
+#include "core/Schema.h"
+
+#include <QRandomGenerator>
+
+namespace th::test {
+
+namespace {
+ConnectionText serverText(const QString& database) {
+    ConnectionText t;
+    t.kind = DbKind::Postgres;
+    t.host = qEnvironmentVariable("TALLYHAWK_PG_HOST");
+    t.port = qEnvironmentVariableIntValue("TALLYHAWK_PG_PORT");
+    t.user = qEnvironmentVariable("TALLYHAWK_PG_USER", QStringLiteral("postgres"));
+    t.database = database;
+    return t;
+}
+} // namespace
+
+TestDb::TestDb(DbKind kind, bool schema) {
+    try {
+        if (kind == DbKind::Sqlite) {
+            m_text.kind = DbKind::Sqlite;
+            m_text.dataSource = m_dir.filePath(QStringLiteral("TALLYHAWK.db"));
+            m_conn = Connection::open(m_text, {}, true);
+        } else {
+            if (!qEnvironmentVariableIsSet("TALLYHAWK_PG_HOST")) {
+                m_skip = QStringLiteral("no PostgreSQL test server (TALLYHAWK_PG_HOST unset)");
+                return;
+            }
+            m_pgName = QStringLiteral("th_test_%1_%2")
+                           .arg(QCoreApplication::applicationPid())
+                           .arg(QRandomGenerator::global()->generate());
+            auto admin = Connection::open(serverText(QStringLiteral("postgres")));
+            admin->exec(QStringLiteral("CREATE DATABASE %1").arg(m_pgName));
+            m_text = serverText(m_pgName);
+            m_conn = Connection::open(m_text);
+        }
+        if (schema)
+            Schema::create(*m_conn);
+    } catch (const DbError& e) {
+        m_skip = QStringLiteral("database for the test not available: %1").arg(e.message());
+        m_conn.reset();
+    }
+}
+
+TestDb::~TestDb() {
+    m_conn.reset();
+    if (!m_pgName.isEmpty()) {
+        try {
+            auto admin = Connection::open(serverText(QStringLiteral("postgres")));
+            admin->exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_pgName));
+        } catch (const DbError&) {
+        }
+    }
+}
+
+std::unique_ptr<Connection> TestDb::openAnother() const { return Connection::open(m_text); }
+
+void addKinds() {
+    QTest::addColumn<DbKind>("kind");
+    QTest::newRow("sqlite") << DbKind::Sqlite;
+    QTest::newRow("postgres") << DbKind::Postgres;
+}
+
+} // namespace th::test

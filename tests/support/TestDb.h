@@ -1,0 +1,54 @@
+#pragma once
+// A fresh database of either kind for one test: a new SQLite file in a
+// temporary directory, or a new database on the test PostgreSQL server
+// (TALLYHAWK_PG_HOST/PORT/USER, started by the test command).
+
+#include "platform/Database.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace th::test {
+
+class TestDb {
+public:
+    // Creates the database and, with schema, every table of the system.
+    explicit TestDb(DbKind kind, bool schema = true);
+    ~TestDb();
+
+    bool ok() const { return m_conn != nullptr; }
+    QString skipReason() const { return m_skip; }
+    Connection& conn() { return *m_conn; }
+    QString connectionText() const { return m_text.toString(); }
+    // Another connection to the same database: another workstation.
+    std::unique_ptr<Connection> openAnother() const;
+    // The directory the test may use as its work directory.
+    QString dir() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+    ConnectionText m_text;
+    std::unique_ptr<Connection> m_conn;
+    QString m_pgName;
+    QString m_skip;
+};
+
+// Adds the rows "sqlite" and "postgres" of a data-driven test (column "kind").
+void addKinds();
+
+} // namespace th::test
+
+Q_DECLARE_METATYPE(th::DbKind)
+
+// Opens a TestDb for the row's kind, or skips (fails, when the test command
+// requires the server) when PostgreSQL is not reachable.
+#define TH_OPEN_DB(var, ...)                                                                       \
+    QFETCH(th::DbKind, kind);                                                                      \
+    th::test::TestDb var(kind __VA_OPT__(, ) __VA_ARGS__);                                         \
+    if (!var.ok()) {                                                                               \
+        if (qEnvironmentVariableIsSet("TALLYHAWK_REQUIRE_PG"))                                     \
+            QFAIL(qPrintable(var.skipReason()));                                                   \
+        QSKIP(qPrintable(var.skipReason()));                                                       \
+    }
