@@ -1,0 +1,16 @@
+#include "app/Application.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tallyhawk"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Tally Hawk"));
+    QApplication::setApplicationVersion(QStringLiteral(TALLYHAWK_VERSION));
+    th::Application run;
+    if (!run.showSplash())
+        return 0;
+    if (!run.startWorkbench())
+        return 1;
+    return app.exec();
+}

@@ -1,0 +1,104 @@
+#include "core/Session.h"
+
+#include <QDir>
+
+namespace th {
+
+Session::Session(const QString& dir) : workDir(QDir(dir).absolutePath()) {}
+
+QString Session::path(const QString& file) const { return QDir(workDir).filePath(file); }
+
+QString Session::SelectKind() {
+    const FirstLine kind = readFirstLine(path(QStringLiteral("DBType.dat")));
+    UseMicrosoftAccess = true;
+    if (kind.status == FirstLine::Failed)
+        return kind.error;
+    const QString word = kind.line.trimmed().toUpper();
+    if (kind.status == FirstLine::Missing || word.isEmpty() || word == u"ACCESS")
+        return {};
+    if (word == u"POSTGRESQL" || word == u"SERVER") {
+        UseMicrosoftAccess = false;
+        return {};
+    }
+    return QStringLiteral("DBType.dat names an unknown database kind: %1").arg(kind.line);
+}
+
+FirstLine Session::LoadSettings() {
+    FirstLine r = readFirstLine(path(QStringLiteral("Settings.ini")));
+    if (r.status == FirstLine::Ok)
+        userName = r.line;
+    else if (r.status == FirstLine::Missing)
+        userName = QStringLiteral("Guest");
+    return r;
+}
+
+FirstLine Session::LoadOptions() {
+    FirstLine r = readFirstLine(path(QStringLiteral("Options.Dat")));
+    EditorDir = r.status == FirstLine::Ok ? r.line : QString();
+    return r;
+}
+
+QString Session::SaveOptions(const QString& dir) {
+    const QString d = withTrailingSeparator(dir);
+    const QString error = writeFirstLine(path(QStringLiteral("Options.Dat")), d);
+    if (error.isEmpty())
+        EditorDir = d;
+    return error;
+}
+
+FirstLine Session::SetDatabaseDirectory() {
+    FirstLine r = readFirstLine(path(QStringLiteral("database.ini")));
+    if (r.status == FirstLine::Ok)
+        DBDirectory = withTrailingSeparator(r.line);
+    return r;
+}
+
+QString Session::StoreDatabaseDirectory(const QString& dir) {
+    const QString d = withTrailingSeparator(dir);
+    const QString error = writeFirstLine(path(QStringLiteral("database.ini")), d);
+    if (error.isEmpty())
+        DBDirectory = d;
+    return error;
+}
+
+QString Session::ServerConnectionString(QString* error) const {
+    const FirstLine server = readFirstLine(path(QStringLiteral("Server.dat")));
+    if (server.status != FirstLine::Ok) {
+        if (error)
+            *error = server.status == FirstLine::Missing
+                         ? QStringLiteral("Server.dat, which names the database server, is "
+                                          "missing.")
+                         : server.error;
+        return {};
+    }
+    try {
+        ConnectionText t =
+            ConnectionText::parse(QStringLiteral("Provider=PostgreSQL;") + server.line);
+        return t.toString();
+    } catch (const DbError& e) {
+        if (error)
+            *error = QStringLiteral("Server.dat: %1").arg(e.message());
+        return {};
+    }
+}
+
+QString Session::GetConnectionString() {
+    workDir = QDir(workDir).absolutePath();
+    if (UseMicrosoftAccess) {
+        ConnectionText t;
+        t.kind = DbKind::Sqlite;
+        t.dataSource = path(QStringLiteral("TALLYHAWK.db"));
+        return t.toString();
+    }
+    QString error;
+    const QString text = ServerConnectionString(&error);
+    if (text.isEmpty())
+        throw DbError(error);
+    return text;
+}
+
+void Session::OpenConnection(const Connection::PasswordPrompt& prompt) {
+    connection = Connection::open(DBConnection, prompt);
+}
+
+} // namespace th

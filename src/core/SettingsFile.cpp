@@ -1,0 +1,71 @@
+#include "core/SettingsFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+namespace th {
+
+namespace {
+const qint64 LongestLine = 64 * 1024; // a settings line is short; more is not read
+}
+
+FirstLine readFirstLine(const QString& path) {
+    FirstLine r;
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return r;
+    if (info.isDir()) {
+        r.status = FirstLine::Failed;
+        r.error = QStringLiteral("%1 is a directory, not a file.").arg(path);
+        return r;
+    }
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        r.status = f.error() == QFileDevice::OpenError && !info.exists() ? FirstLine::Missing
+                                                                        : FirstLine::Failed;
+        r.error = f.errorString();
+        return r;
+    }
+    QByteArray bytes = f.readLine(LongestLine);
+    if (bytes.isEmpty() && f.error() != QFileDevice::NoError) {
+        r.status = FirstLine::Failed;
+        r.error = f.errorString();
+        return r;
+    }
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    while (bytes.endsWith('\n') || bytes.endsWith('\r'))
+        bytes.chop(1);
+    if (bytes.contains('\0')) {
+        r.status = FirstLine::Failed;
+        r.error = QStringLiteral("%1 is not a text file.").arg(path);
+        return r;
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8(bytes);
+    if (utf8.hasError()) // an older file in the Windows code page
+        text = QString::fromLatin1(bytes);
+    r.status = FirstLine::Ok;
+    r.line = text;
+    return r;
+}
+
+QString writeFirstLine(const QString& path, const QString& line) {
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Text))
+        return f.errorString();
+    f.write(line.toUtf8() + '\n');
+    if (!f.commit())
+        return f.errorString();
+    return {};
+}
+
+QString withTrailingSeparator(const QString& dir) {
+    if (dir.endsWith(u'/') || dir.endsWith(u'\\'))
+        return dir;
+    return dir + u'/';
+}
+
+} // namespace th

@@ -1,0 +1,60 @@
+#pragma once
+// Loads a client table from a CSV file whose first record names the columns.
+// Every row is checked against the type of its column; when any row is bad,
+// the bad rows are reported by line and nothing is loaded.
+
+#include "platform/Database.h"
+
+#include <QByteArrayView>
+#include <QString>
+#include <QVariant>
+
+#include <vector>
+
+namespace th::tools {
+
+// A column as the database declares it.
+struct ColumnSpec {
+    QString name;                         // as the database names it
+    ColumnType type = ColumnType::Other;
+    int length = 0;                       // text: most characters, 0 for any
+    int precision = 0;                    // exact numbers: digits, 0 for any
+    int scale = 0;                        // exact numbers: digits after the point
+    bool floating = false;                // approximate number (REAL, double precision)
+    int integerBits = 64;                 // whole numbers: 16, 32 or 64
+    bool generated = false;               // computed from other columns; never written
+
+    // From a declared type such as "VARCHAR(3)", "NUMERIC(12,2)", "SMALLINT".
+    static ColumnSpec fromDeclaredType(const QString& name, const QString& declared);
+};
+
+// The columns of a table in their order, with their types.
+std::vector<ColumnSpec> describeTable(Connection& c, const QString& table);
+
+// A field's text as a value of the column: a null QVariant for an empty
+// unquoted field (and an empty quoted one outside text columns), else
+// qlonglong, bool, QDate, QTime, QDateTime, double, or QString (text and
+// exact numbers in the form "-1250.5"). Sets problem when the text does not
+// fit the column.
+QVariant convertField(const ColumnSpec& column, const QString& text, bool quoted,
+                      QString& problem);
+
+struct BadRow {
+    qint64 line = 0;
+    QString problem;
+};
+
+struct CsvLoadReport {
+    static constexpr int MaxListed = 100;
+    qint64 rowsLoaded = 0;
+    qint64 badRowCount = 0;
+    std::vector<BadRow> badRows; // the first MaxListed, by line
+    bool ok() const { return badRowCount == 0; }
+};
+
+// Throws ToolError for a missing table, an unusable header or an unreadable
+// file, DbError for a failing database; bad rows are in the report.
+CsvLoadReport loadCsv(Connection& c, const QString& table, QByteArrayView csv);
+CsvLoadReport loadCsvFile(Connection& c, const QString& table, const QString& path);
+
+} // namespace th::tools

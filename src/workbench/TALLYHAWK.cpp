@@ -1,0 +1,745 @@
+#include "workbench/TALLYHAWK.h"
+#include "core/frmOptions.h"
+#include "core/frmSetDatabase.h"
+#include "core/frmSetRunMode.h"
+#include "platform/Format.h"
+#include "platform/Prompt.h"
+#include "workbench/frmChooseDirectory.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace th {
+
+namespace {
+
+// One row per field: column, label, role list (Tag), longest input.
+struct FieldSpec {
+    const char* column;
+    const char* tag;
+    int maxLength;
+};
+const std::array<FieldSpec, TALLYHAWK::FieldCount> Fields{{
+    {"Account", "Supervisor", 0},
+    {"Company", "Supervisor", 0},
+    {"ADDRESS1", "COLLECTOR,SUPERVISOR", 0},
+    {"ADDRESS2", "COLLECTOR,SUPERVISOR", 0},
+    {"CITY", "COLLECTOR,SUPERVISOR", 0},
+    {"STATE", "COLLECTOR,SUPERVISOR", 2},
+    {"ZIP", "COLLECTOR,SUPERVISOR", 0},
+    {"COM", "SUPERVISOR", 0},
+    {"Email", "COLLECTOR,SUPERVISOR", 35},
+    {"Contact", "SUPERVISOR", 30},
+    {"Collector", "SUPERVISOR", 0},
+    {"Start", "SUPERVISOR", 0},
+    {"Phone", "Supervisor", 0},
+    {"Fax", "Supervisor", 0},
+    {"Status", "COLLECTOR,SUPERVISOR", 5},
+    {"Balance", "SUPERVISOR", 0},
+    {"LastWorked", "COLLECTOR,SUPERVISOR", 0},
+}};
+
+// The risk tables, one panel row each, and the columns every row shows.
+const char* const RiskTables[] = {"RiskHundredThous", "RiskFiftyThous", "RiskTenThous",
+                                  "RiskOneThous"};
+const char* const RiskBands[] = {"100,000", "50,000", "10,000", "1,000"};
+const char* const RiskHeaders[] = {"Total Balance", "0-30", "31-60", "61-90",
+                                   "91-120",        "120+", "91+ %"};
+
+int twips(int t) { return t / 15; }
+
+QLabel* caption(const QString& text, QWidget* buddy) {
+    auto* l = new QLabel(text);
+    l->setBuddy(buddy);
+    return l;
+}
+
+} // namespace
+
+const QStringList& TALLYHAWK::accountColumns() {
+    static const QStringList cols = QStringLiteral(
+                                        "COM,Account,Company,ADDRESS1,ADDRESS2,CITY,STATE,ZIP,"
+                                        "Phone,Fax,Status,Balance,Notes,start,WatchStatus,"
+                                        "WatchReason,Collector,QXNotes,Email,Contact,LastWorked")
+                                        .split(u',');
+    return cols;
+}
+
+const std::array<const char*, TALLYHAWK::FieldCount>& TALLYHAWK::fieldColumns() {
+    static const std::array<const char*, FieldCount> cols = [] {
+        std::array<const char*, FieldCount> c{};
+        for (int i = 0; i < FieldCount; ++i)
+            c[i] = Fields[i].column;
+        return c;
+    }();
+    return cols;
+}
+
+TALLYHAWK::TALLYHAWK(QWidget* parent)
+    : QMainWindow(parent), m_session(std::make_unique<Session>(QDir::currentPath())) {
+    setObjectName(QStringLiteral("TALLYHAWK"));
+    setWindowTitle(QStringLiteral("Account"));
+    m_binder = new FieldBinder(this);
+    connect(m_binder, &FieldBinder::failed, this, [](const QString& m) { prompt().message(m); });
+
+    auto* host = new QWidget;
+    setCentralWidget(host);
+    buildFields(host);
+    buildMenus();
+
+    for (int i = 0; i < 7; ++i) {
+        auto* panel = new QLabel;
+        panel->setObjectName(QStringLiteral("StatusBar1_%1").arg(i + 1));
+        panel->setFrameShape(QFrame::Panel);
+        panel->setFrameShadow(QFrame::Sunken);
+        panel->setMinimumWidth(i == 1 ? 160 : 90);
+        statusBar()->addWidget(panel, i == 6 ? 1 : 0);
+        StatusBar1[i] = panel;
+    }
+    statusBar()->setSizeGripEnabled(true);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(100);
+
+    // the window sees every key before the focused control
+    qApp->installEventFilter(this);
+}
+
+TALLYHAWK::~TALLYHAWK() {
+    qApp->removeEventFilter(this);
+    // the account recordset first, then the shared connection; errors are ignored
+    m_binder->setRecordset(nullptr);
+    m_rs.reset();
+    m_session->connection.reset();
+}
+
+// ---------------------------------------------------------------- layout
+
+void TALLYHAWK::buildFields(QWidget* host) {
+    for (int i = 0; i < FieldCount; ++i) {
+        auto* e = new QLineEdit;
+        e->setObjectName(QStringLiteral("txtFields_%1").arg(i));
+        e->setProperty("Tag", QString::fromLatin1(Fields[i].tag));
+        e->setProperty("DataField", QString::fromLatin1(Fields[i].column));
+        if (Fields[i].maxLength > 0)
+            e->setMaxLength(Fields[i].maxLength);
+        e->setEnabled(false);
+        txtFields[i] = e;
+    }
+    txtFields[0]->installEventFilter(this);
+    // the fields are disabled but must stay legible
+    for (QLineEdit* e : txtFields) {
+        QPalette p = e->palette();
+        p.setColor(QPalette::Disabled, QPalette::Text, p.color(QPalette::Active, QPalette::Text));
+        p.setColor(QPalette::Disabled, QPalette::Base, p.color(QPalette::Active, QPalette::Window));
+        e->setPalette(p);
+    }
+    txtFields[5]->setMaximumWidth(40);
+    txtFields[16]->hide(); // LastWorked is bound but not shown
+
+    auto button = [](const QString& name, const QString& text) {
+        auto* b = new QPushButton(text);
+        b->setObjectName(name);
+        return b;
+    };
+    cmdSearch = button(QStringLiteral("cmdSearch"), QStringLiteral("Search"));
+    cmdRecall = button(QStringLiteral("cmdRecall"), QStringLiteral("Recall"));
+    cmdEditRecalls = button(QStringLiteral("cmdEditRecalls"), QStringLiteral("Edit Recalls"));
+    cmdPayments = button(QStringLiteral("cmdPayments"), QStringLiteral("Payments"));
+    cmdViewer = button(QStringLiteral("cmdViewer"), QStringLiteral("Invoices"));
+    cmdContact = button(QStringLiteral("cmdContact"), QStringLiteral("Contact"));
+    cmdZoomNotes = button(QStringLiteral("cmdZoomNotes"), QString());
+    cmdAddNote = button(QStringLiteral("cmdAddNote"), QStringLiteral("Add &Note"));
+    cmdRestrict = button(QStringLiteral("cmdRestrict"), QStringLiteral("Change"));
+    cmdFirst = button(QStringLiteral("cmdFirst"), QString());
+    cmdPrevious = button(QStringLiteral("cmdPrevious"), QString());
+    cmdNext = button(QStringLiteral("cmdNext"), QString());
+    cmdLast = button(QStringLiteral("cmdLast"), QString());
+    cmdZoomNotes->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    cmdZoomNotes->setToolTip(QStringLiteral("Show all notes of the account"));
+    cmdFirst->setIcon(style()->standardIcon(QStyle::SP_MediaSkipBackward));
+    cmdPrevious->setIcon(style()->standardIcon(QStyle::SP_MediaSeekBackward));
+    cmdNext->setIcon(style()->standardIcon(QStyle::SP_MediaSeekForward));
+    cmdLast->setIcon(style()->standardIcon(QStyle::SP_MediaSkipForward));
+    cmdFirst->setToolTip(QStringLiteral("First account (Home)"));
+    cmdPrevious->setToolTip(QStringLiteral("Previous account (Page Up)"));
+    cmdNext->setToolTip(QStringLiteral("Next account (Page Down)"));
+    cmdLast->setToolTip(QStringLiteral("Last account (End)"));
+    for (QPushButton* b : {cmdSearch, cmdRecall, cmdEditRecalls, cmdPayments, cmdViewer,
+                           cmdContact, cmdRestrict})
+        b->setEnabled(false); // each is switched on with the window it opens
+    connect(cmdFirst, &QPushButton::clicked, this, &TALLYHAWK::cmdFirst_Click);
+    connect(cmdPrevious, &QPushButton::clicked, this, &TALLYHAWK::cmdPrevious_Click);
+    connect(cmdNext, &QPushButton::clicked, this, &TALLYHAWK::cmdNext_Click);
+    connect(cmdLast, &QPushButton::clicked, this, &TALLYHAWK::cmdLast_Click);
+
+    lblStatus = new QLabel;
+    lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    lblStatus->hide();
+
+    // command buttons, then the navigation buttons
+    auto* top = new QHBoxLayout;
+    for (QPushButton* b : {cmdSearch, cmdRecall, cmdEditRecalls, cmdPayments, cmdViewer, cmdContact})
+        top->addWidget(b);
+    top->addStretch();
+    for (QPushButton* b : {cmdFirst, cmdPrevious, cmdNext, cmdLast})
+        top->addWidget(b);
+    top->addWidget(lblStatus);
+
+    // the account
+    auto* account = new QGridLayout;
+    account->addWidget(caption(QStringLiteral("Account:"), txtFields[0]), 0, 0);
+    account->addWidget(txtFields[0], 0, 1);
+    account->addWidget(caption(QStringLiteral("Portfolio:"), txtFields[7]), 0, 2);
+    account->addWidget(txtFields[7], 0, 3);
+    account->addWidget(caption(QStringLiteral("Company:"), txtFields[1]), 1, 0);
+    account->addWidget(txtFields[1], 1, 1, 1, 3);
+    account->addWidget(caption(QStringLiteral("Collector"), txtFields[10]), 2, 0);
+    account->addWidget(txtFields[10], 2, 1);
+    account->addWidget(caption(QStringLiteral("Start"), txtFields[11]), 2, 2);
+    account->addWidget(txtFields[11], 2, 3);
+    account->addWidget(caption(QStringLiteral("Balance"), txtFields[15]), 3, 0);
+    account->addWidget(txtFields[15], 3, 1);
+    account->setColumnStretch(1, 1);
+    account->setColumnStretch(3, 1);
+
+    auto* address = new QGroupBox(QStringLiteral("Address"));
+    auto* al = new QGridLayout(address);
+    al->addWidget(caption(QStringLiteral("Street"), txtFields[2]), 0, 0);
+    al->addWidget(txtFields[2], 0, 1, 1, 5);
+    al->addWidget(caption(QStringLiteral("Street 2"), txtFields[3]), 1, 0);
+    al->addWidget(txtFields[3], 1, 1, 1, 5);
+    al->addWidget(caption(QStringLiteral("City"), txtFields[4]), 2, 0);
+    al->addWidget(txtFields[4], 2, 1);
+    al->addWidget(caption(QStringLiteral("State"), txtFields[5]), 2, 2);
+    al->addWidget(txtFields[5], 2, 3);
+    al->addWidget(caption(QStringLiteral("Zip"), txtFields[6]), 2, 4);
+    al->addWidget(txtFields[6], 2, 5);
+    al->setColumnStretch(1, 3);
+    al->setColumnStretch(5, 2);
+
+    auto* contact = new QGroupBox(QStringLiteral("Contact"));
+    auto* cl = new QGridLayout(contact);
+    cl->addWidget(caption(QStringLiteral("Contact"), txtFields[9]), 0, 0);
+    cl->addWidget(txtFields[9], 0, 1);
+    cl->addWidget(caption(QStringLiteral("Email"), txtFields[8]), 0, 2);
+    cl->addWidget(txtFields[8], 0, 3);
+    cl->addWidget(caption(QStringLiteral("Phone"), txtFields[12]), 1, 0);
+    cl->addWidget(txtFields[12], 1, 1);
+    cl->addWidget(caption(QStringLiteral(" Fax"), txtFields[13]), 1, 2);
+    cl->addWidget(txtFields[13], 1, 3);
+    cl->setColumnStretch(1, 1);
+    cl->setColumnStretch(3, 1);
+
+    auto* left = new QVBoxLayout;
+    left->addLayout(account);
+    left->addWidget(address);
+    left->addWidget(contact);
+    left->addStretch();
+
+    // restriction, notes for the agency, risk panel
+    auto* restriction = new QGroupBox(QStringLiteral("Restriction"));
+    lblWatchStatus = new QLabel;
+    lblWatchStatus->setObjectName(QStringLiteral("lblWatchStatus"));
+    lblWatchStatus->setAutoFillBackground(true);
+    lblWatchStatus->setFrameShape(QFrame::Panel);
+    lblWatchStatus->setFrameShadow(QFrame::Sunken);
+    lblWatchStatus->setMinimumWidth(130);
+    lblWatchReason = new QLabel;
+    lblWatchReason->setObjectName(QStringLiteral("lblWatchReason"));
+    lblWatchReason->setAutoFillBackground(true);
+    lblWatchReason->hide();
+    auto* rl = new QHBoxLayout(restriction);
+    rl->addWidget(caption(QStringLiteral("Status"), txtFields[14]));
+    rl->addWidget(txtFields[14]);
+    rl->addWidget(lblWatchStatus, 1);
+    rl->addWidget(lblWatchReason);
+    rl->addWidget(cmdRestrict);
+    txtFields[14]->setMaximumWidth(70);
+
+    txtMessageNote = new QPlainTextEdit;
+    txtMessageNote->setObjectName(QStringLiteral("txtMessageNote"));
+    txtMessageNote->setProperty("Tag", QStringLiteral("Collector,Supervisor"));
+    txtMessageNote->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtMessageNote->setPlainText(QStringLiteral("Your notes go here to go to Vantrel\n"));
+    txtMessageNote->setMinimumHeight(60);
+
+    grdRisk = new QTableWidget(4, 7);
+    grdRisk->setObjectName(QStringLiteral("grdRisk"));
+    grdRisk->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdRisk->setSelectionMode(QAbstractItemView::NoSelection);
+    grdRisk->setFocusPolicy(Qt::NoFocus);
+    for (int c = 0; c < 7; ++c)
+        grdRisk->setHorizontalHeaderItem(c, new QTableWidgetItem(QString::fromLatin1(RiskHeaders[c])));
+    for (int r = 0; r < 4; ++r)
+        grdRisk->setVerticalHeaderItem(r, new QTableWidgetItem(QString::fromLatin1(RiskBands[r])));
+    grdRisk->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    grdRisk->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    grdRisk->horizontalHeader()->setMinimumSectionSize(56);
+    grdRisk->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grdRisk->verticalHeader()->setDefaultSectionSize(22);
+    grdRisk->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grdRisk->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grdRisk->setFixedHeight(grdRisk->horizontalHeader()->sizeHint().height() + 4 * 22 + 4);
+    auto* risk = new QGroupBox(QStringLiteral("Risk by balance band"));
+    auto* kl = new QVBoxLayout(risk);
+    kl->addWidget(grdRisk);
+
+    auto* right = new QVBoxLayout;
+    right->addWidget(restriction);
+    right->addWidget(caption(QStringLiteral("Notes going to Vantrel"), txtMessageNote));
+    right->addWidget(txtMessageNote, 1);
+    right->addWidget(risk);
+
+    auto* middle = new QHBoxLayout;
+    middle->addLayout(left, 1);
+    middle->addLayout(right, 1);
+
+    // the notes
+    msfNotes = new QTableWidget(0, 3);
+    msfNotes->setObjectName(QStringLiteral("msfNotes"));
+    msfNotes->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    msfNotes->setSelectionBehavior(QAbstractItemView::SelectRows);
+    msfNotes->verticalHeader()->hide();
+    msfNotes->verticalHeader()->setDefaultSectionSize(20);
+    msfNotes->setWordWrap(false);
+    msfNotes->horizontalHeader()->setStretchLastSection(true);
+    auto* notesBar = new QHBoxLayout;
+    notesBar->addWidget(caption(QStringLiteral("Notes"), msfNotes));
+    notesBar->addStretch();
+    notesBar->addWidget(cmdZoomNotes);
+    notesBar->addWidget(cmdAddNote);
+
+    auto* page = new QVBoxLayout(host);
+    page->addLayout(top);
+    page->addLayout(middle);
+    page->addLayout(notesBar);
+    page->addWidget(msfNotes, 1);
+}
+
+QAction* TALLYHAWK::action(const QString& objectName) const {
+    return findChild<QAction*>(objectName);
+}
+
+QMenu* TALLYHAWK::menu(const QString& objectName) const { return findChild<QMenu*>(objectName); }
+
+void TALLYHAWK::buildMenus() {
+    auto addMenu = [this](QWidget* parent, const QString& name, const QString& text) {
+        QMenu* m = parent == menuBar() ? menuBar()->addMenu(text)
+                                       : static_cast<QMenu*>(parent)->addMenu(text);
+        m->setObjectName(name);
+        m->menuAction()->setObjectName(name + QStringLiteral("Action"));
+        return m;
+    };
+    // an item; without a handler it stays disabled until its window exists
+    auto item = [this](QMenu* m, const QString& name, const QString& text,
+                       std::function<void()> handler = {}) {
+        QAction* a = m->addAction(text);
+        a->setObjectName(name);
+        if (handler)
+            connect(a, &QAction::triggered, this, handler);
+        else
+            a->setEnabled(false);
+        return a;
+    };
+
+    QMenu* files = addMenu(menuBar(), QStringLiteral("mnuFiles"), QStringLiteral("&Files"));
+    item(files, QStringLiteral("mnuFilePageSetup"), QStringLiteral("Page Set&up..."));
+    item(files, QStringLiteral("mnuFilePrint"), QStringLiteral("&Print..."));
+    item(files, QStringLiteral("mnuFilePrintNotes"), QStringLiteral("Print &Notes"));
+    files->addSeparator();
+    item(files, QStringLiteral("mnuFileExit"), QStringLiteral("&Exit"),
+         [this] { emit exitRequested(); });
+
+    QMenu* collector =
+        addMenu(menuBar(), QStringLiteral("mnuCollector"), QStringLiteral("&Collector"));
+    item(collector, QStringLiteral("mnuChangeCollector"), QStringLiteral("Change Collector"));
+    item(collector, QStringLiteral("mnuFilter"), QStringLiteral("&Filter"));
+    item(collector, QStringLiteral("mnuFindCheck"), QStringLiteral("Find &Check"));
+    QMenu* editFields =
+        addMenu(collector, QStringLiteral("mnuEditFields"), QStringLiteral("&Edit Fields"));
+    const char* editItems[] = {"Edit Contact/EMail", "Edit CollectorID", "Edit Phone/Fax",
+                               "Edit Address", "Edit Status"};
+    for (int i = 0; i < 5; ++i)
+        item(editFields, QStringLiteral("sbmEditFields_%1").arg(i), QString::fromLatin1(editItems[i]));
+    item(collector, QStringLiteral("mnuEditCollectorAccount"),
+         QStringLiteral("&Edit Collector Account"));
+    item(collector, QStringLiteral("mnuCalculator"), QStringLiteral("&Calculator"));
+    item(collector, QStringLiteral("mnuSendInvoice"), QStringLiteral("&Send Invoice"));
+    item(collector, QStringLiteral("mnuAddContact"), QStringLiteral("&Add Contact"));
+    collector->addSeparator();
+    item(collector, QStringLiteral("mniInvoiceList"), QStringLiteral("Account &Invoice List"));
+
+    QMenu* reports = addMenu(menuBar(), QStringLiteral("mnuReports"), QStringLiteral("&Reports"));
+    item(reports, QStringLiteral("mnuBalanceReport"), QStringLiteral("&Balance Report"));
+    item(reports, QStringLiteral("mnuDebtorReport"), QStringLiteral("&Debtor Report"));
+    item(reports, QStringLiteral("mnuLastWorked"), QStringLiteral("&Last Worked"));
+    reports->addSeparator();
+    item(reports, QStringLiteral("mniAgingReport"), QStringLiteral("&Aging Report"));
+    item(reports, QStringLiteral("mniPlacementRegister"), QStringLiteral("Placement &Register"));
+    item(reports, QStringLiteral("mniDailyRecipients"), QStringLiteral("Daily Report Re&cipients"));
+
+    QAction* newAccount = menuBar()->addAction(QStringLiteral("&New Account"));
+    newAccount->setObjectName(QStringLiteral("mnuNewAccount"));
+    newAccount->setEnabled(false);
+
+    QMenu* supervisor =
+        addMenu(menuBar(), QStringLiteral("mnuSupervisor"), QStringLiteral("&Supervisor"));
+    item(supervisor, QStringLiteral("mnuAddCollector"), QStringLiteral("&Add Collector"));
+    item(supervisor, QStringLiteral("mnuAssignAccounts"), QStringLiteral("&Assign Accounts"));
+    item(supervisor, QStringLiteral("mnuAddAccount"), QStringLiteral("&Add Account"));
+    item(supervisor, QStringLiteral("mnuEditAccount"), QStringLiteral("&Edit Account"));
+    item(supervisor, QStringLiteral("mnuDeleteAccount"), QStringLiteral("&Delete Account"));
+    item(supervisor, QStringLiteral("mnuChangeRestriction"), QStringLiteral("&Change Restriction"));
+
+    QMenu* bookkeeper =
+        addMenu(menuBar(), QStringLiteral("mnuBookKeeper"), QStringLiteral("&BookKeeper"));
+    item(bookkeeper, QStringLiteral("mnuLedgerBook"), QStringLiteral("&Ledger Book"));
+    item(bookkeeper, QStringLiteral("mnuTransmitPayments"), QStringLiteral("&Transmit Payments"));
+    bookkeeper->addSeparator();
+    item(bookkeeper, QStringLiteral("mniPaymentScreen"), QStringLiteral("&Payment Screen"));
+
+    QMenu* admin =
+        addMenu(menuBar(), QStringLiteral("mnuAdministrator"), QStringLiteral("&Administrator"));
+    item(admin, QStringLiteral("mnuOptions"), QStringLiteral("Options"),
+         [this] { openAdminWindow(new frmOptions(*m_session, this)); });
+    item(admin, QStringLiteral("mnuSetRunMode"), QStringLiteral("Set &Run Mode"),
+         [this] { openAdminWindow(new frmSetRunMode(this)); });
+    item(admin, QStringLiteral("mnuSetDatabaseLocation"), QStringLiteral("&Set Database Location"),
+         [this] { openAdminWindow(new frmSetDatabase(*m_session, this)); });
+    item(admin, QStringLiteral("mnuFTPDownload"), QStringLiteral("&FTP Download "));
+    item(admin, QStringLiteral("mnuWorkstationSetup"), QStringLiteral("&Workstation Setup"));
+    QMenu* aging = addMenu(admin, QStringLiteral("mnuAging"), QStringLiteral("&Aging"));
+    item(aging, QStringLiteral("mnuAgingRunOptions"), QStringLiteral("&Run Options"));
+    item(aging, QStringLiteral("mnuAgingCompile"), QStringLiteral("&Compile"));
+    item(aging, QStringLiteral("mnuAgingAlwaysCompile"), QStringLiteral("&Always Compile"));
+    item(aging, QStringLiteral("mnuAgingLogFiles"), QStringLiteral("Aging Log Files"));
+
+    QMenu* tracking = addMenu(menuBar(), QStringLiteral("mnuTracking"), QStringLiteral("&Tracking"));
+    const char* logs[] = {"&Download Log",     "Invoice Log",      "Paid Log",
+                          "Adjustment Log",    "Check Deposit Log", "Short Pay Log"};
+    for (int i = 0; i < 6; ++i)
+        item(tracking, QStringLiteral("mnuTrackingLog_%1").arg(i), QString::fromLatin1(logs[i]));
+
+    QMenu* security = addMenu(menuBar(), QStringLiteral("mnuSecurity"), QStringLiteral("S&ecurity"));
+    const char* modes[][2] = {{"mnuTestingMode", "&Testing"},
+                              {"mnuCollectorMode", "&Collector Mode"},
+                              {"mnuSupervisorMode", "&Supervisor Mode"},
+                              {"mnuBookKeeperMode", "&Bookkeeper Mode"},
+                              {"mnuAdministratorMode", "&Administrator Mode"}};
+    for (const auto& m : modes) {
+        QAction* a = item(security, QString::fromLatin1(m[0]), QString::fromLatin1(m[1]));
+        a->setCheckable(true);
+        a->setChecked(a->objectName() == u"mnuTestingMode");
+    }
+
+    QMenu* help = addMenu(menuBar(), QStringLiteral("mnuHelp"), QStringLiteral("&Help"));
+    item(help, QStringLiteral("mnuHelpContext"), QStringLiteral("&Context"), [this] { showHelp(); });
+    item(help, QStringLiteral("mnuHelpSearch"), QStringLiteral("&Search For Help On..."),
+         [this] { showHelp(); });
+    item(help, QStringLiteral("mnuHelpAbout"), QStringLiteral("&About"));
+}
+
+void TALLYHAWK::openAdminWindow(QDialog* dlg) {
+    dlg->setAttribute(Qt::WA_DeleteOnClose);
+    dlg->exec();
+}
+
+void TALLYHAWK::showHelp() {
+    prompt().message(QStringLiteral("Unable to display Help Contents. There is no Help "
+                                    "associated with this project."),
+                     windowTitle());
+}
+
+// ---------------------------------------------------------------- load sequence
+
+bool TALLYHAWK::Form_Load() {
+    Session& s = *m_session;
+    // 1. the database kind
+    if (const QString error = s.SelectKind(); !error.isEmpty()) {
+        prompt().message(error);
+        return false;
+    }
+    // 2. the work directory
+    {
+        frmChooseDirectory chooser(s, this);
+        chooser.exec();
+    }
+    // 3. - 5. role, user name, caption
+    s.currentRole = QStringLiteral("Collector");
+    const FirstLine settings = s.LoadSettings();
+    if (settings.status == FirstLine::Failed) {
+        prompt().message(QStringLiteral("There was a problem loading the settings."));
+        prompt().message(settings.error);
+        return false;
+    }
+    ShowSettings();
+    // 6. the shared connection and the account list
+    try {
+        OpenTable();
+    } catch (const DbError& e) {
+        prompt().message(e.kind() == DbError::Kind::NotFound
+                             ? QStringLiteral("The database is not found!")
+                             : e.message());
+        return false;
+    }
+    // 7. - 12.
+    FillBoxes();
+    SetmsfNoteTitles();
+    LoadNotes();
+    RefreshRisk();
+    Timer1->start();
+    ShowSecurityLevel();
+    return true;
+}
+
+void TALLYHAWK::ShowSettings() { setWindowTitle(m_session->caption()); }
+
+void TALLYHAWK::ShowSecurityLevel() { StatusBar1[0]->setText(m_session->currentRole); }
+
+void TALLYHAWK::setFilterPanel(const QString& text) { StatusBar1[1]->setText(text); }
+
+void TALLYHAWK::OpenTable() {
+    Session& s = *m_session;
+    s.DBConnection = s.GetConnectionString();
+    s.OpenConnection([](const ConnectionText& t, QString& password) {
+        const auto typed = prompt().input(
+            QStringLiteral("Password of %1 for the database %2 on %3:").arg(t.user, t.database, t.host),
+            QStringLiteral("Database log-on"), QString(), true);
+        if (!typed)
+            return false;
+        password = *typed;
+        return true;
+    });
+    TableQuery q;
+    q.table = QStringLiteral("Account");
+    q.columns = accountColumns();
+    q.key = QStringLiteral("Account");
+    m_rs = std::make_unique<Recordset>(*s.connection, q, LockType::Optimistic);
+    setFilterPanel(QStringLiteral("ALL"));
+}
+
+void TALLYHAWK::CloseTable() {
+    m_binder->setRecordset(nullptr);
+    m_rs.reset();
+    QCoreApplication::processEvents();
+}
+
+void TALLYHAWK::FillBoxes() {
+    m_binder->clearBindings();
+    for (int i = 0; i < FieldCount; ++i)
+        m_binder->bind(txtFields[i], QString::fromLatin1(Fields[i].column));
+    m_binder->bind(txtMessageNote, QStringLiteral("QXNotes"));
+    m_binder->bind(lblWatchStatus, QStringLiteral("WatchStatus"));
+    m_binder->bind(lblWatchReason, QStringLiteral("WatchReason"));
+    m_binder->setRecordset(m_rs.get());
+    if (m_rs) {
+        connect(m_rs.get(), &Recordset::currentChanged, this, [this] {
+            colorWatchStatus();
+            lblStatus->setText(QStringLiteral("Record: %1").arg(m_rs->absolutePosition()));
+        });
+    }
+    colorWatchStatus();
+}
+
+void TALLYHAWK::colorWatchStatus() {
+    // light red when restricted, exactly so; light grey otherwise
+    const QColor c = lblWatchStatus->text() == u"Cash Restricted" ? QColor(255, 0, 0)
+                                                                  : QColor(192, 192, 192);
+    for (QLabel* l : {lblWatchStatus, lblWatchReason}) {
+        QPalette p = l->palette();
+        p.setColor(QPalette::Window, c);
+        l->setPalette(p);
+    }
+}
+
+QString TALLYHAWK::accountText() const { return txtFields[0]->text(); }
+
+void TALLYHAWK::LoadAllData() {
+    LoadNotes();
+    RefreshRisk();
+}
+
+// ---------------------------------------------------------------- moving
+
+void TALLYHAWK::move(const std::function<void()>& step) {
+    if (!m_rs)
+        return;
+    try {
+        step();
+    } catch (const DbError& e) {
+        prompt().message(e.message());
+        return;
+    }
+    LoadAllData();
+}
+
+void TALLYHAWK::cmdFirst_Click() {
+    move([this] { m_rs->moveFirst(); });
+}
+
+void TALLYHAWK::cmdLast_Click() {
+    move([this] { m_rs->moveLast(); });
+}
+
+void TALLYHAWK::cmdPrevious_Click() {
+    move([this] {
+        if (!m_rs->bof())
+            m_rs->movePrevious();
+        if (m_rs->recordCount() > 0 && m_rs->bof()) {
+            prompt().beep();
+            m_rs->moveFirst();
+        }
+    });
+}
+
+void TALLYHAWK::cmdNext_Click() {
+    move([this] {
+        if (!m_rs->eof())
+            m_rs->moveNext();
+        if (m_rs->recordCount() > 0 && m_rs->eof()) {
+            prompt().beep();
+            m_rs->moveLast();
+        }
+    });
+}
+
+bool TALLYHAWK::handleKey(QKeyEvent* k) {
+    const Qt::KeyboardModifiers mods =
+        k->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+    const bool ctrlAlone = mods == Qt::ControlModifier;
+    switch (k->key()) {
+    case Qt::Key_PageUp:
+    case Qt::Key_Up:
+        ctrlAlone ? cmdFirst_Click() : cmdPrevious_Click();
+        return true;
+    case Qt::Key_PageDown:
+    case Qt::Key_Down:
+        ctrlAlone ? cmdLast_Click() : cmdNext_Click();
+        return true;
+    case Qt::Key_Home:
+        cmdFirst_Click();
+        return true;
+    case Qt::Key_End:
+        cmdLast_Click();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TALLYHAWK::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        // the key reaches the focused control first through here; it is
+        // passed on, not consumed
+        auto* w = static_cast<QWidget*>(watched);
+        if (w->window() == this && QApplication::activeModalWidget() == nullptr &&
+            (w == QApplication::focusWidget() || w == this))
+            handleKey(static_cast<QKeyEvent*>(e));
+    } else if (watched == txtFields[0] && e->type() == QEvent::FocusOut) {
+        bool numeric = false;
+        txtFields[0]->text().trimmed().toDouble(&numeric);
+        if (!numeric && txtFields[0]->isEnabled()) {
+            prompt().message(QStringLiteral("Account number must be numeric!"));
+            QTimer::singleShot(0, txtFields[0], [this] { txtFields[0]->setFocus(); });
+        }
+    }
+    return QMainWindow::eventFilter(watched, e);
+}
+
+void TALLYHAWK::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::ActivationChange && isActiveWindow())
+        ShowSecurityLevel();
+    QMainWindow::changeEvent(e);
+}
+
+void TALLYHAWK::closeEvent(QCloseEvent* e) {
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+    QMainWindow::closeEvent(e);
+}
+
+// ---------------------------------------------------------------- notes
+
+void TALLYHAWK::SetmsfNoteTitles() {
+    msfNotes->setHorizontalHeaderLabels(
+        {QStringLiteral("Date"), QStringLiteral("Code"), QStringLiteral("Note")});
+    // the widths of the design, or what the text needs at this font
+    const QFontMetrics fm = msfNotes->fontMetrics();
+    msfNotes->setColumnWidth(0, qMax(twips(1600), fm.horizontalAdvance(QStringLiteral("00/00/0000 00:00 a")) + 12));
+    msfNotes->setColumnWidth(1, qMax(twips(1600), fm.horizontalAdvance(QStringLiteral("Reassigned Account")) + 12));
+    msfNotes->setColumnWidth(2, twips(8524));
+}
+
+void TALLYHAWK::LoadNotes() {
+    ResultSet notes;
+    bool ok = false;
+    const qlonglong account = accountText().trimmed().toLongLong(&ok);
+    if (ok && m_session->connection) {
+        try {
+            notes = m_session->connection->query(
+                QStringLiteral("SELECT Date, Code, Note FROM Notes WHERE Account = ? "
+                               "ORDER BY Date DESC, Code, Note"),
+                {account});
+        } catch (const DbError&) {
+            notes = {}; // the grid stays empty
+        }
+    }
+    msfNotes->clearContents();
+    msfNotes->setRowCount(0);
+    msfNotes->setRowCount(int(notes.rows.size()));
+    for (int r = 0; r < int(notes.rows.size()); ++r) {
+        const QVariantList& row = notes.rows[r];
+        const QString stamp = row[0].typeId() == QMetaType::QDateTime
+                                  ? format::noteStamp(row[0].toDateTime())
+                                  : format::display(row[0]);
+        msfNotes->setItem(r, 0, new QTableWidgetItem(stamp));
+        msfNotes->setItem(r, 1, new QTableWidgetItem(row[1].toString()));
+        msfNotes->setItem(r, 2, new QTableWidgetItem(row[2].toString()));
+    }
+}
+
+// ---------------------------------------------------------------- risk panel
+
+void TALLYHAWK::RefreshRisk() {
+    grdRisk->clearContents();
+    bool ok = false;
+    const qlonglong account = accountText().trimmed().toLongLong(&ok);
+    if (!ok || !m_session->connection)
+        return;
+    for (int r = 0; r < 4; ++r) {
+        try {
+            const ResultSet rs = m_session->connection->query(
+                QStringLiteral("SELECT TotalBalance, [0-30], [31-60], [61-90], [91-120], [120+], "
+                               "[91+Percent] FROM %1 WHERE AccountNumber = ?")
+                    .arg(QString::fromLatin1(RiskTables[r])),
+                {account});
+            if (rs.rows.empty())
+                continue;
+            for (int c = 0; c < 7 && c < rs.rows.front().size(); ++c)
+                grdRisk->setItem(r, c, new QTableWidgetItem(format::display(rs.rows.front()[c])));
+        } catch (const DbError&) {
+            // a missing table or a failed query leaves the row empty
+        }
+    }
+}
+
+} // namespace th

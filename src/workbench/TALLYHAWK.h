@@ -1,0 +1,119 @@
+#pragma once
+// The workbench: one debtor account at a time, its notes, its risk panel,
+// and every command of the program in its buttons and menus.
+
+#include "core/Session.h"
+#include "platform/Binding.h"
+#include "platform/Recordset.h"
+
+#include <QMainWindow>
+
+#include <array>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QTableWidget;
+class QLineEdit;
+class QTimer;
+
+namespace th {
+
+class TALLYHAWK : public QMainWindow {
+    Q_OBJECT
+public:
+    static constexpr int FieldCount = 17;
+    // The account recordset's columns, in the order of the list statements.
+    static const QStringList& accountColumns();
+    // The column each txtFields element shows.
+    static const std::array<const char*, FieldCount>& fieldColumns();
+
+    explicit TALLYHAWK(QWidget* parent = nullptr);
+    ~TALLYHAWK() override;
+
+    // The load sequence. Returns false when the program must end (the
+    // messages have been shown).
+    bool Form_Load();
+
+    Session& session() { return *m_session; }
+    Recordset* adoPrimaryRS() const { return m_rs.get(); }
+
+    // ---- account list
+    void OpenTable();
+    void CloseTable();
+    void FillBoxes();
+    void LoadAllData();
+    void ShowSettings();
+    void ShowSecurityLevel();
+    void setFilterPanel(const QString& text);
+
+    // ---- moving
+    void cmdFirst_Click();
+    void cmdPrevious_Click();
+    void cmdNext_Click();
+    void cmdLast_Click();
+
+    // ---- notes and risk
+    void SetmsfNoteTitles();
+    void LoadNotes();
+    void RefreshRisk();
+
+    // The account number of the current row, as the account field shows it.
+    QString accountText() const;
+
+    // ---- controls (named as the program's forms name them)
+    std::array<QLineEdit*, FieldCount> txtFields{};
+    QPlainTextEdit* txtMessageNote = nullptr;
+    QLabel* lblWatchStatus = nullptr;
+    QLabel* lblWatchReason = nullptr;
+    QLabel* lblStatus = nullptr;
+    QPushButton* cmdFirst = nullptr;
+    QPushButton* cmdPrevious = nullptr;
+    QPushButton* cmdNext = nullptr;
+    QPushButton* cmdLast = nullptr;
+    QPushButton* cmdSearch = nullptr;
+    QPushButton* cmdRecall = nullptr;
+    QPushButton* cmdEditRecalls = nullptr;
+    QPushButton* cmdPayments = nullptr;
+    QPushButton* cmdViewer = nullptr;
+    QPushButton* cmdContact = nullptr;
+    QPushButton* cmdZoomNotes = nullptr;
+    QPushButton* cmdAddNote = nullptr;
+    QPushButton* cmdRestrict = nullptr;
+    QTableWidget* msfNotes = nullptr;
+    QTableWidget* grdRisk = nullptr;
+    QTimer* Timer1 = nullptr;
+    std::array<QLabel*, 7> StatusBar1{}; // panels 1 to 7 at indexes 0 to 6
+
+    // menus and their items, by object name ("mnuFilesExit", ...)
+    QAction* action(const QString& objectName) const;
+    QMenu* menu(const QString& objectName) const;
+
+signals:
+    // "&Exit": the application shows the exit window and closes the workbench.
+    void exitRequested();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void buildFields(QWidget* host);
+    void buildMenus();
+    void colorWatchStatus();
+    bool handleKey(QKeyEvent* k);
+    // Runs a move; shows the error and stops when it fails.
+    void move(const std::function<void()>& step);
+    void openAdminWindow(QDialog* dlg);
+    void showHelp();
+
+    std::unique_ptr<Session> m_session;
+    std::unique_ptr<Recordset> m_rs;
+    FieldBinder* m_binder = nullptr;
+};
+
+} // namespace th
