@@ -10,17 +10,15 @@ QStringList Schema::statements(DbKind kind, bool indexes) {
                                                                     : schema_sql::sqlite);
     const int split = int(text.indexOf(QStringLiteral("-- indexes")));
     const QString part = indexes ? text.mid(split) : text.left(split);
+    // comments first: they may hold semicolons
+    QStringList lines;
+    for (const QString& line : part.split(u'\n'))
+        if (!line.trimmed().startsWith(QStringLiteral("--")))
+            lines << line;
     QStringList out;
-    for (QString s : part.split(u';')) {
-        // drop comment lines
-        QStringList lines;
-        for (const QString& line : s.split(u'\n'))
-            if (!line.trimmed().startsWith(QStringLiteral("--")))
-                lines << line;
-        s = lines.join(u'\n').trimmed();
-        if (!s.isEmpty())
-            out << s;
-    }
+    for (const QString& s : lines.join(u'\n').split(u';'))
+        if (!s.trimmed().isEmpty())
+            out << s.trimmed();
     return out;
 }
 

@@ -43,7 +43,7 @@ FirstLine readFirstLine(const QString& path) {
         r.error = QStringLiteral("%1 is not a text file.").arg(path);
         return r;
     }
-    QStringDecoder utf8(QStringDecoder::Utf8);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8(bytes);
     if (utf8.hasError()) // an older file in the Windows code page
         text = QString::fromLatin1(bytes);

@@ -57,7 +57,7 @@ QString noteStamp(const QDateTime& t) {
            QStringLiteral(" %1:%2 %3")
                .arg(h12)
                .arg(t.time().minute(), 2, 10, QLatin1Char('0'))
-               .arg(h < 12 ? u'a' : u'p');
+               .arg(QChar(h < 12 ? u'a' : u'p'));
 }
 
 QString shortDate(const QDate& d) { return d.toString(QStringLiteral("MM/dd/yy")); }

@@ -38,9 +38,10 @@ public:
         questions.push_back({label, title, Icon::None});
         if (inputs.empty())
             return std::nullopt;
-        auto a = inputs.front();
+        const bool given = inputs.front().has_value();
+        const QString text = inputs.front().value_or(QString());
         inputs.pop_front();
-        return a;
+        return given ? std::optional<QString>(text) : std::nullopt;
     }
     void beep() override { ++beeps; }
     void setBusy(bool busy) override { busyDepth += busy ? 1 : -1; }
