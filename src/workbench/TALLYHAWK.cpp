@@ -529,12 +529,20 @@ void TALLYHAWK::OpenTable() {
         password = *typed;
         return true;
     });
+    OpenAccountList(accountList(), LockType::Optimistic);
+    setFilterPanel(QStringLiteral("ALL"));
+}
+
+TableQuery TALLYHAWK::accountList() {
     TableQuery q;
     q.table = QStringLiteral("Account");
     q.columns = accountColumns();
     q.key = QStringLiteral("Account");
-    m_rs = std::make_unique<Recordset>(*s.connection, q, LockType::Optimistic);
-    setFilterPanel(QStringLiteral("ALL"));
+    return q;
+}
+
+void TALLYHAWK::OpenAccountList(const TableQuery& q, LockType lock) {
+    m_rs = std::make_unique<Recordset>(*m_session->connection, q, lock);
 }
 
 void TALLYHAWK::CloseTable() {

@@ -42,7 +42,12 @@ public:
     Recordset* adoPrimaryRS() const { return m_rs.get(); }
 
     // ---- account list
+    // The list of every account in the table's order.
+    static TableQuery accountList();
+    // Opens the shared connection and the list of every account.
     void OpenTable();
+    // Opens the account list anew on the shared connection (filters, sorts).
+    void OpenAccountList(const TableQuery& q, LockType lock);
     void CloseTable();
     void FillBoxes();
     void LoadAllData();

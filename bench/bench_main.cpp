@@ -1,0 +1,255 @@
+// Speed and memory of the program against the raw database engine running
+// the same statements in the same run.
+//
+//   tallyhawk-bench --work DIR [--kind sqlite|postgres] [--repeat N]
+//
+// DIR is a work directory the workbench can start in (TALLYHAWK.db, or
+// DBType.dat and Server.dat for the server). Each figure is the median of N
+// runs; the ratio is program / engine. The peak memory of the program is
+// measured in a child process that only opens the workbench.
+
+#include "platform/Database.h"
+#include "platform/Dialect.h"
+#include "platform/Format.h"
+#include "platform/Prompt.h"
+#include "platform/Recordset.h"
+#include "workbench/TALLYHAWK.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+using namespace th;
+
+namespace {
+
+// Messages are printed, never waited for.
+class PrintingPrompt : public Prompt {
+public:
+    void message(const QString& text, const QString&, Icon) override {
+        fprintf(stderr, "message: %s\n", qPrintable(text));
+    }
+    bool question(const QString&, const QString&) override { return false; }
+    std::optional<QString> input(const QString&, const QString&, const QString&, bool) override {
+        return std::nullopt;
+    }
+    void beep() override {}
+    void setBusy(bool) override {}
+};
+
+double medianMs(int repeat, const std::function<void()>& f) {
+    std::vector<double> t;
+    for (int i = 0; i < repeat; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        f();
+        t.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    std::sort(t.begin(), t.end());
+    return t[t.size() / 2];
+}
+
+// ---- the engines, spoken to directly
+
+struct RawSqlite {
+    sqlite3* db;
+    std::vector<qint64> keys(const char* sql) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+        std::vector<qint64> k;
+        while (sqlite3_step(st) == SQLITE_ROW)
+            k.push_back(sqlite3_column_int64(st, 0));
+        sqlite3_finalize(st);
+        return k;
+    }
+    // Runs a statement with one whole-number parameter and reads every value.
+    size_t rows(const char* sql, qint64 param, const char* text = nullptr) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+        sqlite3_bind_int64(st, 1, param);
+        if (text)
+            sqlite3_bind_text(st, 2, text, -1, SQLITE_TRANSIENT);
+        size_t bytes = 0;
+        while (sqlite3_step(st) == SQLITE_ROW)
+            for (int c = 0; c < sqlite3_column_count(st); ++c)
+                bytes += sqlite3_column_bytes(st, c) + (sqlite3_column_text(st, c) ? 1 : 0);
+        sqlite3_finalize(st);
+        return bytes;
+    }
+};
+
+struct RawPg {
+    PGconn* pg;
+    std::vector<qint64> keys(const char* sql) {
+        PGresult* r = PQexecParams(pg, sql, 0, nullptr, nullptr, nullptr, nullptr, 1);
+        std::vector<qint64> k;
+        k.reserve(PQntuples(r));
+        for (int i = 0; i < PQntuples(r); ++i) {
+            const auto* p = reinterpret_cast<const unsigned char*>(PQgetvalue(r, i, 0));
+            k.push_back(qint32(quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | p[3]));
+        }
+        PQclear(r);
+        return k;
+    }
+    size_t rows(const char* sql, qint64 param, const char* text = nullptr) {
+        const QByteArray p = QByteArray::number(param);
+        const char* values[2] = {p.constData(), text};
+        PGresult* r = PQexecParams(pg, sql, text ? 2 : 1, nullptr, values, nullptr, nullptr, 0);
+        size_t bytes = 0;
+        for (int i = 0; i < PQntuples(r); ++i)
+            for (int c = 0; c < PQnfields(r); ++c)
+                bytes += PQgetlength(r, i, c) + 1;
+        PQclear(r);
+        return bytes;
+    }
+};
+
+struct Figure {
+    QString name;
+    double program;
+    double engine;
+    double target;
+};
+
+void print(const QString& kind, const std::vector<Figure>& figures) {
+    for (const Figure& f : figures)
+        printf("%-9s %-42s program %9.3f ms   engine %9.3f ms   ratio %5.2f  (target <= %.1f)%s\n",
+               qPrintable(kind), qPrintable(f.name), f.program, f.engine, f.program / f.engine,
+               f.target, f.program / f.engine <= f.target ? "" : "  ** over target **");
+    fflush(stdout);
+}
+
+// The statements the program runs, for the raw side, in the engine's text.
+QByteArray engineSql(Connection& c, const QString& sql) { return c.dialect().rewrite(sql).toUtf8(); }
+
+int memoryChild() {
+    PrintingPrompt p;
+    setPrompt(&p);
+    TALLYHAWK w;
+    if (!w.Form_Load())
+        return 1;
+    QFile status(QStringLiteral("/proc/self/status"));
+    status.open(QIODevice::ReadOnly);
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            printf("%s\n", line.mid(6).trimmed().constData());
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QStringList args = app.arguments();
+    QString work, kindName = QStringLiteral("sqlite");
+    int repeat = 7;
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == u"--work" && i + 1 < args.size())
+            work = args[++i];
+        else if (args[i] == u"--kind" && i + 1 < args.size())
+            kindName = args[++i];
+        else if (args[i] == u"--repeat" && i + 1 < args.size())
+            repeat = args[++i].toInt();
+        else if (args[i] == u"--memory-child")
+            return QDir::setCurrent(work.isEmpty() ? args.value(++i) : work) ? memoryChild() : 1;
+    }
+    if (work.isEmpty() || repeat < 1) {
+        fprintf(stderr, "usage: tallyhawk-bench --work DIR [--kind sqlite|postgres] [--repeat N]\n");
+        return 2;
+    }
+    if (!QDir::setCurrent(work)) {
+        fprintf(stderr, "no work directory %s\n", qPrintable(work));
+        return 2;
+    }
+    PrintingPrompt p;
+    setPrompt(&p);
+
+    // the workbench, as the user starts it
+    TALLYHAWK w;
+    if (!w.Form_Load())
+        return 1;
+    Connection& c = *w.session().connection;
+    const bool pg = c.kind() == DbKind::Postgres;
+    RawSqlite rawLite{pg ? nullptr : static_cast<sqlite3*>(c.nativeHandle())};
+    RawPg rawPg{pg ? static_cast<PGconn*>(c.nativeHandle()) : nullptr};
+    auto rawKeys = [&](const QByteArray& sql) { return pg ? rawPg.keys(sql) : rawLite.keys(sql); };
+    auto rawRows = [&](const QByteArray& sql, qint64 param, const char* text = nullptr) {
+        return pg ? rawPg.rows(sql, param, text) : rawLite.rows(sql, param, text);
+    };
+
+    std::vector<Figure> figures;
+    const QString columns = TALLYHAWK::accountColumns().join(QStringLiteral(", "));
+    const QByteArray keySql = engineSql(c, QStringLiteral("SELECT Account FROM Account"));
+    const QByteArray rowSql = engineSql(
+        c, QStringLiteral("SELECT Account, %1 FROM Account WHERE Account = ?").arg(columns));
+
+    // 1. opening the account list and showing its first account
+    {
+        size_t sink = 0;
+        const double program = medianMs(repeat, [&] {
+            w.CloseTable();
+            w.OpenAccountList(TALLYHAWK::accountList(), LockType::Optimistic);
+            Recordset* rs = w.adoPrimaryRS();
+            for (int i = 0; i < rs->fieldCount(); ++i)
+                sink += format::display(rs->value(i)).size();
+        });
+        const double engine = medianMs(repeat, [&] {
+            const auto keys = rawKeys(keySql);
+            sink += rawRows(rowSql, keys.front());
+        });
+        figures.push_back({QStringLiteral("open account list + first account"), program, engine, 1.2});
+        Q_UNUSED(sink);
+    }
+    w.FillBoxes();
+
+    // 2. moving to the next account with everything that belongs to it
+    {
+        const auto keys = rawKeys(keySql);
+        const int moves = int(std::min<size_t>(200, keys.size() - 1));
+        const QByteArray notesSql = engineSql(
+            c, QStringLiteral("SELECT Date, Code, Note FROM Notes WHERE Account = ? "
+                              "ORDER BY Date DESC, Code, Note"));
+        std::vector<QByteArray> riskSql;
+        for (const char* t : {"RiskHundredThous", "RiskFiftyThous", "RiskTenThous", "RiskOneThous"})
+            riskSql.push_back(engineSql(
+                c, QStringLiteral("SELECT TotalBalance, [0-30], [31-60], [61-90], [91-120], "
+                                  "[120+], [91+Percent] FROM %1 WHERE AccountNumber = ?")
+                       .arg(QString::fromLatin1(t))));
+        const double program = medianMs(repeat, [&] {
+            w.cmdFirst_Click();
+            for (int i = 0; i < moves; ++i)
+                w.cmdNext_Click();
+        }) / (moves + 1);
+        const double engine = medianMs(repeat, [&] {
+            for (int i = 0; i <= moves; ++i) {
+                const qint64 k = keys[i];
+                rawRows(rowSql, k);
+                rawRows(notesSql, k);
+                for (const QByteArray& r : riskSql)
+                    rawRows(r, k);
+            }
+        }) / (moves + 1);
+        figures.push_back({QStringLiteral("next account (row, notes, risk panel)"), program, engine, 1.5});
+    }
+    print(kindName, figures);
+
+    // peak memory of a program that has only opened the workbench
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--memory-child"), QDir::currentPath()});
+    child.waitForFinished(600000);
+    printf("%-9s %-42s %s (target <= 150 MB)\n", qPrintable(kindName),
+           "peak memory, workbench with the list open", child.readAllStandardOutput().trimmed().constData());
+    return 0;
+}
