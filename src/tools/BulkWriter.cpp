@@ -47,7 +47,9 @@ public:
     void null() override { check(sqlite3_bind_null(m_st, ++m_col)); }
     void integer(qint64 v) override { check(sqlite3_bind_int64(m_st, ++m_col, v)); }
     void text(std::string_view s) override {
-        check(sqlite3_bind_text(m_st, ++m_col, s.data(), int(s.size()), SQLITE_TRANSIENT));
+        // a null pointer would bind NULL: an empty text is still a text
+        check(sqlite3_bind_text(m_st, ++m_col, s.data() ? s.data() : "", int(s.size()),
+                                SQLITE_TRANSIENT));
     }
     void boolean(bool v) override { check(sqlite3_bind_int(m_st, ++m_col, v ? 1 : 0)); }
 

@@ -1,0 +1,263 @@
+#include "tools/DbTool.h"
+#include "core/Schema.h"
+#include "platform/Dialect.h"
+#include "tools/CsvLoader.h"
+#include "tools/SampleData.h"
+#include "tools/ToolError.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QLocale>
+#include <QRegularExpression>
+
+#include <optional>
+
+namespace th::tools {
+
+namespace {
+
+// A command and the options it takes ("--name value" or "--name=value").
+struct CommandSpec {
+    const char* name;
+    QStringList required;
+    QStringList optional;
+};
+
+const CommandSpec& commandSpec(const QString& name, bool& found) {
+    static const CommandSpec specs[] = {
+        {"create", {QStringLiteral("db")}, {}},
+        {"sample",
+         {QStringLiteral("db"), QStringLiteral("accounts")},
+         {QStringLiteral("notes"), QStringLiteral("seed")}},
+        {"load-csv", {QStringLiteral("db"), QStringLiteral("table"), QStringLiteral("file")}, {}},
+    };
+    for (const CommandSpec& s : specs)
+        if (name == QLatin1String(s.name)) {
+            found = true;
+            return s;
+        }
+    found = false;
+    return specs[0];
+}
+
+class UsageError {
+public:
+    explicit UsageError(QString m) : message(std::move(m)) {}
+    QString message;
+};
+
+struct Parsed {
+    QString command;
+    QHash<QString, QString> options;
+    bool help = false;
+};
+
+Parsed parse(const QStringList& args) {
+    Parsed p;
+    if (args.isEmpty())
+        throw UsageError(QStringLiteral("No command given."));
+    const QString first = args.first();
+    if (first == u"--help" || first == u"-h" || first == u"help") {
+        p.help = true;
+        return p;
+    }
+    bool found = false;
+    const CommandSpec& spec = commandSpec(first, found);
+    if (!found)
+        throw UsageError(QStringLiteral("Unknown command \"%1\".").arg(first));
+    p.command = first;
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (a == u"--help" || a == u"-h") {
+            p.help = true;
+            return p;
+        }
+        if (!a.startsWith(QStringLiteral("--")))
+            throw UsageError(QStringLiteral("Unexpected argument \"%1\".").arg(a));
+        QString name = a.mid(2);
+        QString value;
+        if (const qsizetype eq = name.indexOf(u'='); eq >= 0) {
+            value = name.mid(eq + 1);
+            name.truncate(eq);
+        } else if (i + 1 < args.size() && !args[i + 1].startsWith(QStringLiteral("--"))) {
+            value = args[++i];
+        } else {
+            throw UsageError(QStringLiteral("The option --%1 needs a value.").arg(name));
+        }
+        if (!spec.required.contains(name) && !spec.optional.contains(name))
+            throw UsageError(
+                QStringLiteral("The command %1 takes no option --%2.").arg(p.command, name));
+        if (p.options.contains(name))
+            throw UsageError(QStringLiteral("The option --%1 is given twice.").arg(name));
+        if (value.isEmpty())
+            throw UsageError(QStringLiteral("The option --%1 needs a value.").arg(name));
+        p.options.insert(name, value);
+    }
+    for (const QString& name : spec.required)
+        if (!p.options.contains(name))
+            throw UsageError(
+                QStringLiteral("The command %1 needs the option --%2.").arg(p.command, name));
+    return p;
+}
+
+qint64 wholeOption(const Parsed& p, const QString& name, qint64 fallback, qint64 low,
+                   qint64 high) {
+    if (!p.options.contains(name))
+        return fallback;
+    bool ok = false;
+    const qint64 v = p.options.value(name).toLongLong(&ok);
+    if (!ok || v < low || v > high)
+        throw UsageError(QStringLiteral("The option --%1 takes a whole number from %2 to %3.")
+                             .arg(name)
+                             .arg(low)
+                             .arg(high));
+    return v;
+}
+
+QString describe(const ConnectionText& t) {
+    return t.kind == DbKind::Sqlite ? t.dataSource : t.toString();
+}
+
+int create(const Parsed& p, QTextStream& out) {
+    const auto c = openDatabase(p.options.value(QStringLiteral("db")), true);
+    if (c->tableExists(QStringLiteral("Account")))
+        throw ToolError(QStringLiteral("The database already has the tables."));
+    Schema::create(*c, true);
+    out << "Created the tables and indexes in " << describe(c->connectionText()) << ".\n";
+    return ExitSuccess;
+}
+
+int sample(const Parsed& p, QTextStream& out, QTextStream& err) {
+    SampleOptions o;
+    o.accounts = wholeOption(p, QStringLiteral("accounts"), 0, 1, 100000000);
+    o.notesPerAccount = int(wholeOption(p, QStringLiteral("notes"), 10, 0, 1000));
+    if (p.options.contains(QStringLiteral("seed"))) {
+        bool ok = false;
+        o.seed = p.options.value(QStringLiteral("seed")).toULongLong(&ok);
+        if (!ok)
+            throw UsageError(QStringLiteral("The option --seed takes a whole number."));
+    }
+    const auto c = openDatabase(p.options.value(QStringLiteral("db")), true);
+    QElapsedTimer timer;
+    timer.start();
+    generateSample(*c, o, [&](const QString& line) { err << line << Qt::endl; });
+    const QLocale l = QLocale::c();
+    out << "Sample data in " << describe(c->connectionText()) << ": "
+        << l.toString(o.accounts) << " accounts, "
+        << l.toString(o.accounts * o.notesPerAccount) << " notes, seed " << o.seed << ", "
+        << QString::number(double(timer.elapsed()) / 1000.0, 'f', 1) << " s.\n";
+    return ExitSuccess;
+}
+
+int loadCsv(const Parsed& p, QTextStream& out, QTextStream& err) {
+    const auto c = openDatabase(p.options.value(QStringLiteral("db")), false);
+    const QString table = p.options.value(QStringLiteral("table"));
+    const QString file = p.options.value(QStringLiteral("file"));
+    const CsvLoadReport r = loadCsvFile(*c, table, file);
+    if (!r.ok()) {
+        for (const BadRow& b : r.badRows)
+            err << file << ": line " << b.line << ": " << b.problem << '\n';
+        if (r.badRowCount > qint64(r.badRows.size()))
+            err << "... and " << r.badRowCount - qint64(r.badRows.size())
+                << " more bad rows\n";
+        err << "tallyhawk-db: " << r.badRowCount
+            << (r.badRowCount == 1 ? " bad row" : " bad rows") << "; nothing was loaded into "
+            << table << ".\n";
+        return ExitFailure;
+    }
+    out << "Loaded " << r.rowsLoaded << (r.rowsLoaded == 1 ? " row" : " rows") << " into "
+        << table << ".\n";
+    return ExitSuccess;
+}
+
+} // namespace
+
+QString usage() {
+    return QStringLiteral(
+        "Usage: tallyhawk-db COMMAND --db DB [OPTIONS]\n"
+        "\n"
+        "Commands:\n"
+        "  create    --db DB\n"
+        "            Creates every table and index of the schema.\n"
+        "  sample    --db DB --accounts N [--notes N] [--seed S]\n"
+        "            Fills an empty database with sample data in every table:\n"
+        "            accounts numbered 1 to N, each with --notes notes (default 10).\n"
+        "            Creates the schema when it is missing. The same options give\n"
+        "            the same data (--seed, default 1).\n"
+        "  load-csv  --db DB --table TABLE --file FILE.csv\n"
+        "            Loads a table from a CSV file whose first line names the\n"
+        "            columns. Any bad row is reported by its line and then\n"
+        "            nothing is loaded. An empty field is null; dates are\n"
+        "            mm/dd/yyyy, mm/dd/yy or yyyy-mm-dd.\n"
+        "\n"
+        "DB is a connection text or the path of an SQLite file, for example\n"
+        "  /srv/tallyhawk/TALLYHAWK.db\n"
+        "  \"Provider=SQLite;Data Source=/srv/tallyhawk/TALLYHAWK.db;\"\n"
+        "  \"Provider=PostgreSQL;Host=127.0.0.1;Port=5432;Database=AEROVELL;User=clerk;\"\n"
+        "A connection text never holds a password: for PostgreSQL, libpq's password\n"
+        "file (~/.pgpass) supplies it. create and sample make a missing SQLite file\n"
+        "or PostgreSQL database.\n"
+        "\n"
+        "Exit status: 0 done, 1 failed, 2 wrong command line.\n");
+}
+
+ConnectionText databaseText(const QString& db) {
+    static const QRegularExpression provider(QStringLiteral("(^|;)\\s*provider\\s*="),
+                                             QRegularExpression::CaseInsensitiveOption);
+    if (provider.match(db).hasMatch())
+        return ConnectionText::parse(db);
+    ConnectionText t;
+    t.kind = DbKind::Sqlite;
+    t.dataSource = db;
+    return t;
+}
+
+std::unique_ptr<Connection> openDatabase(const QString& db, bool create) {
+    const ConnectionText text = databaseText(db);
+    if (text.kind == DbKind::Sqlite || !create)
+        return Connection::open(text, {}, create);
+    try {
+        return Connection::open(text);
+    } catch (const DbError& e) {
+        if (e.kind() != DbError::Kind::NotFound || !e.message().contains(u"database"))
+            throw;
+    }
+    ConnectionText server = text;
+    server.database = QStringLiteral("postgres");
+    {
+        const auto admin = Connection::open(server);
+        admin->exec(QStringLiteral("CREATE DATABASE %1")
+                        .arg(admin->dialect().checkedName(text.database)));
+    }
+    return Connection::open(text);
+}
+
+int runCommandLine(const QStringList& arguments, QTextStream& out, QTextStream& err) {
+    int code = ExitSuccess;
+    try {
+        const Parsed p = parse(arguments);
+        if (p.help) {
+            out << usage();
+        } else if (p.command == u"create") {
+            code = create(p, out);
+        } else if (p.command == u"sample") {
+            code = sample(p, out, err);
+        } else {
+            code = loadCsv(p, out, err);
+        }
+    } catch (const UsageError& e) {
+        err << "tallyhawk-db: " << e.message << "\n\n" << usage();
+        code = ExitUsage;
+    } catch (const ToolError& e) {
+        err << "tallyhawk-db: " << e.message() << '\n';
+        code = ExitFailure;
+    } catch (const DbError& e) {
+        err << "tallyhawk-db: " << e.message() << '\n';
+        code = ExitFailure;
+    }
+    out.flush();
+    err.flush();
+    return code;
+}
+
+} // namespace th::tools
