@@ -1,7 +1,13 @@
 #include "app/Application.h"
 #include "app/frmSplash.h"
 #include "app/frmThankYou.h"
+#include "core/Passwords.h"
+#include "core/Roles.h"
+#include "core/frmLogin.h"
+#include "platform/Prompt.h"
 #include "workbench/TALLYHAWK.h"
+
+#include <QDir>
 
 #include <QApplication>
 #include <QScreen>
@@ -13,8 +19,36 @@ bool Application::showSplash() {
     return splash.exec() == QDialog::Accepted;
 }
 
+bool Application::logIn() {
+    const QString workDir = QDir::currentPath();
+    Passwords passwords(QDir(workDir).filePath(QStringLiteral("Password.dat")));
+    if (passwords.exists()) {
+        if (const QString error = passwords.load(); !error.isEmpty()) {
+            prompt().message(error, QStringLiteral("Login"));
+            return false;
+        }
+    }
+    if (passwords.users().empty()) {
+        // no user yet: the first administrator, who is then logged in
+        frmFirstAdmin first(passwords);
+        if (first.exec() != QDialog::Accepted)
+            return false;
+        m_user = first.userName();
+        m_role = roles::Administrator;
+        return true;
+    }
+    frmLogin login(passwords, workDir);
+    if (login.exec() != QDialog::Accepted || !login.LoginSucceeded)
+        return false;
+    m_user = login.userName();
+    m_role = login.role();
+    return true;
+}
+
 bool Application::startWorkbench() {
     m_workbench = new TALLYHAWK;
+    if (!m_user.isEmpty())
+        m_workbench->setLogin(m_user, m_role);
     m_workbench->setAttribute(Qt::WA_DeleteOnClose);
     connect(m_workbench, &TALLYHAWK::exitRequested, this, &Application::exit);
     if (!m_workbench->Form_Load()) {

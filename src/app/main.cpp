@@ -8,7 +8,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationDisplayName(QStringLiteral("Tally Hawk"));
     QApplication::setApplicationVersion(QStringLiteral(TALLYHAWK_VERSION));
     th::Application run;
-    if (!run.showSplash())
+    if (!run.showSplash() || !run.logIn())
         return 0;
     if (!run.startWorkbench())
         return 1;

@@ -60,6 +60,10 @@ QString noteStamp(const QDateTime& t) {
                .arg(QChar(h < 12 ? u'a' : u'p'));
 }
 
+QString noteStampOf(const QVariant& v) {
+    return v.typeId() == QMetaType::QDateTime ? noteStamp(v.toDateTime()) : display(v);
+}
+
 QString shortDate(const QDate& d) { return d.toString(QStringLiteral("MM/dd/yy")); }
 
 QString systemShortDate(const QDate& d) {

@@ -46,6 +46,9 @@ namespace format {
 
 // "mm/dd/yyyy h:mm a/p", e.g. "08/27/2004 3:05 p".
 QString noteStamp(const QDateTime& t);
+// A stored note time as a note shows it; a value that is not a date and
+// time is shown as stored.
+QString noteStampOf(const QVariant& v);
 // "mm/dd/yy"
 QString shortDate(const QDate& d);
 // The system's short date form, e.g. "8/27/2004".

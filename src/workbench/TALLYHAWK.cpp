@@ -4,7 +4,14 @@
 #include "core/frmSetRunMode.h"
 #include "platform/Format.h"
 #include "platform/Prompt.h"
+#include "core/Passwords.h"
+#include "core/Roles.h"
+#include "core/frmUsers.h"
+#include "platform/Clock.h"
+#include "utilities/frmAbout.h"
+#include "workbench/NoteWindows.h"
 #include "workbench/frmChooseDirectory.h"
+#include "workbench/frmHelp.h"
 
 #include <QAction>
 #include <QApplication>
@@ -191,6 +198,15 @@ void TALLYHAWK::buildFields(QWidget* host) {
     connect(cmdNext, &QPushButton::clicked, this, &TALLYHAWK::cmdNext_Click);
     connect(cmdLast, &QPushButton::clicked, this, &TALLYHAWK::cmdLast_Click);
 
+    cmdSave = button(QStringLiteral("cmdSave"), QStringLiteral("Save"));
+    cmdCancelEdit = button(QStringLiteral("cmdCancelEdit"), QStringLiteral("Cancel"));
+    cmdSave->hide();
+    cmdCancelEdit->hide();
+    connect(cmdSave, &QPushButton::clicked, this, &TALLYHAWK::cmdSave_Click);
+    connect(cmdCancelEdit, &QPushButton::clicked, this, &TALLYHAWK::cmdCancelEdit_Click);
+    connect(cmdAddNote, &QPushButton::clicked, this, &TALLYHAWK::cmdAddNote_Click);
+    connect(cmdZoomNotes, &QPushButton::clicked, this, &TALLYHAWK::cmdZoomNotes_Click);
+
     lblStatus = new QLabel;
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
     lblStatus->hide();
@@ -200,7 +216,7 @@ void TALLYHAWK::buildFields(QWidget* host) {
     for (QPushButton* b : {cmdSearch, cmdRecall, cmdEditRecalls, cmdPayments, cmdViewer, cmdContact})
         top->addWidget(b);
     top->addStretch();
-    for (QPushButton* b : {cmdFirst, cmdPrevious, cmdNext, cmdLast})
+    for (QPushButton* b : {cmdSave, cmdCancelEdit, cmdFirst, cmdPrevious, cmdNext, cmdLast})
         top->addWidget(b);
     top->addWidget(lblStatus);
 
@@ -381,7 +397,10 @@ void TALLYHAWK::buildMenus() {
     for (int i = 0; i < 5; ++i)
         item(editFields, QStringLiteral("sbmEditFields_%1").arg(i), QString::fromLatin1(editItems[i]));
     item(collector, QStringLiteral("mnuEditCollectorAccount"),
-         QStringLiteral("&Edit Collector Account"));
+         QStringLiteral("&Edit Collector Account"), [this] {
+             if (allowed(roles::Collector))
+                 ToggleText(true);
+         });
     item(collector, QStringLiteral("mnuCalculator"), QStringLiteral("&Calculator"));
     item(collector, QStringLiteral("mnuSendInvoice"), QStringLiteral("&Send Invoice"));
     item(collector, QStringLiteral("mnuAddContact"), QStringLiteral("&Add Contact"));
@@ -419,12 +438,36 @@ void TALLYHAWK::buildMenus() {
 
     QMenu* admin =
         addMenu(menuBar(), QStringLiteral("mnuAdministrator"), QStringLiteral("&Administrator"));
-    item(admin, QStringLiteral("mnuOptions"), QStringLiteral("Options"),
-         [this] { openAdminWindow(new frmOptions(*m_session, this)); });
-    item(admin, QStringLiteral("mnuSetRunMode"), QStringLiteral("Set &Run Mode"),
-         [this] { openAdminWindow(new frmSetRunMode(this)); });
+    item(admin, QStringLiteral("mnuOptions"), QStringLiteral("Options"), [this] {
+        if (allowed(roles::Administrator))
+            openAdminWindow(new frmOptions(*m_session, this));
+    });
+    item(admin, QStringLiteral("mnuSetRunMode"), QStringLiteral("Set &Run Mode"), [this] {
+        if (allowed(roles::Administrator))
+            openAdminWindow(new frmSetRunMode(this));
+    });
     item(admin, QStringLiteral("mnuSetDatabaseLocation"), QStringLiteral("&Set Database Location"),
-         [this] { openAdminWindow(new frmSetDatabase(*m_session, this)); });
+         [this] {
+             if (allowed(roles::Administrator))
+                 openAdminWindow(new frmSetDatabase(*m_session, this));
+         });
+    item(admin, QStringLiteral("mniUsers"), QStringLiteral("&Users..."), [this] {
+        if (!allowed(roles::Administrator))
+            return;
+        Passwords passwords(m_session->path(QStringLiteral("Password.dat")));
+        if (passwords.exists()) {
+            if (const QString e = passwords.load(); !e.isEmpty()) {
+                prompt().message(e);
+                return;
+            }
+        }
+        auto* dlg = new frmUsers(passwords, this);
+        connect(dlg, &frmUsers::storeFailed, this, [dlg] {
+            dlg->reject();
+            QCoreApplication::exit(1); // a password that cannot be stored ends the program
+        });
+        openAdminWindow(dlg);
+    });
     item(admin, QStringLiteral("mnuFTPDownload"), QStringLiteral("&FTP Download "));
     item(admin, QStringLiteral("mnuWorkstationSetup"), QStringLiteral("&Workstation Setup"));
     QMenu* aging = addMenu(admin, QStringLiteral("mnuAging"), QStringLiteral("&Aging"));
@@ -446,16 +489,23 @@ void TALLYHAWK::buildMenus() {
                               {"mnuBookKeeperMode", "&Bookkeeper Mode"},
                               {"mnuAdministratorMode", "&Administrator Mode"}};
     for (const auto& m : modes) {
-        QAction* a = item(security, QString::fromLatin1(m[0]), QString::fromLatin1(m[1]));
+        const QString name = QString::fromLatin1(m[0]);
+        QAction* a = item(security, name, QString::fromLatin1(m[1]), [this, name] {
+            if (allowed(roles::Administrator))
+                enterMode(name);
+        });
         a->setCheckable(true);
-        a->setChecked(a->objectName() == u"mnuTestingMode");
+        a->setChecked(name == u"mnuTestingMode");
     }
 
     QMenu* help = addMenu(menuBar(), QStringLiteral("mnuHelp"), QStringLiteral("&Help"));
     item(help, QStringLiteral("mnuHelpContext"), QStringLiteral("&Context"), [this] { showHelp(); });
     item(help, QStringLiteral("mnuHelpSearch"), QStringLiteral("&Search For Help On..."),
          [this] { showHelp(); });
-    item(help, QStringLiteral("mnuHelpAbout"), QStringLiteral("&About"));
+    item(help, QStringLiteral("mnuHelpAbout"), QStringLiteral("&About"), [this] {
+        frmAbout about(this);
+        about.exec();
+    });
 }
 
 void TALLYHAWK::openAdminWindow(QDialog* dlg) {
@@ -464,9 +514,15 @@ void TALLYHAWK::openAdminWindow(QDialog* dlg) {
 }
 
 void TALLYHAWK::showHelp() {
-    prompt().message(QStringLiteral("Unable to display Help Contents. There is no Help "
-                                    "associated with this project."),
-                     windowTitle());
+    if (frmHelp::helpSource().isEmpty()) {
+        prompt().message(QStringLiteral("Unable to display Help Contents. There is no Help "
+                                        "associated with this project."),
+                         windowTitle());
+        return;
+    }
+    auto* help = new frmHelp(this);
+    help->setAttribute(Qt::WA_DeleteOnClose);
+    help->show(); // beside the workbench, not in its way
 }
 
 // ---------------------------------------------------------------- load sequence
@@ -483,15 +539,18 @@ bool TALLYHAWK::Form_Load() {
         frmChooseDirectory chooser(s, this);
         chooser.exec();
     }
-    // 3. - 5. role, user name, caption
-    s.currentRole = QStringLiteral("Collector");
+    // 3. - 5. role, user name, caption: the user who logged in
+    s.currentRole = m_loginRole.isEmpty() ? roles::Collector : m_loginRole;
     const FirstLine settings = s.LoadSettings();
     if (settings.status == FirstLine::Failed) {
         prompt().message(QStringLiteral("There was a problem loading the settings."));
         prompt().message(settings.error);
         return false;
     }
+    if (!m_loginName.isEmpty())
+        s.userName = m_loginName;
     ShowSettings();
+    ShowRoleMenus();
     // 6. the shared connection and the account list
     try {
         OpenTable();
@@ -509,6 +568,11 @@ bool TALLYHAWK::Form_Load() {
     Timer1->start();
     ShowSecurityLevel();
     return true;
+}
+
+void TALLYHAWK::setLogin(const QString& userName, const QString& role) {
+    m_loginName = userName;
+    m_loginRole = roles::canonical(role);
 }
 
 void TALLYHAWK::ShowSettings() { setWindowTitle(m_session->caption()); }
@@ -657,10 +721,12 @@ bool TALLYHAWK::handleKey(QKeyEvent* k) {
 bool TALLYHAWK::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::KeyPress && watched->isWidgetType()) {
         // the key reaches the focused control first through here; it is
-        // passed on, not consumed
+        // passed on, not consumed. A key the control ignores travels on to
+        // its parents: it is seen once, at the control.
         auto* w = static_cast<QWidget*>(watched);
+        QWidget* focus = QApplication::focusWidget();
         if (w->window() == this && QApplication::activeModalWidget() == nullptr &&
-            (w == QApplication::focusWidget() || w == this))
+            (w == focus || (focus == nullptr && w == this)))
             handleKey(static_cast<QKeyEvent*>(e));
     } else if (watched == txtFields[0] && e->type() == QEvent::FocusOut) {
         bool numeric = false;
@@ -716,10 +782,7 @@ void TALLYHAWK::LoadNotes() {
     msfNotes->setRowCount(int(notes.rows.size()));
     for (int r = 0; r < int(notes.rows.size()); ++r) {
         const QVariantList& row = notes.rows[r];
-        const QString stamp = row[0].typeId() == QMetaType::QDateTime
-                                  ? format::noteStamp(row[0].toDateTime())
-                                  : format::display(row[0]);
-        msfNotes->setItem(r, 0, new QTableWidgetItem(stamp));
+        msfNotes->setItem(r, 0, new QTableWidgetItem(format::noteStampOf(row[0])));
         msfNotes->setItem(r, 1, new QTableWidgetItem(row[1].toString()));
         msfNotes->setItem(r, 2, new QTableWidgetItem(row[2].toString()));
     }
@@ -748,6 +811,171 @@ void TALLYHAWK::RefreshRisk() {
             // a missing table or a failed query leaves the row empty
         }
     }
+}
+
+
+// ---------------------------------------------------------------- adding notes
+
+void TALLYHAWK::cmdAddNote_Click() {
+    Exchange& x = m_session->exchange;
+    {
+        frmCodes codes(x, this);
+        codes.exec();
+    }
+    if (x.status != u"add note")
+        return;
+    {
+        frmNoteText text(x, this);
+        text.exec();
+    }
+    if (x.status == u"add note")
+        AddNoteToGrid();
+}
+
+void TALLYHAWK::AddNoteToGrid() {
+    const Exchange& x = m_session->exchange;
+    const QString code = x.value[0];
+    const QString typed = x.value[1];
+    if (code.isEmpty() || typed.isEmpty()) {
+        prompt().message(QStringLiteral("Sorry, you didn't enter Notes for ") + accountText() +
+                             QStringLiteral(" Account!"),
+                         QStringLiteral("No Notes entered"), Prompt::Icon::Critical);
+        return;
+    }
+    bool numeric = false;
+    const qlonglong account = accountText().trimmed().toLongLong(&numeric);
+    if (!numeric || !m_session->connection)
+        return;
+    // the time of the note to the minute, as its text form shows it
+    QDateTime stamp = clock().now();
+    stamp.setTime(QTime(stamp.time().hour(), stamp.time().minute()));
+    try {
+        m_session->connection->exec(
+            QStringLiteral("INSERT INTO Notes (Account, Note, Code, Date) VALUES (?, ?, ?, ?)"),
+            {account, m_session->userName + QStringLiteral(" - ") + CheckStringOnApostroph(typed),
+             code, stamp});
+    } catch (const DbError& e) {
+        prompt().message(e.message(), QStringLiteral("Add Note"), Prompt::Icon::Critical);
+        return; // the grid stays as it was
+    }
+    LoadNotes();
+    RefreshRisk();
+}
+
+void TALLYHAWK::cmdZoomNotes_Click() {
+    if (!m_session->connection)
+        return;
+    frmNotes zoom(*m_session->connection, accountText(), this);
+    zoom.exec();
+}
+
+// ---------------------------------------------------------------- roles and modes
+
+bool TALLYHAWK::allowed(const QString& menuRole) {
+    if (roles::mayRun(menuRole, m_session->currentRole))
+        return true;
+    prompt().message(QStringLiteral("This command is not available to the role %1.")
+                         .arg(m_session->currentRole),
+                     windowTitle(), Prompt::Icon::Information);
+    return false;
+}
+
+void TALLYHAWK::ShowRoleMenus() {
+    const QString role = roles::canonical(m_session->currentRole);
+    const bool admin = role == roles::Administrator;
+    const QStringList menus{QStringLiteral("mnuCollector"), QStringLiteral("mnuSupervisor"),
+                            QStringLiteral("mnuBookKeeper"), QStringLiteral("mnuAdministrator")};
+    for (int i = 0; i < menus.size(); ++i)
+        menu(menus[i])->menuAction()->setVisible(admin || roles::all()[i] == role);
+    // the modes belong to the administrator, who starts in the testing mode
+    menu(QStringLiteral("mnuSecurity"))->menuAction()->setVisible(admin);
+    for (QAction* a : menu(QStringLiteral("mnuSecurity"))->actions())
+        a->setChecked(a->objectName() == u"mnuTestingMode");
+    // adding an account is a supervisor's command
+    action(QStringLiteral("mnuNewAccount"))->setVisible(roles::mayRun(roles::Supervisor, role));
+}
+
+void TALLYHAWK::UnCheckMode() {
+    for (QAction* a : menu(QStringLiteral("mnuSecurity"))->actions())
+        a->setChecked(false);
+    for (const char* m : {"mnuCollector", "mnuSupervisor", "mnuBookKeeper", "mnuAdministrator"})
+        menu(QString::fromLatin1(m))->menuAction()->setVisible(false);
+}
+
+void TALLYHAWK::enterMode(const QString& modeItem) {
+    static const QHash<QString, QStringList> shown{
+        {QStringLiteral("mnuTestingMode"),
+         {QStringLiteral("mnuCollector"), QStringLiteral("mnuSupervisor"),
+          QStringLiteral("mnuBookKeeper"), QStringLiteral("mnuAdministrator")}},
+        {QStringLiteral("mnuCollectorMode"), {QStringLiteral("mnuCollector")}},
+        {QStringLiteral("mnuSupervisorMode"), {QStringLiteral("mnuSupervisor")}},
+        {QStringLiteral("mnuBookKeeperMode"), {QStringLiteral("mnuBookKeeper")}},
+        {QStringLiteral("mnuAdministratorMode"), {QStringLiteral("mnuAdministrator")}}};
+    if (modeItem == u"mnuSupervisorMode")
+        ShowSecurityLevel();
+    UnCheckMode();
+    action(modeItem)->setChecked(true);
+    for (const QString& m : shown.value(modeItem))
+        menu(m)->menuAction()->setVisible(true);
+}
+
+void TALLYHAWK::ToggleText(bool flag) {
+    const QString role = m_session->currentRole;
+    for (QLineEdit* e : txtFields)
+        if (roles::admits(e->property("Tag").toString(), role))
+            e->setEnabled(flag);
+    // the notes going to Vantrel are always open for typing
+    if (flag && roles::admits(txtMessageNote->property("Tag").toString(), role))
+        txtMessageNote->setEnabled(true);
+    cmdSave->setVisible(flag);
+    cmdCancelEdit->setVisible(flag);
+    for (QPushButton* b : {cmdFirst, cmdPrevious, cmdNext, cmdLast})
+        b->setVisible(!flag);
+}
+
+void TALLYHAWK::cmdSave_Click() {
+    if (m_rs) {
+        try {
+            m_rs->update();
+        } catch (const DbError& e) {
+            prompt().message(e.message());
+            if (e.kind() != DbError::Kind::Conflict)
+                return; // the edits stay for the user to mend
+        }
+    }
+    ToggleText(false);
+}
+
+void TALLYHAWK::cmdCancelEdit_Click() {
+    if (m_rs && m_rs->editMode() != Recordset::EditMode::None)
+        m_rs->cancelUpdate();
+    m_binder->refresh();
+    ToggleText(false);
+}
+
+QString TALLYHAWK::Update_Record(const QStringList& editFields) {
+    if (m_session->exchange.value[0] == u"Cancel")
+        return {};
+    if (!m_rs)
+        return QStringLiteral("error");
+    try {
+        for (int i = 0; i <= 11 && i < editFields.size(); ++i)
+            txtFields[i]->setText(editFields[i].toUpper());
+        if (editFields.size() > 15)
+            txtFields[15]->setText(editFields[15]);
+        QCoreApplication::processEvents();
+        // moving away and back writes the row and returns to it
+        m_rs->update();
+        m_rs->refreshCurrent();
+    } catch (const DbError& e) {
+        prompt().message(e.message());
+        prompt().message(QStringLiteral("The account was not saved: %1").arg(e.message()));
+        if (m_rs->editMode() != Recordset::EditMode::None)
+            m_rs->cancelUpdate();
+        m_binder->refresh();
+        return QStringLiteral("error");
+    }
+    return {};
 }
 
 } // namespace th

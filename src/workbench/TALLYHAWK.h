@@ -34,6 +34,9 @@ public:
     explicit TALLYHAWK(QWidget* parent = nullptr);
     ~TALLYHAWK() override;
 
+    // The user who logged in, and that user's role; set before the load.
+    void setLogin(const QString& userName, const QString& role);
+
     // The load sequence. Returns false when the program must end (the
     // messages have been shown).
     bool Form_Load();
@@ -65,6 +68,28 @@ public:
     void SetmsfNoteTitles();
     void LoadNotes();
     void RefreshRisk();
+    void cmdAddNote_Click();
+    void cmdZoomNotes_Click();
+    // Stores the note of the dialog exchange and reloads the notes.
+    void AddNoteToGrid();
+
+    // ---- roles, modes and the editing state
+    // Enables (or disables) every field whose role list admits the current
+    // role, and shows the editing buttons instead of the moving buttons.
+    void ToggleText(bool flag);
+    void EnableText() { ToggleText(true); }
+    void UnCheckMode();
+    void enterMode(const QString& modeItem);
+    // The menus the current role sees.
+    void ShowRoleMenus();
+    // True when the current role may run a command of the role's menu;
+    // otherwise says so.
+    bool allowed(const QString& menuRole);
+    void cmdSave_Click();
+    void cmdCancelEdit_Click();
+    // Commits the account edit window's fields (0 to 16) into the current
+    // row; returns "error" when that failed, an empty text otherwise.
+    QString Update_Record(const QStringList& editFields);
 
     // The account number of the current row, as the account field shows it.
     QString accountText() const;
@@ -88,6 +113,8 @@ public:
     QPushButton* cmdZoomNotes = nullptr;
     QPushButton* cmdAddNote = nullptr;
     QPushButton* cmdRestrict = nullptr;
+    QPushButton* cmdSave = nullptr;      // the editing state
+    QPushButton* cmdCancelEdit = nullptr;
     QTableWidget* msfNotes = nullptr;
     QTableWidget* grdRisk = nullptr;
     QTimer* Timer1 = nullptr;
@@ -116,6 +143,7 @@ private:
     void openAdminWindow(QDialog* dlg);
     void showHelp();
 
+    QString m_loginName, m_loginRole;
     std::unique_ptr<Session> m_session;
     std::unique_ptr<Recordset> m_rs;
     FieldBinder* m_binder = nullptr;

@@ -1,0 +1,143 @@
+#include "core/frmLogin.h"
+#include "core/Passwords.h"
+#include "core/Roles.h"
+#include "core/Session.h"
+#include "core/frmSetDatabase.h"
+#include "platform/Prompt.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <pwd.h>
+#include <unistd.h>
+
+namespace th {
+
+QString frmLogin::systemUserName() {
+    const passwd* pw = getpwuid(getuid());
+    return pw ? QString::fromLocal8Bit(pw->pw_name).left(255) : QString();
+}
+
+frmLogin::frmLogin(const Passwords& passwords, const QString& workDir, QWidget* parent)
+    : QDialog(parent), m_passwords(passwords), m_workDir(workDir) {
+    setObjectName(QStringLiteral("frmLogin"));
+    setWindowTitle(QStringLiteral("Login"));
+    txtUserName = new QLineEdit(systemUserName());
+    txtUserName->setObjectName(QStringLiteral("txtUserName"));
+    txtUserName->setMaxLength(255);
+    txtPassword = new QLineEdit;
+    txtPassword->setObjectName(QStringLiteral("txtPassword"));
+    txtPassword->setEchoMode(QLineEdit::Password);
+    txtUserName->setMinimumWidth(240);
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("&User Name:"), txtUserName);
+    form->addRow(QStringLiteral("&Password:"), txtPassword);
+
+    auto* ok = new QPushButton(QStringLiteral("OK"));
+    ok->setObjectName(QStringLiteral("cmdOK"));
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"));
+    cancel->setObjectName(QStringLiteral("cmdCancel"));
+    auto* setDb = new QPushButton(QStringLiteral("&Set Database"));
+    setDb->setObjectName(QStringLiteral("cmdSetDatabase"));
+    auto* buttons = new QDialogButtonBox;
+    buttons->addButton(ok, QDialogButtonBox::AcceptRole);
+    buttons->addButton(cancel, QDialogButtonBox::RejectRole);
+    buttons->addButton(setDb, QDialogButtonBox::ActionRole);
+    connect(ok, &QPushButton::clicked, this, &frmLogin::cmdOK);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(setDb, &QPushButton::clicked, this, [this] {
+        Session s(m_workDir);
+        frmSetDatabase dlg(s, this);
+        dlg.exec();
+    });
+
+    auto* l = new QVBoxLayout(this);
+    l->addLayout(form);
+    l->addWidget(buttons);
+    txtPassword->setFocus();
+}
+
+QString frmLogin::userName() const {
+    const UserEntry* u = m_passwords.find(txtUserName->text());
+    return u ? u->name : txtUserName->text().trimmed();
+}
+
+void frmLogin::cmdOK() {
+    const auto role = m_passwords.check(txtUserName->text(), txtPassword->text());
+    if (!role) {
+        prompt().message(QStringLiteral("Invalid Password, try again!"), QStringLiteral("Login"));
+        txtPassword->setFocus();
+        txtPassword->selectAll();
+        return;
+    }
+    m_role = *role;
+    LoginSucceeded = true;
+    accept();
+}
+
+// ---------------------------------------------------------------- first administrator
+
+frmFirstAdmin::frmFirstAdmin(Passwords& passwords, QWidget* parent)
+    : QDialog(parent), m_passwords(passwords) {
+    setObjectName(QStringLiteral("frmFirstAdmin"));
+    setWindowTitle(QStringLiteral("First Administrator"));
+    auto* text = new QLabel(QStringLiteral("No user has been set up yet. Enter the name and the "
+                                           "password of the first administrator."));
+    text->setWordWrap(true);
+    txtUserName = new QLineEdit(frmLogin::systemUserName());
+    txtUserName->setObjectName(QStringLiteral("txtUserName"));
+    txtUserName->setMaxLength(255);
+    txtPassword = new QLineEdit;
+    txtPassword->setObjectName(QStringLiteral("txtPassword"));
+    txtPassword->setEchoMode(QLineEdit::Password);
+    txtConfirm = new QLineEdit;
+    txtConfirm->setObjectName(QStringLiteral("txtConfirm"));
+    txtConfirm->setEchoMode(QLineEdit::Password);
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("&User Name:"), txtUserName);
+    form->addRow(QStringLiteral("&Password:"), txtPassword);
+    form->addRow(QStringLiteral("&Confirm Password:"), txtConfirm);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("cmdOK"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &frmFirstAdmin::cmdOK);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* l = new QVBoxLayout(this);
+    l->addWidget(text);
+    l->addLayout(form);
+    l->addWidget(buttons);
+    setMinimumWidth(380);
+}
+
+QString frmFirstAdmin::userName() const { return txtUserName->text().trimmed(); }
+
+void frmFirstAdmin::cmdOK() {
+    if (!Passwords::validName(txtUserName->text())) {
+        prompt().message(QStringLiteral("Enter a user name."), windowTitle());
+        txtUserName->setFocus();
+        return;
+    }
+    if (txtPassword->text().isEmpty() || txtPassword->text() != txtConfirm->text()) {
+        prompt().message(QStringLiteral("The two passwords are not the same, or empty. Type "
+                                        "the password twice."),
+                         windowTitle());
+        txtPassword->clear();
+        txtConfirm->clear();
+        txtPassword->setFocus();
+        return;
+    }
+    m_error = m_passwords.set(txtUserName->text(), roles::Administrator, txtPassword->text());
+    if (!m_error.isEmpty()) {
+        prompt().message(m_error);
+        reject();
+        return;
+    }
+    accept();
+}
+
+} // namespace th

@@ -1,0 +1,385 @@
+// The workbench: moving by buttons and keys, notes, risk panel, roles and modes.
+
+#include "core/Roles.h"
+#include "platform/Clock.h"
+#include "support/Modal.h"
+#include "support/RecordingPrompt.h"
+#include "support/WorkDir.h"
+#include "workbench/NoteWindows.h"
+#include "workbench/TALLYHAWK.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+using namespace th;
+using namespace th::test;
+
+namespace {
+// Five accounts; account 1 has rows in two risk tables.
+void fillAccounts(Connection& c) {
+    for (int i = 1; i <= 5; ++i)
+        c.exec(QStringLiteral("INSERT INTO Account (Account, Company, ADDRESS1, WatchStatus, QXNotes) "
+                              "VALUES (?, ?, ?, ?, ?)"),
+               {i * 10, QStringLiteral("Company %1").arg(i), QStringLiteral("%1 Main St").arg(i),
+                i == 2 ? QStringLiteral("Cash Restricted") : QStringLiteral("cash restricted"),
+                QStringLiteral("agency %1").arg(i)});
+    c.exec(QStringLiteral("INSERT INTO RiskTenThous VALUES (10, 12000, 1, 2, 3, 4, 5, 33.5)"));
+    c.exec(QStringLiteral("INSERT INTO RiskOneThous VALUES (10, 1200, 1, 2, 3, 4, 5, 10)"));
+}
+
+struct Bench {
+    RecordingPrompt prompt;
+    FixedClock clock{QDateTime(QDate(2004, 8, 27), QTime(15, 5, 42))};
+    TALLYHAWK w;
+    Bench(const QString& user = QStringLiteral("Pat"), const QString& role = roles::Collector) {
+        setClock(&clock);
+        w.setLogin(user, role);
+    }
+    ~Bench() { setClock(nullptr); }
+    int position() const { return w.adoPrimaryRS()->absolutePosition(); }
+    QStringList noteTexts() const {
+        QStringList t;
+        for (int r = 0; r < w.msfNotes->rowCount(); ++r)
+            t << w.msfNotes->item(r, 0)->text() + QStringLiteral(" | ") +
+                     w.msfNotes->item(r, 1)->text() + QStringLiteral(" | ") +
+                     w.msfNotes->item(r, 2)->text();
+        return t;
+    }
+};
+} // namespace
+
+class TestWorkbench : public QObject {
+    Q_OBJECT
+    QString m_home = QDir::currentPath();
+private slots:
+    void cleanup() { QDir::setCurrent(m_home); }
+
+    void keys_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("expected"); // from the third account
+        const int ctrl = Qt::ControlModifier, shift = Qt::ShiftModifier, alt = Qt::AltModifier;
+        QTest::newRow("PageUp") << int(Qt::Key_PageUp) << 0 << 2;
+        QTest::newRow("Up") << int(Qt::Key_Up) << 0 << 2;
+        QTest::newRow("Ctrl+PageUp") << int(Qt::Key_PageUp) << ctrl << 1;
+        QTest::newRow("Ctrl+Up") << int(Qt::Key_Up) << ctrl << 1;
+        QTest::newRow("Ctrl+Shift+Up") << int(Qt::Key_Up) << (ctrl | shift) << 2;
+        QTest::newRow("Ctrl+Alt+Up") << int(Qt::Key_Up) << (ctrl | alt) << 2;
+        QTest::newRow("PageDown") << int(Qt::Key_PageDown) << 0 << 4;
+        QTest::newRow("Down") << int(Qt::Key_Down) << 0 << 4;
+        QTest::newRow("Ctrl+PageDown") << int(Qt::Key_PageDown) << ctrl << 5;
+        QTest::newRow("Ctrl+Shift+Down") << int(Qt::Key_Down) << (ctrl | shift) << 4;
+        QTest::newRow("Home") << int(Qt::Key_Home) << 0 << 1;
+        QTest::newRow("Ctrl+Home") << int(Qt::Key_Home) << ctrl << 1;
+        QTest::newRow("End") << int(Qt::Key_End) << 0 << 5;
+        QTest::newRow("Ctrl+End") << int(Qt::Key_End) << ctrl << 5;
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << 0 << 3;
+        QTest::newRow("a letter") << int(Qt::Key_A) << 0 << 3;
+    }
+    void keys() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, expected);
+        TestDb db(DbKind::Sqlite);
+        fillAccounts(db.conn());
+        useWorkDir(db);
+        Bench b;
+        QVERIFY(b.w.Form_Load());
+        b.w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&b.w));
+        b.w.cmdNext_Click();
+        b.w.cmdNext_Click();
+        QCOMPARE(b.position(), 3);
+        // the notes for the agency have the focus: the window still sees the key
+        b.w.txtMessageNote->setFocus();
+        QTest::keyClick(b.w.txtMessageNote, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(b.position(), expected);
+        QCOMPARE(b.w.txtFields[0]->text(), QString::number(expected * 10));
+    }
+
+    void endsOfTheList_data() { addKinds(); }
+    void endsOfTheList() {
+        TH_OPEN_DB(db);
+        fillAccounts(db.conn());
+        useWorkDir(db);
+        Bench b;
+        QVERIFY(b.w.Form_Load());
+        b.w.cmdPrevious_Click();
+        QCOMPARE(b.prompt.beeps, 1);
+        QCOMPARE(b.position(), 1);
+        b.w.cmdLast_Click();
+        QCOMPARE(b.w.lblStatus->text(), QStringLiteral("Record: 5"));
+        b.w.cmdNext_Click();
+        QCOMPARE(b.prompt.beeps, 2);
+        QCOMPARE(b.position(), 5);
+        QCOMPARE(b.w.txtFields[1]->text(), QStringLiteral("Company 5"));
+        QVERIFY(b.prompt.messages.empty());
+
+        // an empty list: previous and next do nothing; first and last say why
+        db.conn().exec(QStringLiteral("DELETE FROM Account"));
+        b.w.adoPrimaryRS()->requery();
+        b.w.cmdPrevious_Click();
+        b.w.cmdNext_Click();
+        QCOMPARE(b.prompt.beeps, 2);
+        QVERIFY(b.prompt.messages.empty());
+        b.w.cmdFirst_Click();
+        b.w.cmdLast_Click();
+        QCOMPARE(b.prompt.messages.size(), size_t(2));
+    }
+
+    void watchStatusColour() {
+        TestDb db(DbKind::Sqlite);
+        fillAccounts(db.conn());
+        useWorkDir(db);
+        Bench b;
+        QVERIFY(b.w.Form_Load());
+        // "cash restricted" in other letters is not restricted
+        QCOMPARE(b.w.lblWatchStatus->palette().color(QPalette::Window), QColor(192, 192, 192));
+        b.w.cmdNext_Click();
+        QCOMPARE(b.w.lblWatchStatus->text(), QStringLiteral("Cash Restricted"));
+        QCOMPARE(b.w.lblWatchStatus->palette().color(QPalette::Window), QColor(255, 0, 0));
+        QCOMPARE(b.w.lblWatchReason->palette().color(QPalette::Window), QColor(255, 0, 0));
+    }
+
+    void agencyNotesAreWrittenOnMove_data() { addKinds(); }
+    void agencyNotesAreWrittenOnMove() {
+        TH_OPEN_DB(db);
+        fillAccounts(db.conn());
+        useWorkDir(db);
+        Bench b;
+        QVERIFY(b.w.Form_Load());
+        b.w.txtMessageNote->setPlainText(QStringLiteral("call after the 5th"));
+        b.w.cmdNext_Click();
+        QCOMPARE(db.conn().scalar(QStringLiteral("SELECT QXNotes FROM Account WHERE Account = 10")).toString(),
+                 QStringLiteral("call after the 5th"));
+        QCOMPARE(b.w.txtMessageNote->toPlainText(), QStringLiteral("agency 2"));
+        // another workstation changes the row meanwhile: refused, theirs stays
+        auto other = db.openAnother();
+        b.w.txtMessageNote->setPlainText(QStringLiteral("mine"));
+        other->exec(QStringLiteral("UPDATE Account SET QXNotes = 'theirs' WHERE Account = 20"));
+        b.w.cmdNext_Click();
+        QCOMPARE(b.prompt.messages.size(), size_t(1));
+        QCOMPARE(b.position(), 2);
+        QCOMPARE(b.w.txtMessageNote->toPlainText(), QStringLiteral("theirs"));
+        QCOMPARE(other->scalar(QStringLiteral("SELECT QXNotes FROM Account WHERE Account = 20")).toString(),
+                 QStringLiteral("theirs"));
+    }
+
+    void notes_data() { addKinds(); }
+    void notes() {
+        TH_OPEN_DB(db);
+        fillAccounts(db.conn());
+        Connection& c = db.conn();
+        auto note = [&](const QDateTime& t, const char* code, const char* text) {
+            c.exec(QStringLiteral("INSERT INTO Notes VALUES (10, ?, ?, ?)"),
+                   {t, QString::fromLatin1(code), QString::fromLatin1(text)});
+        };
+        const QDateTime minute(QDate(2004, 12, 31), QTime(23, 59));
+        note(minute, "Wrong Rate", "b");
+        note(minute, "Active Account", "z");
+        note(minute, "Wrong Rate", "a");
+        note(QDateTime(QDate(2005, 1, 1), QTime(0, 1)), "Paid in Full", "new year");
+        note(QDateTime(QDate(2004, 2, 1), QTime(9, 0)), "No Responce", "february");
+        useWorkDir(db);
+        Bench b;
+        QVERIFY(b.w.Form_Load());
+        QCOMPARE(b.noteTexts(), (QStringList{
+                                    "01/01/2005 12:01 a | Paid in Full | new year",
+                                    "12/31/2004 11:59 p | Active Account | z",
+                                    "12/31/2004 11:59 p | Wrong Rate | a",
+                                    "12/31/2004 11:59 p | Wrong Rate | b",
+                                    "02/01/2004 9:00 a | No Responce | february",
+                                }));
+
+        // adding a note: the user's name, the text with backticks, the minute
+        Exchange& x = b.w.session().exchange;
+        x.value[0] = QStringLiteral("Received Payment");
+        x.value[1] = QStringLiteral("client's check arrived");
+        b.w.AddNoteToGrid();
+        QCOMPARE(b.w.msfNotes->rowCount(), 6);
+        QCOMPARE(c.scalar(QStringLiteral("SELECT Note FROM Notes WHERE Code = 'Received Payment'")).toString(),
+                 QStringLiteral("Pat - client`s check arrived"));
+        QCOMPARE(c.scalar(QStringLiteral("SELECT Date FROM Notes WHERE Code = 'Received Payment'")).toDateTime(),
+                 QDateTime(QDate(2004, 8, 27), QTime(15, 5)));
+
+        // no code, or no text: the message, nothing stored
+        for (const auto& [code, text] : {std::pair{QString(), QStringLiteral("x")},
+                                         std::pair{QStringLiteral("Wrong Tax"), QString()}}) {
+            x.value[0] = code;
+            x.value[1] = text;
+            b.prompt.clear();
+            b.w.AddNoteToGrid();
+            QCOMPARE(b.prompt.messages.size(), size_t(1));
+            QCOMPARE(b.prompt.last(), QStringLiteral("Sorry, you didn't enter Notes for 10 Account!"));
+            QCOMPARE(b.prompt.messages[0].title, QStringLiteral("No Notes entered"));
+        }
+        QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM Notes")).toInt(), 6);
+    }
+
+    void addNoteThroughItsWindows() {
+        TestDb db(DbKind::Sqlite);
+        fillAccounts(db.conn());
+        useWorkDir(db);
+        Bench b;
+        QVERIFY(b.w.Form_Load());
+        // cancelling the code list never opens the note window
+        whenModalOf<frmCodes>([](frmCodes* d) { d->findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click(); });
+        b.w.cmdAddNote_Click();
+        QCOMPARE(b.w.msfNotes->rowCount(), 0);
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
+
+        whenModalOf<frmCodes>([](frmCodes* d) {
+            QVERIFY(d->lstCodes->selectedItems().isEmpty());
+            QCOMPARE(d->lstCodes->count(), 12);
+            d->lstCodes->setCurrentRow(2);
+            d->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+            whenModalOf<frmNoteText>([](frmNoteText* t) {
+                t->Text1->setText(QStringLiteral("left a message"));
+                t->findChild<QPushButton*>(QStringLiteral("cmdSave"))->click();
+            });
+        });
+        b.w.cmdAddNote_Click();
+        QCOMPARE(b.noteTexts(), QStringList{"08/27/2004 3:05 p | No Responce | Pat - left a message"});
+    }
+
+    void zoomWithoutNotes() {
+        TestDb db(DbKind::Sqlite);
+        fillAccounts(db.conn());
+        useWorkDir(db);
+        Bench b;
+        QVERIFY(b.w.Form_Load());
+        b.w.cmdZoomNotes_Click(); // returns at once: no window waits
+        QCOMPARE(b.prompt.last(), QStringLiteral("No notes found for Account # 10"));
+        QCOMPARE(b.prompt.messages[0].icon, Prompt::Icon::Information);
+    }
+
+    void riskPanel_data() { addKinds(); }
+    void riskPanel() {
+        TH_OPEN_DB(db);
+        fillAccounts(db.conn());
+        useWorkDir(db);
+        Bench b;
+        QVERIFY(b.w.Form_Load());
+        auto filled = [&] {
+            QList<int> rows;
+            for (int r = 0; r < 4; ++r)
+                if (b.w.grdRisk->item(r, 0))
+                    rows << r;
+            return rows;
+        };
+        QCOMPARE(filled(), (QList<int>{2, 3}));
+        QCOMPARE(b.w.grdRisk->item(2, 6)->text(), QStringLiteral("33.5"));
+        b.w.cmdNext_Click();
+        QCOMPARE(filled(), QList<int>());
+    }
+
+    void roleLists_data() {
+        QTest::addColumn<QString>("tag");
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<bool>("admits");
+        QTest::newRow("listed") << "COLLECTOR,SUPERVISOR" << "Collector" << true;
+        QTest::newRow("lower-case list") << "collector,supervisor" << "Collector" << true;
+        QTest::newRow("spaces") << "Collector, Supervisor" << "supervisor" << true;
+        QTest::newRow("not listed") << "Supervisor" << "Collector" << false;
+        QTest::newRow("only part of a name") << "Supervisor" << "Super" << false;
+        QTest::newRow("empty role") << "Supervisor" << "" << false;
+    }
+    void roleLists() {
+        QFETCH(QString, tag);
+        QFETCH(QString, role);
+        QFETCH(bool, admits);
+        QCOMPARE(roles::admits(tag, role), admits);
+    }
+
+    void menusOfEachRole_data() {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("Collector") << "Collector" << QStringList{"mnuCollector"};
+        QTest::newRow("Supervisor") << "Supervisor" << QStringList{"mnuSupervisor", "mnuNewAccount"};
+        QTest::newRow("BookKeeper") << "BookKeeper" << QStringList{"mnuBookKeeper"};
+        QTest::newRow("Administrator")
+            << "Administrator"
+            << QStringList{"mnuCollector", "mnuSupervisor", "mnuBookKeeper", "mnuAdministrator",
+                           "mnuSecurity", "mnuNewAccount"};
+    }
+    void menusOfEachRole() {
+        QFETCH(QString, role);
+        QFETCH(QStringList, shown);
+        TestDb db(DbKind::Sqlite);
+        useWorkDir(db);
+        Bench b(QStringLiteral("Kim"), role);
+        QVERIFY(b.w.Form_Load());
+        QCOMPARE(b.w.StatusBar1[0]->text(), role);
+        QStringList visible;
+        for (const char* m : {"mnuCollector", "mnuSupervisor", "mnuBookKeeper", "mnuAdministrator",
+                              "mnuSecurity"})
+            if (b.w.menu(QString::fromLatin1(m))->menuAction()->isVisible())
+                visible << QString::fromLatin1(m);
+        if (b.w.action(QStringLiteral("mnuNewAccount"))->isVisible())
+            visible << QStringLiteral("mnuNewAccount");
+        QCOMPARE(visible, shown);
+        // a command of another role's menu reached anyway is refused
+        if (role != u"Administrator") {
+            b.w.action(QStringLiteral("mnuSetDatabaseLocation"))->trigger();
+            QCOMPARE(b.prompt.last(), QStringLiteral("This command is not available to the role %1.").arg(role));
+        }
+    }
+
+    void modes() {
+        TestDb db(DbKind::Sqlite);
+        useWorkDir(db);
+        Bench b(QStringLiteral("Ada"), roles::Administrator);
+        QVERIFY(b.w.Form_Load());
+        QVERIFY(b.w.action(QStringLiteral("mnuTestingMode"))->isChecked());
+        b.w.action(QStringLiteral("mnuCollectorMode"))->trigger();
+        QVERIFY(b.w.menu(QStringLiteral("mnuCollector"))->menuAction()->isVisible());
+        for (const char* m : {"mnuSupervisor", "mnuBookKeeper", "mnuAdministrator"})
+            QVERIFY(!b.w.menu(QString::fromLatin1(m))->menuAction()->isVisible());
+        QVERIFY(b.w.action(QStringLiteral("mnuCollectorMode"))->isChecked());
+        QVERIFY(!b.w.action(QStringLiteral("mnuTestingMode"))->isChecked());
+        b.w.StatusBar1[0]->setText(QStringLiteral("stale"));
+        b.w.action(QStringLiteral("mnuTestingMode"))->trigger();
+        for (const char* m : {"mnuCollector", "mnuSupervisor", "mnuBookKeeper", "mnuAdministrator"})
+            QVERIFY(b.w.menu(QString::fromLatin1(m))->menuAction()->isVisible());
+        QCOMPARE(b.w.StatusBar1[0]->text(), QStringLiteral("stale")); // a mode leaves panel 1
+        b.w.action(QStringLiteral("mnuSupervisorMode"))->trigger();
+        QCOMPARE(b.w.StatusBar1[0]->text(), QStringLiteral("Administrator")); // except this one
+    }
+
+    void editingState_data() { addKinds(); }
+    void editingState() {
+        TH_OPEN_DB(db);
+        fillAccounts(db.conn());
+        useWorkDir(db);
+        Bench b;
+        QVERIFY(b.w.Form_Load());
+        b.w.action(QStringLiteral("mnuEditCollectorAccount"))->trigger();
+        QVERIFY(!b.w.txtFields[1]->isEnabled()); // Company: supervisors only
+        QVERIFY(b.w.txtFields[2]->isEnabled());  // ADDRESS1
+        QVERIFY(b.w.txtFields[14]->isEnabled()); // Status
+        QVERIFY(!b.w.txtFields[12]->isEnabled()); // Phone
+        QVERIFY(b.w.cmdSave->isVisibleTo(&b.w));
+        QVERIFY(!b.w.cmdNext->isVisibleTo(&b.w));
+        b.w.txtFields[2]->setText(QStringLiteral("9 Harbour Road"));
+        b.w.cmdSave_Click();
+        QVERIFY(!b.w.txtFields[2]->isEnabled());
+        QVERIFY(b.w.cmdNext->isVisibleTo(&b.w));
+        QVERIFY(b.w.txtMessageNote->isEnabled());
+        QCOMPARE(db.conn().scalar(QStringLiteral("SELECT ADDRESS1 FROM Account WHERE Account = 10")).toString(),
+                 QStringLiteral("9 Harbour Road"));
+        // cancel discards
+        b.w.EnableText();
+        b.w.txtFields[4]->setText(QStringLiteral("Nowhere"));
+        b.w.cmdCancelEdit_Click();
+        QCOMPARE(b.w.txtFields[4]->text(), QString());
+        QVERIFY(db.conn().scalar(QStringLiteral("SELECT CITY FROM Account WHERE Account = 10")).isNull());
+    }
+};
+
+QTEST_MAIN(TestWorkbench)
+#include "tst_workbench.moc"
