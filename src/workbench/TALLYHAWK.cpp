@@ -125,6 +125,7 @@ TALLYHAWK::TALLYHAWK(QWidget* parent)
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(100);
+    connect(Timer1, &QTimer::timeout, this, &TALLYHAWK::Timer1_Timer);
 
     // the window sees every key before the focused control
     qApp->installEventFilter(this);
@@ -134,6 +135,7 @@ TALLYHAWK::~TALLYHAWK() {
     qApp->removeEventFilter(this);
     // the account recordset first, then the shared connection; errors are ignored
     m_binder->setRecordset(nullptr);
+    m_recalls.reset();
     m_rs.reset();
     m_session->connection.reset();
 }
@@ -190,9 +192,16 @@ void TALLYHAWK::buildFields(QWidget* host) {
     cmdPrevious->setToolTip(QStringLiteral("Previous account (Page Up)"));
     cmdNext->setToolTip(QStringLiteral("Next account (Page Down)"));
     cmdLast->setToolTip(QStringLiteral("Last account (End)"));
-    for (QPushButton* b : {cmdSearch, cmdRecall, cmdEditRecalls, cmdPayments, cmdViewer,
-                           cmdContact, cmdRestrict})
-        b->setEnabled(false); // each is switched on with the window it opens
+    for (QPushButton* b : {cmdPayments, cmdViewer})
+        b->setEnabled(false); // switched on with the window it opens
+    connect(cmdSearch, &QPushButton::clicked, this, &TALLYHAWK::cmdSearch_Click);
+    connect(cmdRecall, &QPushButton::clicked, this, &TALLYHAWK::ShowRecall);
+    connect(cmdEditRecalls, &QPushButton::clicked, this, &TALLYHAWK::cmdEditRecalls_Click);
+    connect(cmdContact, &QPushButton::clicked, this, &TALLYHAWK::cmdContact_Click);
+    connect(cmdRestrict, &QPushButton::clicked, this, [this] {
+        if (allowed(roles::Supervisor))
+            cmdRestrict_Click();
+    });
     connect(cmdFirst, &QPushButton::clicked, this, &TALLYHAWK::cmdFirst_Click);
     connect(cmdPrevious, &QPushButton::clicked, this, &TALLYHAWK::cmdPrevious_Click);
     connect(cmdNext, &QPushButton::clicked, this, &TALLYHAWK::cmdNext_Click);
@@ -387,15 +396,21 @@ void TALLYHAWK::buildMenus() {
 
     QMenu* collector =
         addMenu(menuBar(), QStringLiteral("mnuCollector"), QStringLiteral("&Collector"));
-    item(collector, QStringLiteral("mnuChangeCollector"), QStringLiteral("Change Collector"));
-    item(collector, QStringLiteral("mnuFilter"), QStringLiteral("&Filter"));
+    item(collector, QStringLiteral("mnuChangeCollector"), QStringLiteral("Change Collector"),
+         [this] { mnuChangeCollector_Click(); });
+    item(collector, QStringLiteral("mnuFilter"), QStringLiteral("&Filter"),
+         [this] { mnuFilter_Click(); });
     item(collector, QStringLiteral("mnuFindCheck"), QStringLiteral("Find &Check"));
     QMenu* editFields =
         addMenu(collector, QStringLiteral("mnuEditFields"), QStringLiteral("&Edit Fields"));
     const char* editItems[] = {"Edit Contact/EMail", "Edit CollectorID", "Edit Phone/Fax",
                                "Edit Address", "Edit Status"};
     for (int i = 0; i < 5; ++i)
-        item(editFields, QStringLiteral("sbmEditFields_%1").arg(i), QString::fromLatin1(editItems[i]));
+        item(editFields, QStringLiteral("sbmEditFields_%1").arg(i), QString::fromLatin1(editItems[i]),
+             [this, i] {
+                 if (allowed(roles::Collector))
+                     sbmEditFields_Click(i);
+             });
     item(collector, QStringLiteral("mnuEditCollectorAccount"),
          QStringLiteral("&Edit Collector Account"), [this] {
              if (allowed(roles::Collector))
@@ -403,7 +418,10 @@ void TALLYHAWK::buildMenus() {
          });
     item(collector, QStringLiteral("mnuCalculator"), QStringLiteral("&Calculator"));
     item(collector, QStringLiteral("mnuSendInvoice"), QStringLiteral("&Send Invoice"));
-    item(collector, QStringLiteral("mnuAddContact"), QStringLiteral("&Add Contact"));
+    item(collector, QStringLiteral("mnuAddContact"), QStringLiteral("&Add Contact"),
+         [this] { mnuAddContact_Click(); });
+    item(collector, QStringLiteral("mniPortfolio"), QStringLiteral("&Portfolio..."),
+         [this] { mniPortfolio_Click(); });
     collector->addSeparator();
     item(collector, QStringLiteral("mniInvoiceList"), QStringLiteral("Account &Invoice List"));
 
@@ -418,16 +436,25 @@ void TALLYHAWK::buildMenus() {
 
     QAction* newAccount = menuBar()->addAction(QStringLiteral("&New Account"));
     newAccount->setObjectName(QStringLiteral("mnuNewAccount"));
-    newAccount->setEnabled(false);
+    connect(newAccount, &QAction::triggered, this, [this] {
+        if (allowed(roles::Supervisor))
+            mnuAddAccount_Click();
+    });
 
     QMenu* supervisor =
         addMenu(menuBar(), QStringLiteral("mnuSupervisor"), QStringLiteral("&Supervisor"));
-    item(supervisor, QStringLiteral("mnuAddCollector"), QStringLiteral("&Add Collector"));
-    item(supervisor, QStringLiteral("mnuAssignAccounts"), QStringLiteral("&Assign Accounts"));
-    item(supervisor, QStringLiteral("mnuAddAccount"), QStringLiteral("&Add Account"));
-    item(supervisor, QStringLiteral("mnuEditAccount"), QStringLiteral("&Edit Account"));
-    item(supervisor, QStringLiteral("mnuDeleteAccount"), QStringLiteral("&Delete Account"));
-    item(supervisor, QStringLiteral("mnuChangeRestriction"), QStringLiteral("&Change Restriction"));
+    auto supervisorItem = [&](const char* name, const char* text, void (TALLYHAWK::*run)()) {
+        item(supervisor, QString::fromLatin1(name), QString::fromLatin1(text), [this, run] {
+            if (allowed(roles::Supervisor))
+                (this->*run)();
+        });
+    };
+    supervisorItem("mnuAddCollector", "&Add Collector", &TALLYHAWK::mnuAddCollector_Click);
+    supervisorItem("mnuAssignAccounts", "&Assign Accounts", &TALLYHAWK::mnuAssignAccounts_Click);
+    supervisorItem("mnuAddAccount", "&Add Account", &TALLYHAWK::mnuAddAccount_Click);
+    supervisorItem("mnuEditAccount", "&Edit Account", &TALLYHAWK::mnuEditAccount_Click);
+    supervisorItem("mnuDeleteAccount", "&Delete Account", &TALLYHAWK::mnuDeleteAccount_Click);
+    supervisorItem("mnuChangeRestriction", "&Change Restriction", &TALLYHAWK::cmdRestrict_Click);
 
     QMenu* bookkeeper =
         addMenu(menuBar(), QStringLiteral("mnuBookKeeper"), QStringLiteral("&BookKeeper"));
@@ -562,6 +589,7 @@ bool TALLYHAWK::Form_Load() {
     }
     // 7. - 12.
     FillBoxes();
+    LoadRecallData();
     SetmsfNoteTitles();
     LoadNotes();
     RefreshRisk();
@@ -646,6 +674,7 @@ void TALLYHAWK::colorWatchStatus() {
 QString TALLYHAWK::accountText() const { return txtFields[0]->text(); }
 
 void TALLYHAWK::LoadAllData() {
+    LoadRecallData();
     LoadNotes();
     RefreshRisk();
 }
@@ -891,8 +920,9 @@ void TALLYHAWK::ShowRoleMenus() {
     menu(QStringLiteral("mnuSecurity"))->menuAction()->setVisible(admin);
     for (QAction* a : menu(QStringLiteral("mnuSecurity"))->actions())
         a->setChecked(a->objectName() == u"mnuTestingMode");
-    // adding an account is a supervisor's command
+    // adding an account and restricting one are a supervisor's commands
     action(QStringLiteral("mnuNewAccount"))->setVisible(roles::mayRun(roles::Supervisor, role));
+    cmdRestrict->setEnabled(roles::mayRun(roles::Supervisor, role));
 }
 
 void TALLYHAWK::UnCheckMode() {

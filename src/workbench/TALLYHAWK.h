@@ -73,6 +73,34 @@ public:
     // Stores the note of the dialog exchange and reloads the notes.
     void AddNoteToGrid();
 
+    // ---- recalls and contacts (WorkbenchRecalls.cpp)
+    // Today's recalls of the current account, watched by the reminder timer.
+    Recordset* recallRS() const { return m_recalls.get(); }
+    void ShowRecall();
+    void SaveRecallData();
+    bool RecallExists(const QDate& day, const QTime& time, const QString& collector,
+                      qlonglong account);
+    void LoadRecallData();
+    void Timer1_Timer();
+    void cmdEditRecalls_Click();
+    void cmdContact_Click();
+    void mnuAddContact_Click();
+
+    // ---- filters, sorts and search (WorkbenchLists.cpp)
+    void mnuFilter_Click();
+    void mnuChangeCollector_Click();
+    void mniPortfolio_Click();
+    void cmdSearch_Click();
+
+    // ---- field edits, accounts and collectors (WorkbenchEdits.cpp)
+    void sbmEditFields_Click(int index);
+    void cmdRestrict_Click();
+    void mnuAddAccount_Click();
+    void mnuEditAccount_Click();
+    void mnuDeleteAccount_Click();
+    void mnuAddCollector_Click();
+    void mnuAssignAccounts_Click();
+
     // ---- roles, modes and the editing state
     // Enables (or disables) every field whose role list admits the current
     // role, and shows the editing buttons instead of the moving buttons.
@@ -146,6 +174,7 @@ private:
     QString m_loginName, m_loginRole;
     std::unique_ptr<Session> m_session;
     std::unique_ptr<Recordset> m_rs;
+    std::unique_ptr<Recordset> m_recalls;
     FieldBinder* m_binder = nullptr;
 };
 

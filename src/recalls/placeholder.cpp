@@ -1,0 +1,1 @@
+// (replaced by the first window of this folder)

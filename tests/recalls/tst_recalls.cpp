@@ -1,0 +1,9 @@
+#include <QTest>
+
+// (filled by the tests of this folder)
+class Placeholder : public QObject {
+    Q_OBJECT
+};
+
+QTEST_MAIN(Placeholder)
+#include "tst_recalls.moc"
