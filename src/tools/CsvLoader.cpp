@@ -308,7 +308,8 @@ CsvLoadReport loadCsv(Connection& c, const QString& table, QByteArrayView csv) {
         throw ToolError(QStringLiteral("The header row cannot be read: %1.").arg(rec.problem));
 
     std::vector<const ColumnSpec*> columns;
-    QStringList names;
+    QStringList names;  // as the database names them
+    QStringList titles; // as the file names them, for messages
     for (qsizetype i = 0; i < rec.fields.size(); ++i) {
         const QString name = rec.fields[i].trimmed();
         if (name.isEmpty())
@@ -329,6 +330,7 @@ CsvLoadReport loadCsv(Connection& c, const QString& table, QByteArrayView csv) {
                 QStringLiteral("The column \"%1\" appears twice in the header row.").arg(name));
         columns.push_back(spec);
         names << spec->name;
+        titles << name;
     }
 
     CsvLoadReport report;
@@ -355,7 +357,7 @@ CsvLoadReport loadCsv(Connection& c, const QString& table, QByteArrayView csv) {
                 values << convertField(*columns[i], rec.fields[qsizetype(i)],
                                        rec.quoted[qsizetype(i)], problem);
                 if (!problem.isEmpty())
-                    problems << QStringLiteral("%1: %2").arg(columns[i]->name, problem);
+                    problems << QStringLiteral("%1: %2").arg(titles[qsizetype(i)], problem);
             }
         }
         if (!problems.isEmpty()) {

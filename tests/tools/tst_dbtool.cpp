@@ -1,0 +1,215 @@
+// The command line of tallyhawk-db: usage errors, failures, exit codes, and
+// the commands run end to end by the program itself.
+
+#include "support/TestDb.h"
+#include "tools/DbTool.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace th;
+using namespace th::tools;
+
+namespace {
+
+struct Run {
+    int code;
+    QString out;
+    QString err;
+};
+
+Run run(const QStringList& args) {
+    QString out, err;
+    QTextStream o(&out), e(&err);
+    const int code = runCommandLine(args, o, e);
+    return {code, out, err};
+}
+
+Run runProgram(const QStringList& args) {
+    QProcess p;
+    p.start(QStringLiteral(TALLYHAWK_DB_TOOL), args);
+    if (!p.waitForFinished(120000))
+        return {-1, {}, QStringLiteral("did not finish")};
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+} // namespace
+
+class TestDbTool : public QObject {
+    Q_OBJECT
+private slots:
+    void usageErrors_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("nothing") << QStringList{} << "No command given.";
+        QTest::newRow("unknown command") << QStringList{"drop"} << "Unknown command \"drop\".";
+        QTest::newRow("no database") << QStringList{"create"}
+                                     << "The command create needs the option --db.";
+        QTest::newRow("option without value")
+            << QStringList{"create", "--db"} << "The option --db needs a value.";
+        QTest::newRow("empty value") << QStringList{"create", "--db="}
+                                     << "The option --db needs a value.";
+        QTest::newRow("option of another command")
+            << QStringList{"create", "--db", "DB", "--accounts", "5"}
+            << "The command create takes no option --accounts.";
+        QTest::newRow("stray argument")
+            << QStringList{"create", "--db", "DB", "again"} << "Unexpected argument \"again\".";
+        QTest::newRow("no account count")
+            << QStringList{"sample", "--db", "DB"} << "needs the option --accounts";
+        QTest::newRow("no accounts")
+            << QStringList{"sample", "--db", "DB", "--accounts", "0"}
+            << "The option --accounts takes a whole number from 1 to 100000000.";
+        QTest::newRow("accounts in words")
+            << QStringList{"sample", "--db", "DB", "--accounts", "ten"} << "--accounts takes";
+        QTest::newRow("negative notes")
+            << QStringList{"sample", "--db", "DB", "--accounts", "5", "--notes", "-1"}
+            << "--notes takes a whole number from 0 to 1000";
+        QTest::newRow("seed in words")
+            << QStringList{"sample", "--db", "DB", "--accounts", "5", "--seed", "x"}
+            << "--seed takes a whole number";
+        QTest::newRow("option twice")
+            << QStringList{"sample", "--db=DB", "--accounts=5", "--accounts=6"}
+            << "The option --accounts is given twice.";
+        QTest::newRow("load without file")
+            << QStringList{"load-csv", "--db", "DB", "--table", "Account"}
+            << "needs the option --file";
+    }
+    void usageErrors() {
+        QFETCH(QStringList, args);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        args.replaceInStrings(QStringLiteral("DB"), dir.filePath(QStringLiteral("t.db")));
+        const Run r = run(args);
+        QCOMPARE(r.code, int(ExitUsage));
+        QVERIFY2(r.err.contains(message), qPrintable(r.err));
+        QVERIFY(r.err.contains(QStringLiteral("Usage: tallyhawk-db COMMAND")));
+        QVERIFY(r.out.isEmpty());
+        QVERIFY(QDir(dir.path()).isEmpty()); // nothing was made
+    }
+
+    void help_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("--help") << QStringList{"--help"};
+        QTest::newRow("-h") << QStringList{"-h"};
+        QTest::newRow("command --help") << QStringList{"sample", "--help"};
+    }
+    void help() {
+        QFETCH(QStringList, args);
+        const Run r = run(args);
+        QCOMPARE(r.code, int(ExitSuccess));
+        QVERIFY(r.out.contains(QStringLiteral("load-csv  --db DB --table TABLE --file FILE.csv")));
+        QVERIFY(r.err.isEmpty());
+    }
+
+    void failures_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("load into a missing file")
+            << QStringList{"load-csv", "--db", "DIR/none.db", "--table", "Account", "--file",
+                           "DIR/a.csv"}
+            << "Could not find file";
+        QTest::newRow("password in the connection text")
+            << QStringList{"create", "--db",
+                           "Provider=SQLite;Data Source=DIR/x.db;Password=secret;"}
+            << "must not hold a password";
+        QTest::newRow("unknown provider")
+            << QStringList{"create", "--db", "Provider=Jet;Data Source=DIR/x.mdb;"}
+            << "Unknown database provider";
+        QTest::newRow("missing CSV file")
+            << QStringList{"load-csv", "--db", "DIR/made.db", "--table", "Account", "--file",
+                           "DIR/none.csv"}
+            << "Cannot read";
+        QTest::newRow("schema twice") << QStringList{"create", "--db", "DIR/made.db"}
+                                      << "The database already has the tables.";
+    }
+    void failures() {
+        QFETCH(QStringList, args);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        QCOMPARE(run({QStringLiteral("create"), QStringLiteral("--db"),
+                      dir.filePath(QStringLiteral("made.db"))})
+                     .code,
+                 int(ExitSuccess));
+        args.replaceInStrings(QStringLiteral("DIR"), dir.path());
+        const Run r = run(args);
+        QCOMPARE(r.code, int(ExitFailure));
+        QVERIFY2(r.err.startsWith(QStringLiteral("tallyhawk-db: ")), qPrintable(r.err));
+        QVERIFY2(r.err.contains(message), qPrintable(r.err));
+        QVERIFY(!r.err.contains(QStringLiteral("Usage:")));
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("none.db"))));
+    }
+
+    // The program itself, on a plain file path: sample, then a CSV load that
+    // fails on its bad rows and one that succeeds.
+    void program() {
+        QTemporaryDir dir;
+        const QString db = dir.filePath(QStringLiteral("TALLYHAWK.db"));
+        Run r = runProgram({QStringLiteral("sample"), QStringLiteral("--db"), db,
+                            QStringLiteral("--accounts"), QStringLiteral("25"),
+                            QStringLiteral("--notes"), QStringLiteral("2")});
+        QCOMPARE(r.code, 0);
+        QVERIFY2(r.out.contains(QStringLiteral("25 accounts, 50 notes, seed 1")), qPrintable(r.out));
+        QVERIFY2(r.err.contains(QStringLiteral("Notes: 50 rows")), qPrintable(r.err));
+
+        const QString csv = dir.filePath(QStringLiteral("collectors.csv"));
+        QFile f(csv);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("COLID,CollectorName\nZZ,ZELDA ZIMMER\nTOOLONG,X\nYY,\"YVES \"\"Y\"\" YU\"\n");
+        f.close();
+        const QStringList load{QStringLiteral("load-csv"), QStringLiteral("--db"), db,
+                               QStringLiteral("--table"), QStringLiteral("collectors"),
+                               QStringLiteral("--file"), csv};
+        r = runProgram(load);
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.contains(csv + QStringLiteral(": line 3: COLID: \"TOOLONG\" is longer "
+                                                     "than 3 characters")),
+                 qPrintable(r.err));
+        QVERIFY2(r.err.contains(QStringLiteral("1 bad row; nothing was loaded into collectors.")),
+                 qPrintable(r.err));
+
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("COLID,CollectorName\nZZ,ZELDA ZIMMER\nYY,\"YVES \"\"Y\"\" YU\"\n");
+        f.close();
+        r = runProgram(load);
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.out, QStringLiteral("Loaded 2 rows into collectors.\n"));
+        auto c = openDatabase(db, false);
+        QCOMPARE(c->scalar(QStringLiteral("SELECT CollectorName FROM Collectors WHERE COLID = ?"),
+                           {QStringLiteral("YY")})
+                     .toString(),
+                 QStringLiteral("YVES \"Y\" YU"));
+        QCOMPARE(c->scalar(QStringLiteral("SELECT count(*) FROM Collectors")).toInt(), 12);
+    }
+
+    // create and sample make the PostgreSQL database the connection text names.
+    void makesPostgresDatabase() {
+        if (!qEnvironmentVariableIsSet("TALLYHAWK_PG_HOST")) {
+            if (qEnvironmentVariableIsSet("TALLYHAWK_REQUIRE_PG"))
+                QFAIL("no PostgreSQL test server");
+            QSKIP("no PostgreSQL test server (TALLYHAWK_PG_HOST unset)");
+        }
+        ConnectionText t;
+        t.kind = DbKind::Postgres;
+        t.host = qEnvironmentVariable("TALLYHAWK_PG_HOST");
+        t.port = qEnvironmentVariableIntValue("TALLYHAWK_PG_PORT");
+        t.user = qEnvironmentVariable("TALLYHAWK_PG_USER", QStringLiteral("postgres"));
+        t.database = QStringLiteral("TH_Tool_%1").arg(QCoreApplication::applicationPid());
+        const Run r = run({QStringLiteral("create"), QStringLiteral("--db"), t.toString()});
+        ConnectionText admin = t;
+        admin.database = QStringLiteral("postgres");
+        const auto cleanup = qScopeGuard([&] {
+            Connection::open(admin)->exec(
+                QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(t.database));
+        });
+        QCOMPARE(r.code, int(ExitSuccess));
+        QVERIFY(Connection::open(t)->tableExists(QStringLiteral("Account")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDbTool)
+#include "tst_dbtool.moc"
