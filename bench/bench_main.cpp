@@ -8,8 +8,7 @@
 // runs; the ratio is program / engine. The peak memory of the program is
 // measured in a child process that only opens the workbench.
 
-#include "platform/Database.h"
-#include "platform/Dialect.h"
+#include "bench/BenchSupport.h"
 #include "platform/Format.h"
 #include "platform/Prompt.h"
 #include "platform/Recordset.h"
@@ -30,6 +29,12 @@
 #include <vector>
 
 using namespace th;
+using namespace th::bench;
+
+namespace th::bench {
+// Sorts, filters and searches of the account list (bench_lists.cpp).
+void benchLists(th::TALLYHAWK& w, Raw& raw, int repeat, std::vector<Figure>& figures);
+} // namespace th::bench
 
 namespace {
 
@@ -47,90 +52,6 @@ public:
     void setBusy(bool) override {}
 };
 
-double medianMs(int repeat, const std::function<void()>& f) {
-    std::vector<double> t;
-    for (int i = 0; i < repeat; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        f();
-        t.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
-}
-
-// ---- the engines, spoken to directly
-
-struct RawSqlite {
-    sqlite3* db;
-    std::vector<qint64> keys(const char* sql) {
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
-        std::vector<qint64> k;
-        while (sqlite3_step(st) == SQLITE_ROW)
-            k.push_back(sqlite3_column_int64(st, 0));
-        sqlite3_finalize(st);
-        return k;
-    }
-    // Runs a statement with one whole-number parameter and reads every value.
-    size_t rows(const char* sql, qint64 param, const char* text = nullptr) {
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
-        sqlite3_bind_int64(st, 1, param);
-        if (text)
-            sqlite3_bind_text(st, 2, text, -1, SQLITE_TRANSIENT);
-        size_t bytes = 0;
-        while (sqlite3_step(st) == SQLITE_ROW)
-            for (int c = 0; c < sqlite3_column_count(st); ++c)
-                bytes += sqlite3_column_bytes(st, c) + (sqlite3_column_text(st, c) ? 1 : 0);
-        sqlite3_finalize(st);
-        return bytes;
-    }
-};
-
-struct RawPg {
-    PGconn* pg;
-    std::vector<qint64> keys(const char* sql) {
-        PGresult* r = PQexecParams(pg, sql, 0, nullptr, nullptr, nullptr, nullptr, 1);
-        std::vector<qint64> k;
-        k.reserve(PQntuples(r));
-        for (int i = 0; i < PQntuples(r); ++i) {
-            const auto* p = reinterpret_cast<const unsigned char*>(PQgetvalue(r, i, 0));
-            k.push_back(qint32(quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | p[3]));
-        }
-        PQclear(r);
-        return k;
-    }
-    size_t rows(const char* sql, qint64 param, const char* text = nullptr) {
-        const QByteArray p = QByteArray::number(param);
-        const char* values[2] = {p.constData(), text};
-        PGresult* r = PQexecParams(pg, sql, text ? 2 : 1, nullptr, values, nullptr, nullptr, 0);
-        size_t bytes = 0;
-        for (int i = 0; i < PQntuples(r); ++i)
-            for (int c = 0; c < PQnfields(r); ++c)
-                bytes += PQgetlength(r, i, c) + 1;
-        PQclear(r);
-        return bytes;
-    }
-};
-
-struct Figure {
-    QString name;
-    double program;
-    double engine;
-    double target;
-};
-
-void print(const QString& kind, const std::vector<Figure>& figures) {
-    for (const Figure& f : figures)
-        printf("%-9s %-42s program %9.3f ms   engine %9.3f ms   ratio %5.2f  (target <= %.1f)%s\n",
-               qPrintable(kind), qPrintable(f.name), f.program, f.engine, f.program / f.engine,
-               f.target, f.program / f.engine <= f.target ? "" : "  ** over target **");
-    fflush(stdout);
-}
-
-// The statements the program runs, for the raw side, in the engine's text.
-QByteArray engineSql(Connection& c, const QString& sql) { return c.dialect().rewrite(sql).toUtf8(); }
 
 int memoryChild() {
     PrintingPrompt p;
@@ -180,12 +101,10 @@ int main(int argc, char** argv) {
     if (!w.Form_Load())
         return 1;
     Connection& c = *w.session().connection;
-    const bool pg = c.kind() == DbKind::Postgres;
-    RawSqlite rawLite{pg ? nullptr : static_cast<sqlite3*>(c.nativeHandle())};
-    RawPg rawPg{pg ? static_cast<PGconn*>(c.nativeHandle()) : nullptr};
-    auto rawKeys = [&](const QByteArray& sql) { return pg ? rawPg.keys(sql) : rawLite.keys(sql); };
+    Raw raw(c);
+    auto rawKeys = [&](const QByteArray& sql) { return raw.keys(sql); };
     auto rawRows = [&](const QByteArray& sql, qint64 param, const char* text = nullptr) {
-        return pg ? rawPg.rows(sql, param, text) : rawLite.rows(sql, param, text);
+        return raw.rows(sql, param, text);
     };
 
     std::vector<Figure> figures;
@@ -242,6 +161,8 @@ int main(int argc, char** argv) {
         }) / (moves + 1);
         figures.push_back({QStringLiteral("next account (row, notes, risk panel)"), program, engine, 1.5});
     }
+    // 3. the sorts, filters and searches of the account list
+    benchLists(w, raw, repeat, figures);
     print(kindName, figures);
 
     // peak memory of a program that has only opened the workbench

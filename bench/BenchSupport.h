@@ -1,0 +1,123 @@
+#pragma once
+// What the benchmark's cases share: timing, the raw engines, the figures.
+
+#include "platform/Database.h"
+#include "platform/Dialect.h"
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QString>
+
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace th::bench {
+
+inline double medianMs(int repeat, const std::function<void()>& f) {
+    std::vector<double> t;
+    for (int i = 0; i < repeat; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        f();
+        t.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    std::sort(t.begin(), t.end());
+    return t[t.size() / 2];
+}
+
+// ---- the engines, spoken to directly
+
+struct RawSqlite {
+    sqlite3* db;
+    std::vector<qint64> keys(const char* sql) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+        std::vector<qint64> k;
+        while (sqlite3_step(st) == SQLITE_ROW)
+            k.push_back(sqlite3_column_int64(st, 0));
+        sqlite3_finalize(st);
+        return k;
+    }
+    // Runs a statement with one whole-number parameter and reads every value.
+    size_t rows(const char* sql, qint64 param, const char* text = nullptr) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+        sqlite3_bind_int64(st, 1, param);
+        if (text)
+            sqlite3_bind_text(st, 2, text, -1, SQLITE_TRANSIENT);
+        size_t bytes = 0;
+        while (sqlite3_step(st) == SQLITE_ROW)
+            for (int c = 0; c < sqlite3_column_count(st); ++c)
+                bytes += sqlite3_column_bytes(st, c) + (sqlite3_column_text(st, c) ? 1 : 0);
+        sqlite3_finalize(st);
+        return bytes;
+    }
+};
+
+struct RawPg {
+    PGconn* pg;
+    std::vector<qint64> keys(const char* sql) {
+        PGresult* r = PQexecParams(pg, sql, 0, nullptr, nullptr, nullptr, nullptr, 1);
+        std::vector<qint64> k;
+        k.reserve(PQntuples(r));
+        for (int i = 0; i < PQntuples(r); ++i) {
+            const auto* p = reinterpret_cast<const unsigned char*>(PQgetvalue(r, i, 0));
+            k.push_back(qint32(quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | p[3]));
+        }
+        PQclear(r);
+        return k;
+    }
+    size_t rows(const char* sql, qint64 param, const char* text = nullptr) {
+        const QByteArray p = QByteArray::number(param);
+        const char* values[2] = {p.constData(), text};
+        PGresult* r = PQexecParams(pg, sql, text ? 2 : 1, nullptr, values, nullptr, nullptr, 0);
+        size_t bytes = 0;
+        for (int i = 0; i < PQntuples(r); ++i)
+            for (int c = 0; c < PQnfields(r); ++c)
+                bytes += PQgetlength(r, i, c) + 1;
+        PQclear(r);
+        return bytes;
+    }
+};
+
+struct Figure {
+    QString name;
+    double program;
+    double engine;
+    double target;
+};
+
+inline void print(const QString& kind, const std::vector<Figure>& figures) {
+    for (const Figure& f : figures)
+        printf("%-9s %-42s program %9.3f ms   engine %9.3f ms   ratio %5.2f  (target <= %.1f)%s\n",
+               qPrintable(kind), qPrintable(f.name), f.program, f.engine, f.program / f.engine,
+               f.target, f.program / f.engine <= f.target ? "" : "  ** over target **");
+    fflush(stdout);
+}
+
+// The statements the program runs, for the raw side, in the engine's text.
+inline QByteArray engineSql(Connection& c, const QString& sql) {
+    return c.dialect().rewrite(sql).toUtf8();
+}
+
+// The raw engine behind a connection of the program.
+struct Raw {
+    explicit Raw(Connection& c)
+        : pg(c.kind() == DbKind::Postgres),
+          lite{pg ? nullptr : static_cast<sqlite3*>(c.nativeHandle())},
+          server{pg ? static_cast<PGconn*>(c.nativeHandle()) : nullptr} {}
+    std::vector<qint64> keys(const QByteArray& sql) { return pg ? server.keys(sql) : lite.keys(sql); }
+    size_t rows(const QByteArray& sql, qint64 param, const char* text = nullptr) {
+        return pg ? server.rows(sql, param, text) : lite.rows(sql, param, text);
+    }
+    bool pg;
+    RawSqlite lite;
+    RawPg server;
+};
+
+} // namespace th::bench
