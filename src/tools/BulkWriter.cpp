@@ -36,8 +36,7 @@ public:
         const QByteArray sql = QStringLiteral("INSERT INTO %1 VALUES (%2)")
                                    .arg(insertColumns(table, columns), marks.join(u','))
                                    .toUtf8();
-        if (sqlite3_prepare_v2(m_db, sql.constData(), int(sql.size()), &m_st, nullptr) !=
-            SQLITE_OK)
+        if (sqlite3_prepare_v2(m_db, sql.constData(), int(sql.size()), &m_st, nullptr) != SQLITE_OK)
             throw BulkError(QString::fromUtf8(sqlite3_errmsg(m_db)), 0);
         m_columns = int(columns.size());
         m_col = 0;
@@ -55,10 +54,9 @@ public:
 
     void endRow() override {
         if (m_col != m_columns)
-            throw BulkError(QStringLiteral("A row of %1 values for %2 columns.")
-                                .arg(m_col)
-                                .arg(m_columns),
-                            m_rows + 1);
+            throw BulkError(
+                QStringLiteral("A row of %1 values for %2 columns.").arg(m_col).arg(m_columns),
+                m_rows + 1);
         if (sqlite3_step(m_st) != SQLITE_DONE) {
             const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
             sqlite3_reset(m_st);
@@ -96,8 +94,7 @@ private:
 // null, and backslash escapes for backslash, tab, newline and carriage return.
 class PgWriter final : public BulkWriter {
 public:
-    explicit PgWriter(Connection& c)
-        : BulkWriter(c), m_pg(static_cast<PGconn*>(c.nativeHandle())) {
+    explicit PgWriter(Connection& c) : BulkWriter(c), m_pg(static_cast<PGconn*>(c.nativeHandle())) {
         m_buf.reserve(FlushAt + 4096);
     }
     ~PgWriter() override { abandon(); }
@@ -139,7 +136,7 @@ public:
         size_t start = 0;
         for (size_t i = 0; i < s.size(); ++i) {
             const char c = s[i];
-            const char* esc = c == '\\' ? "\\\\"
+            const char* esc = c == '\\'   ? "\\\\"
                               : c == '\t' ? "\\t"
                               : c == '\n' ? "\\n"
                               : c == '\r' ? "\\r"
@@ -159,10 +156,9 @@ public:
 
     void endRow() override {
         if (m_col != m_columns)
-            throw BulkError(QStringLiteral("A row of %1 values for %2 columns.")
-                                .arg(m_col)
-                                .arg(m_columns),
-                            m_rows + 1);
+            throw BulkError(
+                QStringLiteral("A row of %1 values for %2 columns.").arg(m_col).arg(m_columns),
+                m_rows + 1);
         m_buf += '\n';
         m_col = 0;
         ++m_rows;

@@ -13,10 +13,10 @@
 namespace th::tools {
 
 struct CsvRecord {
-    qint64 line = 0;     // line of the file on which the record starts, from 1
+    qint64 line = 0; // line of the file on which the record starts, from 1
     QStringList fields;
-    QList<bool> quoted;  // per field: it was written in quotes
-    QString problem;     // what is wrong with the record's text, if anything
+    QList<bool> quoted; // per field: it was written in quotes
+    QString problem;    // what is wrong with the record's text, if anything
 };
 
 class CsvReader {

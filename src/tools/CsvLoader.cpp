@@ -62,12 +62,12 @@ std::vector<ColumnSpec> describeTable(Connection& c, const QString& table) {
     // The catalogs of the two engines: declared types and computed columns.
     QHash<QString, ColumnSpec> known;
     if (c.kind() == DbKind::Postgres) {
-        const ResultSet rs = c.query(
-            QStringLiteral("SELECT column_name, data_type, character_maximum_length, "
-                           "numeric_precision, numeric_scale, is_generated "
-                           "FROM information_schema.columns "
-                           "WHERE table_schema = current_schema() AND table_name = ?"),
-            {table.toLower()});
+        const ResultSet rs =
+            c.query(QStringLiteral("SELECT column_name, data_type, character_maximum_length, "
+                                   "numeric_precision, numeric_scale, is_generated "
+                                   "FROM information_schema.columns "
+                                   "WHERE table_schema = current_schema() AND table_name = ?"),
+                    {table.toLower()});
         for (const QVariantList& row : rs.rows) {
             const QString name = row[0].toString();
             const QString type = row[1].toString();
@@ -205,8 +205,8 @@ QVariant convertField(const ColumnSpec& c, const QString& text, bool quoted, QSt
     case ColumnType::Date:
         if (const QDate d = format::parseDate(t); d.isValid())
             return d;
-        problem = QStringLiteral("\"%1\" is not a date (mm/dd/yyyy, mm/dd/yy or yyyy-mm-dd)")
-                      .arg(text);
+        problem =
+            QStringLiteral("\"%1\" is not a date (mm/dd/yyyy, mm/dd/yy or yyyy-mm-dd)").arg(text);
         return {};
     case ColumnType::Time:
         if (const QTime tm = format::parseTime(t); tm.isValid())
@@ -223,8 +223,7 @@ QVariant convertField(const ColumnSpec& c, const QString& text, bool quoted, QSt
                                      QStringLiteral("t"), QStringLiteral("yes"),
                                      QStringLiteral("y")};
         static const QStringList no{QStringLiteral("0"), QStringLiteral("false"),
-                                    QStringLiteral("f"), QStringLiteral("no"),
-                                    QStringLiteral("n")};
+                                    QStringLiteral("f"), QStringLiteral("no"), QStringLiteral("n")};
         if (yes.contains(t, Qt::CaseInsensitive))
             return true;
         if (no.contains(t, Qt::CaseInsensitive))
@@ -319,8 +318,7 @@ CsvLoadReport loadCsv(Connection& c, const QString& table, QByteArrayView csv) {
             if (s.name.compare(name, Qt::CaseInsensitive) == 0)
                 spec = &s;
         if (!spec)
-            throw ToolError(
-                QStringLiteral("The table %1 has no column \"%2\".").arg(table, name));
+            throw ToolError(QStringLiteral("The table %1 has no column \"%2\".").arg(table, name));
         if (spec->generated)
             throw ToolError(QStringLiteral("The column \"%1\" of %2 is computed from another "
                                            "column and cannot be loaded.")

@@ -15,14 +15,14 @@ namespace th::tools {
 
 // A column as the database declares it.
 struct ColumnSpec {
-    QString name;                         // as the database names it
+    QString name; // as the database names it
     ColumnType type = ColumnType::Other;
-    int length = 0;                       // text: most characters, 0 for any
-    int precision = 0;                    // exact numbers: digits, 0 for any
-    int scale = 0;                        // exact numbers: digits after the point
-    bool floating = false;                // approximate number (REAL, double precision)
-    int integerBits = 64;                 // whole numbers: 16, 32 or 64
-    bool generated = false;               // computed from other columns; never written
+    int length = 0;         // text: most characters, 0 for any
+    int precision = 0;      // exact numbers: digits, 0 for any
+    int scale = 0;          // exact numbers: digits after the point
+    bool floating = false;  // approximate number (REAL, double precision)
+    int integerBits = 64;   // whole numbers: 16, 32 or 64
+    bool generated = false; // computed from other columns; never written
 
     // From a declared type such as "VARCHAR(3)", "NUMERIC(12,2)", "SMALLINT".
     static ColumnSpec fromDeclaredType(const QString& name, const QString& declared);
@@ -36,8 +36,7 @@ std::vector<ColumnSpec> describeTable(Connection& c, const QString& table);
 // qlonglong, bool, QDate, QTime, QDateTime, double, or QString (text and
 // exact numbers in the form "-1250.5"). Sets problem when the text does not
 // fit the column.
-QVariant convertField(const ColumnSpec& column, const QString& text, bool quoted,
-                      QString& problem);
+QVariant convertField(const ColumnSpec& column, const QString& text, bool quoted, QString& problem);
 
 struct BadRow {
     qint64 line = 0;

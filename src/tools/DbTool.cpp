@@ -100,8 +100,7 @@ Parsed parse(const QStringList& args) {
     return p;
 }
 
-qint64 wholeOption(const Parsed& p, const QString& name, qint64 fallback, qint64 low,
-                   qint64 high) {
+qint64 wholeOption(const Parsed& p, const QString& name, qint64 fallback, qint64 low, qint64 high) {
     if (!p.options.contains(name))
         return fallback;
     bool ok = false;
@@ -142,10 +141,9 @@ int sample(const Parsed& p, QTextStream& out, QTextStream& err) {
     timer.start();
     generateSample(*c, o, [&](const QString& line) { err << line << Qt::endl; });
     const QLocale l = QLocale::c();
-    out << "Sample data in " << describe(c->connectionText()) << ": "
-        << l.toString(o.accounts) << " accounts, "
-        << l.toString(o.accounts * o.notesPerAccount) << " notes, seed " << o.seed << ", "
-        << QString::number(double(timer.elapsed()) / 1000.0, 'f', 1) << " s.\n";
+    out << "Sample data in " << describe(c->connectionText()) << ": " << l.toString(o.accounts)
+        << " accounts, " << l.toString(o.accounts * o.notesPerAccount) << " notes, seed " << o.seed
+        << ", " << QString::number(double(timer.elapsed()) / 1000.0, 'f', 1) << " s.\n";
     return ExitSuccess;
 }
 
@@ -158,15 +156,13 @@ int loadCsv(const Parsed& p, QTextStream& out, QTextStream& err) {
         for (const BadRow& b : r.badRows)
             err << file << ": line " << b.line << ": " << b.problem << '\n';
         if (r.badRowCount > qint64(r.badRows.size()))
-            err << "... and " << r.badRowCount - qint64(r.badRows.size())
-                << " more bad rows\n";
-        err << "tallyhawk-db: " << r.badRowCount
-            << (r.badRowCount == 1 ? " bad row" : " bad rows") << "; nothing was loaded into "
-            << table << ".\n";
+            err << "... and " << r.badRowCount - qint64(r.badRows.size()) << " more bad rows\n";
+        err << "tallyhawk-db: " << r.badRowCount << (r.badRowCount == 1 ? " bad row" : " bad rows")
+            << "; nothing was loaded into " << table << ".\n";
         return ExitFailure;
     }
-    out << "Loaded " << r.rowsLoaded << (r.rowsLoaded == 1 ? " row" : " rows") << " into "
-        << table << ".\n";
+    out << "Loaded " << r.rowsLoaded << (r.rowsLoaded == 1 ? " row" : " rows") << " into " << table
+        << ".\n";
     return ExitSuccess;
 }
 
@@ -226,8 +222,8 @@ std::unique_ptr<Connection> openDatabase(const QString& db, bool create) {
     server.database = QStringLiteral("postgres");
     {
         const auto admin = Connection::open(server);
-        admin->exec(QStringLiteral("CREATE DATABASE %1")
-                        .arg(admin->dialect().checkedName(text.database)));
+        admin->exec(
+            QStringLiteral("CREATE DATABASE %1").arg(admin->dialect().checkedName(text.database)));
     }
     return Connection::open(text);
 }

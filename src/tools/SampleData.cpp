@@ -143,79 +143,80 @@ const sv Portfolios[] = {"QXCOUT03", "QXCOUT07", "QXCOUT15", "QXCOUT21"};
 const int PortfolioWeights[] = {40, 15, 30, 15};
 
 const sv CompanyFirst[] = {
-    "O'Hara",     "Cascade",        "Pacific",     "Summit",     "Willamette",   "Redwood",
-    "Blue Mountain", "D'Angelo",    "Harbor",      "Evergreen",  "Lone Star",    "Sunshine",
-    "Aloha",      "Northern Lights", "Capitol",    "Riverside",  "Columbia",     "Great Basin",
-    "O'Brien",    "Kelly's",        "Golden Gate", "Rocky Mountain", "Gulf Coast", "Magnolia",
-    "Prairie",    "Lakeshore",      "Keystone",    "Liberty",    "Bayou",        "Mesa",
-    "Sierra",     "Tidewater",      "Atlas",       "Pioneer",    "Frontier",     "Zürich",
-    "McAllister", "St. John's",     "Hawthorne",   "Three Rivers"};
-const sv CompanyKind[] = {"Freight",     "Seafood",       "Produce",         "Logistics",
-                          "Air Cargo",   "Imports",       "Trading",         "Floral",
-                          "Electronics", "Machine Works", "Apparel",         "Pharmacy Supply",
-                          "Auto Parts",  "Outfitters",    "Printing",        "Nursery"};
+    "O'Hara",      "Cascade",        "Pacific",     "Summit",          "Willamette",
+    "Redwood",     "Blue Mountain",  "D'Angelo",    "Harbor",          "Evergreen",
+    "Lone Star",   "Sunshine",       "Aloha",       "Northern Lights", "Capitol",
+    "Riverside",   "Columbia",       "Great Basin", "O'Brien",         "Kelly's",
+    "Golden Gate", "Rocky Mountain", "Gulf Coast",  "Magnolia",        "Prairie",
+    "Lakeshore",   "Keystone",       "Liberty",     "Bayou",           "Mesa",
+    "Sierra",      "Tidewater",      "Atlas",       "Pioneer",         "Frontier",
+    "Zürich",      "McAllister",     "St. John's",  "Hawthorne",       "Three Rivers"};
+const sv CompanyKind[] = {"Freight",     "Seafood",       "Produce",  "Logistics",
+                          "Air Cargo",   "Imports",       "Trading",  "Floral",
+                          "Electronics", "Machine Works", "Apparel",  "Pharmacy Supply",
+                          "Auto Parts",  "Outfitters",    "Printing", "Nursery"};
 const sv CompanySuffix[] = {"", "", "Inc.", "LLC", "Co.", "Corp.", "& Sons", "Ltd."};
 
 struct Place {
     sv city, state, area, zip;
 };
 const Place Places[] = {
-    {"Portland", "OR", "503", "972"},     {"Eugene", "OR", "541", "974"},
-    {"Salem", "OR", "503", "973"},        {"Boise", "ID", "208", "837"},
-    {"Houston", "TX", "713", "770"},      {"Dallas", "TX", "214", "752"},
-    {"Austin", "TX", "512", "787"},       {"Miami", "FL", "305", "331"},
-    {"Orlando", "FL", "407", "328"},      {"Tampa", "FL", "813", "336"},
-    {"Honolulu", "HI", "808", "968"},     {"Anchorage", "AK", "907", "995"},
-    {"Washington", "DC", "202", "200"},   {"Seattle", "WA", "206", "981"},
-    {"Spokane", "WA", "509", "992"},      {"Los Angeles", "CA", "213", "900"},
+    {"Portland", "OR", "503", "972"},      {"Eugene", "OR", "541", "974"},
+    {"Salem", "OR", "503", "973"},         {"Boise", "ID", "208", "837"},
+    {"Houston", "TX", "713", "770"},       {"Dallas", "TX", "214", "752"},
+    {"Austin", "TX", "512", "787"},        {"Miami", "FL", "305", "331"},
+    {"Orlando", "FL", "407", "328"},       {"Tampa", "FL", "813", "336"},
+    {"Honolulu", "HI", "808", "968"},      {"Anchorage", "AK", "907", "995"},
+    {"Washington", "DC", "202", "200"},    {"Seattle", "WA", "206", "981"},
+    {"Spokane", "WA", "509", "992"},       {"Los Angeles", "CA", "213", "900"},
     {"San Francisco", "CA", "415", "941"}, {"San Diego", "CA", "619", "921"},
-    {"Fresno", "CA", "559", "937"},       {"Las Vegas", "NV", "702", "891"},
-    {"Phoenix", "AZ", "602", "850"},      {"Salt Lake City", "UT", "801", "841"},
-    {"Denver", "CO", "303", "802"},       {"Billings", "MT", "406", "591"},
-    {"Chicago", "IL", "312", "606"},      {"Minneapolis", "MN", "612", "554"},
-    {"St. Louis", "MO", "314", "631"},    {"Atlanta", "GA", "404", "303"},
-    {"New York", "NY", "212", "100"},     {"Buffalo", "NY", "716", "142"},
-    {"Newark", "NJ", "973", "071"},       {"Boston", "MA", "617", "021"},
-    {"Philadelphia", "PA", "215", "191"}, {"Columbus", "OH", "614", "432"},
-    {"Detroit", "MI", "313", "482"},      {"Memphis", "TN", "901", "381"},
-    {"Charlotte", "NC", "704", "282"},    {"Louisville", "KY", "502", "402"},
+    {"Fresno", "CA", "559", "937"},        {"Las Vegas", "NV", "702", "891"},
+    {"Phoenix", "AZ", "602", "850"},       {"Salt Lake City", "UT", "801", "841"},
+    {"Denver", "CO", "303", "802"},        {"Billings", "MT", "406", "591"},
+    {"Chicago", "IL", "312", "606"},       {"Minneapolis", "MN", "612", "554"},
+    {"St. Louis", "MO", "314", "631"},     {"Atlanta", "GA", "404", "303"},
+    {"New York", "NY", "212", "100"},      {"Buffalo", "NY", "716", "142"},
+    {"Newark", "NJ", "973", "071"},        {"Boston", "MA", "617", "021"},
+    {"Philadelphia", "PA", "215", "191"},  {"Columbus", "OH", "614", "432"},
+    {"Detroit", "MI", "313", "482"},       {"Memphis", "TN", "901", "381"},
+    {"Charlotte", "NC", "704", "282"},     {"Louisville", "KY", "502", "402"},
     {"New Orleans", "LA", "504", "701"}};
 
 const sv StreetDirs[] = {"", "", "", "", "N ", "S ", "NE ", "NW ", "SE ", "SW "};
-const sv StreetNames[] = {"Front",     "Broadway", "Main",     "Oak",       "Burnside",
-                          "Commerce",  "Airport",  "Industrial", "Harbor",  "Market",
-                          "Pine",      "Cedar",    "Lincoln",  "Washington", "Sandy",
-                          "Division",  "Foster",   "Powell",   "Alder",     "Cargo"};
+const sv StreetNames[] = {"Front",    "Broadway", "Main",       "Oak",        "Burnside",
+                          "Commerce", "Airport",  "Industrial", "Harbor",     "Market",
+                          "Pine",     "Cedar",    "Lincoln",    "Washington", "Sandy",
+                          "Division", "Foster",   "Powell",     "Alder",      "Cargo"};
 const sv StreetTypes[] = {"St", "Ave", "Blvd", "Rd", "Way", "Dr", "Pkwy", "Ln"};
-const sv Units[] = {"Suite ", "Bldg ", "Unit ", "Floor "};
+const sv Units[] = {"Suite ", "Ste ", "Unit "};
 const sv Attention[] = {"Attn: Accounts Payable", "c/o Harbor Management", "Attn: Controller"};
 
 const sv FirstNames[] = {"Maria",  "James",  "Linda", "Robert", "Patricia", "Michael", "Susan",
                          "David",  "Karen",  "Jose",  "Nancy",  "Thomas",   "Aiko",    "Kwame",
                          "Sophie", "Rajesh", "Emily", "Carlos", "Grace",    "Tyrone"};
-const sv LastNames[] = {"Gonzalez", "Smith",    "Johnson",  "Nguyen",   "O'Neil",  "Brown",
-                        "Kowalski", "Martinez", "Anderson", "Yamamoto", "Okafor",  "Fischer",
-                        "Davis",    "Schultz",  "Rodriguez", "Murphy",  "Chen",    "Dubois",
-                        "Patel",    "Williams", "Lopez",    "Hernandez", "D'Souza", "Kim",
-                        "Thompson", "Larsen",   "Walker",   "Silva",    "Hughes",  "Baker"};
+const sv LastNames[] = {"Gonzalez", "Smith",    "Johnson",   "Nguyen",    "O'Neil",  "Brown",
+                        "Kowalski", "Martinez", "Anderson",  "Yamamoto",  "Okafor",  "Fischer",
+                        "Davis",    "Schultz",  "Rodriguez", "Murphy",    "Chen",    "Dubois",
+                        "Patel",    "Williams", "Lopez",     "Hernandez", "D'Souza", "Kim",
+                        "Thompson", "Larsen",   "Walker",    "Silva",     "Hughes",  "Baker"};
 const sv MailLocal[] = {"ap", "billing", "accounts", "info", "office"};
 
 struct StatusCode {
     sv code;
     int weight;
 };
-const StatusCode Statuses[] = {{"AD", 45}, {"PP", 15}, {"PIF", 15},
+const StatusCode Statuses[] = {{"AD", 45},  {"PP", 15},  {"PIF", 15},
                                {"OOB", 10}, {"AEX", 10}, {"BAN", 5}};
 
 struct Collector {
     sv colid, name, user, initials;
 };
 const Collector Collectors[] = {
-    {"JLM", "JANE L MORTON", "jmorton", "JM"},   {"KRP", "KAVITA R PATEL", "kpatel", "KP"},
-    {"LTN", "LINH T NGUYEN", "lnguyen", "LN"},   {"RDB", "ROBERT D BAKER", "rbaker", "RB"},
-    {"MAO", "MIGUEL A ORTIZ", "mortiz", "MO"},   {"SKO", "SEAN K O'CONNOR", "soconnor", "SO"},
+    {"JLM", "JANE L MORTON", "jmorton", "JM"},        {"KRP", "KAVITA R PATEL", "kpatel", "KP"},
+    {"LTN", "LINH T NGUYEN", "lnguyen", "LN"},        {"RDB", "ROBERT D BAKER", "rbaker", "RB"},
+    {"MAO", "MIGUEL A ORTIZ", "mortiz", "MO"},        {"SKO", "SEAN K O'CONNOR", "soconnor", "SO"},
     {"TW", "TERESA WASHINGTON", "twashington", "TW"}, {"DGH", "DANIEL G HOLM", "dholm", "DH"},
-    {"AMF", "ANNA M FISCHER", "afischer", "AF"}, {"HSE", "HOUSE ACCOUNTS", "Guest", "GU"}};
+    {"AMF", "ANNA M FISCHER", "afischer", "AF"},      {"HSE", "HOUSE ACCOUNTS", "Guest", "GU"}};
 constexpr int HouseCollector = 9;
 
 struct NoteCode {
@@ -249,29 +250,31 @@ const NoteCode NoteCodes[] = {
      {"Client will rebill the disputed waybills", "Rebill requested for wrong consignee",
       "Sent rebill request to client"}},
     {"Received Payment",
-     {"Check received, forwarded to client", "Wire received today",
-      "Payment posted to batch"}},
+     {"Check received, forwarded to client", "Wire received today", "Payment posted to batch"}},
     {"Review Account",
      {"Review with manager before legal", "Debtor disputes fuel surcharge, review",
       "Account flagged for review"}},
-    {"Wrong Tax", {"Debtor says tax was charged in error", "Sales tax exemption certificate on file",
-                   "Client to credit the tax"}},
-    {"Wrong Rate", {"Debtor says the contract rate was not applied", "Rate dispute, sent tariff copy",
-                    "Client agreed to adjust the rate"}}};
+    {"Wrong Tax",
+     {"Debtor says tax was charged in error", "Sales tax exemption certificate on file",
+      "Client to credit the tax"}},
+    {"Wrong Rate",
+     {"Debtor says the contract rate was not applied", "Rate dispute, sent tariff copy",
+      "Client agreed to adjust the rate"}}};
 
-const sv RecallTasks[] = {"Call back about the payment plan", "Confirm check was mailed",
-                          "Follow up on disputed invoices", "Ask for the controller",
-                          "Verify new address", "Second demand call"};
+const sv RecallTasks[] = {"Call back about the payment plan",
+                          "Confirm check was mailed",
+                          "Follow up on disputed invoices",
+                          "Ask for the controller",
+                          "Verify new address",
+                          "Second demand call"};
 const sv QxNotes[] = {"Client asked to hold collection until the audit is done",
                       "Debtor disputes three waybills, copies requested from Vantrel",
-                      "Send statement to the new AP address",
-                      "Payment plan approved by the client",
+                      "Send statement to the new AP address", "Payment plan approved by the client",
                       "Do not call before 10 AM Pacific"};
-const sv AccountNotes[] = {
-    "Placed with second demand letter.\nDebtor prefers e-mail contact.",
-    "Files kept in F:\\Placements\\2019 before conversion.",
-    "Old account number\t4471-A\nMerged with the parent company's account.",
-    "Guarantor on file."};
+const sv AccountNotes[] = {"Placed with second demand letter.\nDebtor prefers e-mail contact.",
+                           "Files kept in F:\\Placements\\2019 before conversion.",
+                           "Old account number\t4471-A\nMerged with the parent company's account.",
+                           "Guarantor on file."};
 
 const sv Airlines[] = {"016", "001", "006", "074", "125", "176", "235", "057", "618", "020"};
 const sv Airports[] = {"PDX", "SEA", "LAX", "SFO", "ORD", "JFK", "ATL", "DFW", "MIA",
@@ -330,7 +333,11 @@ struct AccountInfo {
 
 // Risk bands by balance: 100,000, 50,000, 10,000 and 1,000 and up; -1 below.
 int bandOf(qint64 cents) {
-    return cents >= 10000000 ? 0 : cents >= 5000000 ? 1 : cents >= 1000000 ? 2 : cents >= 100000 ? 3 : -1;
+    return cents >= 10000000  ? 0
+           : cents >= 5000000 ? 1
+           : cents >= 1000000 ? 2
+           : cents >= 100000  ? 3
+                              : -1;
 }
 
 // One line of an air waybill invoice.
@@ -462,8 +469,8 @@ private:
         return t;
     }
     static Text& street(Text& t, const AccountInfo& i) {
-        return t.clear().num(i.streetNo) << ' ' << StreetDirs[i.dir] << StreetNames[i.street]
-                                         << ' ' << StreetTypes[i.type];
+        return t.clear().num(i.streetNo)
+               << ' ' << StreetDirs[i.dir] << StreetNames[i.street] << ' ' << StreetTypes[i.type];
     }
     // "97201" or "97201-1234"
     static Text& zip(Text& t, const AccountInfo& i) {
@@ -532,13 +539,16 @@ private:
     // ---- the tables
     void accounts() {
         begin(QStringLiteral("Account"),
-              {QStringLiteral("COM"), QStringLiteral("Account"), QStringLiteral("Company"),
-               QStringLiteral("ADDRESS1"), QStringLiteral("ADDRESS2"), QStringLiteral("CITY"),
-               QStringLiteral("STATE"), QStringLiteral("ZIP"), QStringLiteral("Phone"),
-               QStringLiteral("Fax"), QStringLiteral("Status"), QStringLiteral("Balance"),
-               QStringLiteral("Notes"), QStringLiteral("Start"), QStringLiteral("WatchStatus"),
-               QStringLiteral("WatchReason"), QStringLiteral("Collector"),
-               QStringLiteral("QXNotes"), QStringLiteral("Email"), QStringLiteral("Contact"),
+              {QStringLiteral("COM"),         QStringLiteral("Account"),
+               QStringLiteral("Company"),     QStringLiteral("ADDRESS1"),
+               QStringLiteral("ADDRESS2"),    QStringLiteral("CITY"),
+               QStringLiteral("STATE"),       QStringLiteral("ZIP"),
+               QStringLiteral("Phone"),       QStringLiteral("Fax"),
+               QStringLiteral("Status"),      QStringLiteral("Balance"),
+               QStringLiteral("Notes"),       QStringLiteral("Start"),
+               QStringLiteral("WatchStatus"), QStringLiteral("WatchReason"),
+               QStringLiteral("Collector"),   QStringLiteral("QXNotes"),
+               QStringLiteral("Email"),       QStringLiteral("Contact"),
                QStringLiteral("LastWorked")});
         for (qint64 a = 1; a <= m_o.accounts; ++a) {
             const AccountInfo i = account(a);
@@ -598,10 +608,9 @@ private:
     }
 
     void recalls() {
-        begin(QStringLiteral("Recall"),
-              {QStringLiteral("RecallDate"), QStringLiteral("RecallTime"),
-               QStringLiteral("Collector"), QStringLiteral("Account"), QStringLiteral("Status"),
-               QStringLiteral("Task")});
+        begin(QStringLiteral("Recall"), {QStringLiteral("RecallDate"), QStringLiteral("RecallTime"),
+                                         QStringLiteral("Collector"), QStringLiteral("Account"),
+                                         QStringLiteral("Status"), QStringLiteral("Task")});
         for (qint64 a = 1; a <= m_o.accounts; ++a) {
             Rng r = rng(Stream::Recall, a);
             if (a != 1 && !r.percent(10))
@@ -689,18 +698,55 @@ private:
     // The placement register: what the client placed with the agency.
     void placedAccounts() {
         QStringList columns;
-        for (const char* c :
-             {"PlacedDate", "ClientName", "ClientPhone", "ClientEmail", "ClientAddress1",
-              "ClientAddress2", "ClientCity", "ClientState", "ClientZip", "ClientContact",
-              "ClientFax", "AccountName", "AccountNumber", "Address1", "Address2", "City",
-              "State", "ZipCode", "Country", "Phone1", "Phone2", "Fax", "Email", "Website",
-              "ContactName", "AmountDue", "EarliestInvDate", "PaymentDueDate", "AuthorizedBy",
-              "Comments", "Notes", "Status", "ReferenceNum", "PersonalGuarantor",
-              "GuarantorStreet", "GuarantorCity", "GuarantorState", "GuarantorZip",
-              "GuarantorPhone", "GuarantorSSN", "ToFollowAdCopy", "ToFollowContactNotes",
-              "ToFollowContract", "ToFollowCreditAppl", "ToFollowDeliveryProof",
-              "ToFollowInvoice", "ToFollowItemStatement", "ToFollowLetterAgreem",
-              "ToFollowNSF"})
+        for (const char* c : {"PlacedDate",
+                              "ClientName",
+                              "ClientPhone",
+                              "ClientEmail",
+                              "ClientAddress1",
+                              "ClientAddress2",
+                              "ClientCity",
+                              "ClientState",
+                              "ClientZip",
+                              "ClientContact",
+                              "ClientFax",
+                              "AccountName",
+                              "AccountNumber",
+                              "Address1",
+                              "Address2",
+                              "City",
+                              "State",
+                              "ZipCode",
+                              "Country",
+                              "Phone1",
+                              "Phone2",
+                              "Fax",
+                              "Email",
+                              "Website",
+                              "ContactName",
+                              "AmountDue",
+                              "EarliestInvDate",
+                              "PaymentDueDate",
+                              "AuthorizedBy",
+                              "Comments",
+                              "Notes",
+                              "Status",
+                              "ReferenceNum",
+                              "PersonalGuarantor",
+                              "GuarantorStreet",
+                              "GuarantorCity",
+                              "GuarantorState",
+                              "GuarantorZip",
+                              "GuarantorPhone",
+                              "GuarantorSSN",
+                              "ToFollowAdCopy",
+                              "ToFollowContactNotes",
+                              "ToFollowContract",
+                              "ToFollowCreditAppl",
+                              "ToFollowDeliveryProof",
+                              "ToFollowInvoice",
+                              "ToFollowItemStatement",
+                              "ToFollowLetterAgreem",
+                              "ToFollowNSF"})
             columns << QString::fromLatin1(c);
         begin(QStringLiteral("PlacedAccounts"), columns);
         for (qint64 a = 1; a <= m_o.accounts; ++a) {
@@ -773,8 +819,7 @@ private:
             if (a != 1 && !r.percent(3))
                 continue;
             for (int n = r.between(1, history ? 3 : 2); n > 0; --n) {
-                const int received =
-                    BaseDay - (history ? r.between(365, 2200) : r.between(0, 120));
+                const int received = BaseDay - (history ? r.between(365, 2200) : r.between(0, 120));
                 const int checkNo = r.between(1000, 999999);
                 const qint64 amount = r.between(5000, 2500000);
                 const bool split = !history && a < m_o.accounts && r.percent(15);
@@ -787,8 +832,8 @@ private:
                 const qint64 first = split ? amount * r.between(20, 80) / 100 : amount;
                 check(a, received, checkNo, first, logged, processed, processor, batch, split);
                 if (split)
-                    check(a + 1, received, checkNo, amount - first, logged, processed,
-                          processor, batch, true);
+                    check(a + 1, received, checkNo, amount - first, logged, processed, processor,
+                          batch, true);
             }
         }
         end();
@@ -848,13 +893,36 @@ private:
 
     void invoices() {
         QStringList columns;
-        for (const char* c :
-             {"AccountNumber", "CustomerName", "InvoiceNumber", "ItemNumber", "OriginCity",
-              "ShipmentDestination", "ItemSerialNumber", "TotalCharge", "Pay", "Account",
-              "Invoice", "Name", "Address1", "Address2", "City", "State", "ZipCode", "Country",
-              "Phone1", "Phone2", "Fax", "ReferenceNum", "ContactName", "Email", "Website",
-              "InvoiceDate", "AirWayBillReferenceNumber", "AirbillDate", "ChargeCodeType",
-              "AdjustmentCode"})
+        for (const char* c : {"AccountNumber",
+                              "CustomerName",
+                              "InvoiceNumber",
+                              "ItemNumber",
+                              "OriginCity",
+                              "ShipmentDestination",
+                              "ItemSerialNumber",
+                              "TotalCharge",
+                              "Pay",
+                              "Account",
+                              "Invoice",
+                              "Name",
+                              "Address1",
+                              "Address2",
+                              "City",
+                              "State",
+                              "ZipCode",
+                              "Country",
+                              "Phone1",
+                              "Phone2",
+                              "Fax",
+                              "ReferenceNum",
+                              "ContactName",
+                              "Email",
+                              "Website",
+                              "InvoiceDate",
+                              "AirWayBillReferenceNumber",
+                              "AirbillDate",
+                              "ChargeCodeType",
+                              "AdjustmentCode"})
             columns << QString::fromLatin1(c);
         begin(QStringLiteral("Invoice"), columns);
         std::vector<InvoiceLine> lines;
@@ -1006,10 +1074,10 @@ private:
     // Aged balances of the accounts of one band; some accounts stand in the
     // band below as well.
     void risk(const QString& table, int band) {
-        begin(table, {QStringLiteral("AccountNumber"), QStringLiteral("TotalBalance"),
-                      QStringLiteral("0-30"), QStringLiteral("31-60"), QStringLiteral("61-90"),
-                      QStringLiteral("91-120"), QStringLiteral("120+"),
-                      QStringLiteral("91+Percent")});
+        begin(table,
+              {QStringLiteral("AccountNumber"), QStringLiteral("TotalBalance"),
+               QStringLiteral("0-30"), QStringLiteral("31-60"), QStringLiteral("61-90"),
+               QStringLiteral("91-120"), QStringLiteral("120+"), QStringLiteral("91+Percent")});
         for (qint64 a = 1; a <= m_o.accounts; ++a) {
             Rng r = rng(Stream::Risk, a);
             const bool listed = a <= 4 || r.percent(40);
@@ -1119,7 +1187,8 @@ void prepareExisting(Connection& c) {
     for (const QString& index : indexNames(c.kind()))
         c.exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(d.quote(index)));
     if (c.kind() == DbKind::Postgres)
-        c.exec(QStringLiteral("TRUNCATE %1 RESTART IDENTITY").arg(quoted.join(QStringLiteral(", "))));
+        c.exec(
+            QStringLiteral("TRUNCATE %1 RESTART IDENTITY").arg(quoted.join(QStringLiteral(", "))));
 }
 
 } // namespace
@@ -1131,15 +1200,15 @@ QDate sampleBaseDate() {
 }
 
 QStringList sampleTables() {
-    return {QStringLiteral("Account"),         QStringLiteral("Notes"),
-            QStringLiteral("Recall"),          QStringLiteral("Contacts"),
-            QStringLiteral("Collectors"),      QStringLiteral("CONTACT1"),
-            QStringLiteral("PlacedAccounts"),  QStringLiteral("GreenBook"),
-            QStringLiteral("GreenBookSH"),     QStringLiteral("Invoice"),
-            QStringLiteral("QXPaid"),          QStringLiteral("AdjustmentTable"),
+    return {QStringLiteral("Account"),          QStringLiteral("Notes"),
+            QStringLiteral("Recall"),           QStringLiteral("Contacts"),
+            QStringLiteral("Collectors"),       QStringLiteral("CONTACT1"),
+            QStringLiteral("PlacedAccounts"),   QStringLiteral("GreenBook"),
+            QStringLiteral("GreenBookSH"),      QStringLiteral("Invoice"),
+            QStringLiteral("QXPaid"),           QStringLiteral("AdjustmentTable"),
             QStringLiteral("ContainerInvoice"), QStringLiteral("Client"),
             QStringLiteral("RiskHundredThous"), QStringLiteral("RiskFiftyThous"),
-            QStringLiteral("RiskTenThous"),    QStringLiteral("RiskOneThous")};
+            QStringLiteral("RiskTenThous"),     QStringLiteral("RiskOneThous")};
 }
 
 void generateSample(Connection& c, const SampleOptions& o, const SampleProgress& progress) {

@@ -14,7 +14,7 @@
 namespace th::tools {
 
 struct SampleOptions {
-    qint64 accounts = 0;       // numbered 1..accounts
+    qint64 accounts = 0; // numbered 1..accounts
     int notesPerAccount = 10;
     quint64 seed = 1;
 };

@@ -39,8 +39,8 @@ qint64 count(Connection& c, const QString& table) {
 void addKindRows(const char* name, const std::function<void(QTestData&)>& add) {
     for (const auto& [kind, kindName] :
          {std::pair{DbKind::Sqlite, "sqlite"}, std::pair{DbKind::Postgres, "postgres"}}) {
-        QTestData& row = QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(
-            QString::fromLatin1(kindName), QString::fromLatin1(name))));
+        QTestData& row = QTest::newRow(qPrintable(
+            QStringLiteral("%1 %2").arg(QString::fromLatin1(kindName), QString::fromLatin1(name))));
         row << kind;
         add(row);
     }
@@ -66,8 +66,9 @@ private slots:
             << QByteArray(",\"\",x,\n") << QStringList{"1:|[]|x|"};
         QTest::newRow("blank lines skipped")
             << QByteArray("a\n\n\r\nb\n") << QStringList{"1:a", "4:b"};
-        QTest::newRow("byte order mark")
-            << QByteArray("\xEF\xBB\xBF" "a,b\n") << QStringList{"1:a|b"};
+        QTest::newRow("byte order mark") << QByteArray("\xEF\xBB\xBF"
+                                                       "a,b\n")
+                                         << QStringList{"1:a|b"};
         QTest::newRow("UTF-8") << QByteArray("Z\xC3\xBCrich,x\n") << QStringList{"1:Zürich|x"};
         QTest::newRow("not UTF-8")
             << QByteArray("a\xFF,b\nc\n") << QStringList{"1:!the text is not UTF-8", "2:c"};
@@ -115,8 +116,7 @@ private slots:
         row("money with a comma", "NUMERIC(12,2)", QStringLiteral("1,250.00"), false, none, true);
         row("money with three decimals", "NUMERIC(12,2)", QStringLiteral("12.345"), false, none,
             true);
-        row("money too large", "NUMERIC(12,2)", QStringLiteral("12345678901"), false, none,
-            true);
+        row("money too large", "NUMERIC(12,2)", QStringLiteral("12345678901"), false, none, true);
         row("money dollar sign", "NUMERIC(12,2)", QStringLiteral("$5"), false, none, true);
         row("real", "REAL", QStringLiteral("1.5e3"), false, QVariant(1500.0));
         row("real not a number", "REAL", QStringLiteral("nan"), false, none, true);
@@ -272,7 +272,8 @@ private slots:
         const auto add = [](const char* name, const char* table, const char* csv,
                             const char* message) {
             addKindRows(name, [&](QTestData& row) {
-                row << QString::fromLatin1(table) << QByteArray(csv) << QString::fromLatin1(message);
+                row << QString::fromLatin1(table) << QByteArray(csv)
+                    << QString::fromLatin1(message);
             });
         };
         add("unknown column", "Account", "Account,Nickname\n1,x\n",

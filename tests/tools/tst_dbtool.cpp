@@ -48,12 +48,12 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("nothing") << QStringList{} << "No command given.";
         QTest::newRow("unknown command") << QStringList{"drop"} << "Unknown command \"drop\".";
-        QTest::newRow("no database") << QStringList{"create"}
-                                     << "The command create needs the option --db.";
+        QTest::newRow("no database")
+            << QStringList{"create"} << "The command create needs the option --db.";
         QTest::newRow("option without value")
             << QStringList{"create", "--db"} << "The option --db needs a value.";
-        QTest::newRow("empty value") << QStringList{"create", "--db="}
-                                     << "The option --db needs a value.";
+        QTest::newRow("empty value")
+            << QStringList{"create", "--db="} << "The option --db needs a value.";
         QTest::newRow("option of another command")
             << QStringList{"create", "--db", "DB", "--accounts", "5"}
             << "The command create takes no option --accounts.";
@@ -110,8 +110,8 @@ private slots:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("message");
         QTest::newRow("load into a missing file")
-            << QStringList{"load-csv", "--db", "DIR/none.db", "--table", "Account", "--file",
-                           "DIR/a.csv"}
+            << QStringList{"load-csv", "--db",   "DIR/none.db", "--table",
+                           "Account",  "--file", "DIR/a.csv"}
             << "Could not find file";
         QTest::newRow("password in the connection text")
             << QStringList{"create", "--db",
@@ -121,8 +121,8 @@ private slots:
             << QStringList{"create", "--db", "Provider=Jet;Data Source=DIR/x.mdb;"}
             << "Unknown database provider";
         QTest::newRow("missing CSV file")
-            << QStringList{"load-csv", "--db", "DIR/made.db", "--table", "Account", "--file",
-                           "DIR/none.csv"}
+            << QStringList{"load-csv", "--db",   "DIR/made.db", "--table",
+                           "Account",  "--file", "DIR/none.csv"}
             << "Cannot read";
         QTest::newRow("schema twice") << QStringList{"create", "--db", "DIR/made.db"}
                                       << "The database already has the tables.";
@@ -153,7 +153,8 @@ private slots:
                             QStringLiteral("--accounts"), QStringLiteral("25"),
                             QStringLiteral("--notes"), QStringLiteral("2")});
         QCOMPARE(r.code, 0);
-        QVERIFY2(r.out.contains(QStringLiteral("25 accounts, 50 notes, seed 1")), qPrintable(r.out));
+        QVERIFY2(r.out.contains(QStringLiteral("25 accounts, 50 notes, seed 1")),
+                 qPrintable(r.out));
         QVERIFY2(r.err.contains(QStringLiteral("Notes: 50 rows")), qPrintable(r.err));
 
         const QString csv = dir.filePath(QStringLiteral("collectors.csv"));
@@ -161,9 +162,9 @@ private slots:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("COLID,CollectorName\nZZ,ZELDA ZIMMER\nTOOLONG,X\nYY,\"YVES \"\"Y\"\" YU\"\n");
         f.close();
-        const QStringList load{QStringLiteral("load-csv"), QStringLiteral("--db"), db,
-                               QStringLiteral("--table"), QStringLiteral("collectors"),
-                               QStringLiteral("--file"), csv};
+        const QStringList load{
+            QStringLiteral("load-csv"),   QStringLiteral("--db"),   db, QStringLiteral("--table"),
+            QStringLiteral("collectors"), QStringLiteral("--file"), csv};
         r = runProgram(load);
         QCOMPARE(r.code, 1);
         QVERIFY2(r.err.contains(csv + QStringLiteral(": line 3: COLID: \"TOOLONG\" is longer "

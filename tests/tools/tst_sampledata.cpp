@@ -27,8 +27,7 @@ SampleOptions options(qint64 accounts, int notes, quint64 seed = 1) {
 // The rows of a table as text the same on both kinds (amounts in cents,
 // dates in ISO form), sorted, hashed.
 QByteArray digest(Connection& c, const QString& table) {
-    const ResultSet rs =
-        c.query(QStringLiteral("SELECT * FROM %1").arg(c.dialect().quote(table)));
+    const ResultSet rs = c.query(QStringLiteral("SELECT * FROM %1").arg(c.dialect().quote(table)));
     QStringList rows;
     for (const QVariantList& row : rs.rows) {
         QStringList fields;
@@ -48,8 +47,7 @@ QByteArray digest(Connection& c, const QString& table) {
         rows << fields.join(u'\t');
     }
     rows.sort();
-    return QCryptographicHash::hash(rows.join(u'\n').toUtf8(), QCryptographicHash::Sha256)
-        .toHex();
+    return QCryptographicHash::hash(rows.join(u'\n').toUtf8(), QCryptographicHash::Sha256).toHex();
 }
 
 QMap<QString, QByteArray> digests(Connection& c) {
@@ -59,7 +57,9 @@ QMap<QString, QByteArray> digests(Connection& c) {
     return out;
 }
 
-qint64 count(Connection& c, const QString& sql) { return c.scalar(sql).toLongLong(); }
+qint64 count(Connection& c, const QString& sql) {
+    return c.scalar(sql).toLongLong();
+}
 
 qint64 indexCount(Connection& c) {
     return count(c, c.kind() == DbKind::Postgres
@@ -106,8 +106,8 @@ private slots:
         QTest::addColumn<DbKind>("kind");
         QTest::addColumn<int>("accounts");
         QTest::addColumn<int>("notes");
-        for (const auto& [kind, name] : {std::pair{DbKind::Sqlite, "sqlite"},
-                                         std::pair{DbKind::Postgres, "postgres"}}) {
+        for (const auto& [kind, name] :
+             {std::pair{DbKind::Sqlite, "sqlite"}, std::pair{DbKind::Postgres, "postgres"}}) {
             QTest::addRow("%s one account", name) << kind << 1 << 10;
             QTest::addRow("%s 50 accounts", name) << kind << 50 << 3;
             QTest::addRow("%s no notes", name) << kind << 5 << 0;
@@ -119,14 +119,13 @@ private slots:
         TH_OPEN_DB(db, false);
         Connection& c = db.conn();
         QStringList progress;
-        generateSample(c, options(accounts, notes),
-                       [&](const QString& line) { progress << line; });
+        generateSample(c, options(accounts, notes), [&](const QString& line) { progress << line; });
 
         const ResultSet keys =
             c.query(QStringLiteral("SELECT count(*), min(Account), max(Account), "
                                    "count(DISTINCT Account) FROM Account"));
-        QCOMPARE(keys.rows[0], (QVariantList{qlonglong(accounts), qlonglong(1),
-                                             qlonglong(accounts), qlonglong(accounts)}));
+        QCOMPARE(keys.rows[0], (QVariantList{qlonglong(accounts), qlonglong(1), qlonglong(accounts),
+                                             qlonglong(accounts)}));
         QCOMPARE(count(c, QStringLiteral("SELECT count(*) FROM Notes")), accounts * notes);
         QCOMPARE(count(c, QStringLiteral("SELECT count(*) FROM Notes WHERE Account < 1 OR "
                                          "Account > %1")
@@ -168,12 +167,14 @@ private slots:
                                             "('Cash Restricted', ' ') OR WatchReason <> ' '")},
             {"status codes", QStringLiteral("SELECT count(*) FROM Account WHERE Status NOT IN "
                                             "('AD', 'AEX', 'BAN', 'OOB', 'PIF', 'PP')")},
-            {"portfolios", QStringLiteral("SELECT count(*) FROM Account WHERE COM NOT LIKE 'QXCOUT__'")},
+            {"portfolios",
+             QStringLiteral("SELECT count(*) FROM Account WHERE COM NOT LIKE 'QXCOUT__'")},
             {"collectors known", QStringLiteral("SELECT count(*) FROM Account WHERE Collector NOT "
                                                 "IN (SELECT COLID FROM Collectors)")},
-            {"collector ids", QStringLiteral("SELECT count(*) FROM Collectors WHERE length(COLID) > 3 "
-                                             "OR COLID <> upper(COLID) OR "
-                                             "CollectorName <> upper(CollectorName)")},
+            {"collector ids",
+             QStringLiteral("SELECT count(*) FROM Collectors WHERE length(COLID) > 3 "
+                            "OR COLID <> upper(COLID) OR "
+                            "CollectorName <> upper(CollectorName)")},
             {"note codes",
              QStringLiteral("SELECT count(*) FROM Notes WHERE Code NOT IN ('Active Account', "
                             "'Aging Required', 'No Responce', 'Out of Business', 'Paid in Full', "
@@ -181,9 +182,10 @@ private slots:
                             "'Received Payment', 'Review Account', 'Wrong Tax', 'Wrong Rate')")},
             {"note text", QStringLiteral("SELECT count(*) FROM Notes WHERE Note NOT LIKE '_% - %' "
                                          "OR Note LIKE '%''%'")},
-            {"recall times", QStringLiteral("SELECT count(*) FROM Recall WHERE substr(CAST(RecallTime "
-                                            "AS TEXT), 4, 5) NOT IN ('00:00', '30:00') OR "
-                                            "Status NOT IN ('open', 'DONE')")},
+            {"recall times",
+             QStringLiteral("SELECT count(*) FROM Recall WHERE substr(CAST(RecallTime "
+                            "AS TEXT), 4, 5) NOT IN ('00:00', '30:00') OR "
+                            "Status NOT IN ('open', 'DONE')")},
             {"invoice lines", QStringLiteral("SELECT count(*) FROM Invoice WHERE Account <> "
                                              "CAST(AccountNumber AS TEXT) OR "
                                              "length(ItemSerialNumber) <> 8 OR "
@@ -205,14 +207,14 @@ private slots:
             {"street only in ADDRESS2",
              missing("SELECT 1 FROM Account WHERE ADDRESS1 IS NULL AND ADDRESS2 IS NOT NULL")},
             {"ZIP+4", missing("SELECT 1 FROM Account WHERE ZIP LIKE '_____-____'")},
-            {"cash restricted", missing("SELECT 1 FROM Account WHERE WatchStatus = 'Cash Restricted'")},
+            {"cash restricted",
+             missing("SELECT 1 FROM Account WHERE WatchStatus = 'Cash Restricted'")},
             {"never worked", missing("SELECT 1 FROM Account WHERE LastWorked IS NULL")},
             {"notes on one minute",
              missing("SELECT Account FROM Notes GROUP BY Account, Date HAVING count(*) > 1")},
             {"open recalls", missing("SELECT 1 FROM Recall WHERE Status = 'open'")},
-            {"two risk bands",
-             missing("SELECT 1 FROM RiskHundredThous h JOIN RiskFiftyThous f ON "
-                     "f.AccountNumber = h.AccountNumber")},
+            {"two risk bands", missing("SELECT 1 FROM RiskHundredThous h JOIN RiskFiftyThous f ON "
+                                       "f.AccountNumber = h.AccountNumber")},
         };
         for (const Check& check : checks)
             QVERIFY2(count(c, check.sql) == 0, check.name);
