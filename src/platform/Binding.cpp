@@ -133,4 +133,50 @@ QVariant RecordsetModel::headerData(int section, Qt::Orientation o, int role) co
     return o == Qt::Horizontal ? QVariant(m_rs->fieldName(section)) : QVariant(section + 1);
 }
 
+// ---------------------------------------------------------------- rows read
+
+ResultModel::ResultModel(const QStringList& columnTitles, QObject* parent)
+    : QAbstractTableModel(parent), m_titles(columnTitles),
+      m_formatters(columnTitles.size(), &format::display) {}
+
+void ResultModel::setFormatter(int column, Formatter f) {
+    if (column >= 0 && column < int(m_formatters.size()))
+        m_formatters[column] = f;
+}
+
+void ResultModel::setRows(std::vector<QVariantList> rows) {
+    beginResetModel();
+    m_rows = std::move(rows);
+    endResetModel();
+}
+
+QString ResultModel::text(int row, int column) const {
+    if (row < 0 || row >= int(m_rows.size()) || column < 0 || column >= m_rows[row].size() ||
+        column >= int(m_formatters.size()))
+        return {};
+    return m_formatters[column](m_rows[row][column]);
+}
+
+int ResultModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int ResultModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_titles.size());
+}
+
+QVariant ResultModel::data(const QModelIndex& index, int role) const {
+    if (role != Qt::DisplayRole || !index.isValid())
+        return {};
+    return text(index.row(), index.column());
+}
+
+QVariant ResultModel::headerData(int section, Qt::Orientation o, int role) const {
+    if (role != Qt::DisplayRole)
+        return {};
+    if (o == Qt::Horizontal)
+        return m_titles.value(section);
+    return m_rowTitles.isEmpty() ? QVariant(section + 1) : QVariant(m_rowTitles.value(section));
+}
+
 } // namespace th

@@ -69,4 +69,30 @@ private:
     QPointer<Recordset> m_rs;
 };
 
+// A grid's view of rows already read: the rows are kept as values and turned
+// into text only when a cell is shown.
+class ResultModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    using Formatter = QString (*)(const QVariant&);
+    ResultModel(const QStringList& columnTitles, QObject* parent = nullptr);
+    void setRowTitles(const QStringList& titles) { m_rowTitles = titles; }
+    // How a column shows its values (format::display when not set).
+    void setFormatter(int column, Formatter f);
+    // Replaces every row; a row may be shorter than the columns (empty cells).
+    void setRows(std::vector<QVariantList> rows);
+    void clear() { setRows({}); }
+    QString text(int row, int column) const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation o, int role) const override;
+
+private:
+    QStringList m_titles, m_rowTitles;
+    std::vector<Formatter> m_formatters;
+    std::vector<QVariantList> m_rows;
+};
+
 } // namespace th

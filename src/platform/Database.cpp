@@ -12,6 +12,7 @@
 #include <sqlite3.h>
 
 #include <cstring>
+#include <unordered_map>
 
 namespace th {
 
@@ -195,27 +196,43 @@ public:
     }
 
     ~SqliteConnection() override {
-        for (Stmt& s : m_cache)
-            sqlite3_finalize(s.stmt);
+        for (auto& [sql, s] : m_cache)
+            sqlite3_finalize(s->stmt);
         sqlite3_close_v2(m_db);
     }
 
     void* nativeHandle() const override { return m_db; }
 
 protected:
+    // A prepared statement with what its result looks like, read once.
     struct Stmt {
         sqlite3_stmt* stmt = nullptr;
         bool busy = false;
+        bool cached = false;
+        QStringList names;
+        std::vector<ColumnType> decls;
+    };
+
+    // Hands out a prepared statement from the cache and gives it back.
+    class Lease {
+    public:
+        Lease(SqliteConnection& c, const QString& sql) : m_c(c) { m_s = c.acquire(sql); }
+        ~Lease() { m_c.release(m_s); }
+        Stmt& operator*() const { return *m_s; }
+        Stmt* operator->() const { return m_s; }
+
+    private:
+        SqliteConnection& m_c;
+        Stmt* m_s;
     };
 
     // A statement from the cache; a statement already running (a nested
     // query from a row callback) gets a fresh one of its own.
-    sqlite3_stmt* acquire(const QString& sql, bool& cached) {
+    Stmt* acquire(const QString& sql) {
         auto it = m_cache.find(sql);
-        if (it != m_cache.end() && !it->busy) {
-            it->busy = true;
-            cached = true;
-            return it->stmt;
+        if (it != m_cache.end() && !it->second->busy) {
+            it->second->busy = true;
+            return it->second.get();
         }
         sqlite3_stmt* st = nullptr;
         const QByteArray utf8 = sql.toUtf8();
@@ -224,22 +241,30 @@ protected:
             fail();
         if (!st)
             throw DbError(QStringLiteral("The statement is empty."));
-        cached = false;
-        if (it == m_cache.end() && m_cache.size() < 200) {
-            m_cache.insert(sql, Stmt{st, true});
-            cached = true;
+        auto entry = std::make_unique<Stmt>();
+        entry->stmt = st;
+        entry->busy = true;
+        const int n = sqlite3_column_count(st);
+        for (int i = 0; i < n; ++i) {
+            entry->names << QString::fromUtf8(sqlite3_column_name(st, i));
+            entry->decls.push_back(declOf(sqlite3_column_decltype(st, i)));
         }
-        return st;
+        if (it == m_cache.end() && m_cache.size() < 200) {
+            entry->cached = true;
+            return m_cache.emplace(sql, std::move(entry)).first->second.get();
+        }
+        return entry.release();
     }
 
-    void release(const QString& sql, sqlite3_stmt* st, bool cached) {
-        if (!cached) {
-            sqlite3_finalize(st);
+    void release(Stmt* s) {
+        if (!s->cached) {
+            sqlite3_finalize(s->stmt);
+            delete s;
             return;
         }
-        sqlite3_reset(st);
-        sqlite3_clear_bindings(st);
-        m_cache[sql].busy = false;
+        sqlite3_reset(s->stmt);
+        sqlite3_clear_bindings(s->stmt);
+        s->busy = false;
     }
 
     [[noreturn]] void fail() const {
@@ -358,27 +383,12 @@ protected:
     }
 
     qint64 run(const QString& sql, const QVariantList& params, const Sink* sink) override {
-        bool cached = false;
-        sqlite3_stmt* st = acquire(sql, cached);
-        struct Guard {
-            SqliteConnection* c;
-            const QString& sql;
-            sqlite3_stmt* st;
-            bool cached;
-            ~Guard() { c->release(sql, st, cached); }
-        } guard{this, sql, st, cached};
+        Lease s(*this, sql);
+        sqlite3_stmt* st = s->stmt;
         bind(st, params);
-        const int n = sqlite3_column_count(st);
-        std::vector<Decl> decls(n);
-        if (sink) {
-            QStringList names;
-            for (int i = 0; i < n; ++i) {
-                names << QString::fromUtf8(sqlite3_column_name(st, i));
-                decls[i] = declOf(sqlite3_column_decltype(st, i));
-            }
-            if (sink->columns)
-                sink->columns(names, decls);
-        }
+        const int n = int(s->decls.size());
+        if (sink && sink->columns)
+            sink->columns(s->names, s->decls);
         QVariantList row;
         for (;;) {
             const int rc = sqlite3_step(st);
@@ -391,7 +401,7 @@ protected:
             row.clear();
             row.reserve(n);
             for (int i = 0; i < n; ++i)
-                row << value(st, i, decls[i]);
+                row << value(st, i, s->decls[i]);
             if (!sink->row(row))
                 break;
         }
@@ -399,15 +409,8 @@ protected:
     }
 
     std::vector<qint64> runKeys(const QString& sql, const QVariantList& params) override {
-        bool cached = false;
-        sqlite3_stmt* st = acquire(sql, cached);
-        struct Guard {
-            SqliteConnection* c;
-            const QString& sql;
-            sqlite3_stmt* st;
-            bool cached;
-            ~Guard() { c->release(sql, st, cached); }
-        } guard{this, sql, st, cached};
+        Lease s(*this, sql);
+        sqlite3_stmt* st = s->stmt;
         bind(st, params);
         std::vector<qint64> keys;
         for (;;) {
@@ -423,7 +426,7 @@ protected:
 
 private:
     sqlite3* m_db = nullptr;
-    QHash<QString, Stmt> m_cache;
+    std::unordered_map<QString, std::unique_ptr<Stmt>> m_cache;
 };
 
 // ---------------------------------------------------------------- PostgreSQL
@@ -682,7 +685,14 @@ const Dialect& Connection::dialect() const {
     return kind() == DbKind::Postgres ? postgres : sqlite;
 }
 
-QString Connection::prepare(const QString& sql) const { return dialect().rewrite(sql); }
+QString Connection::prepare(const QString& sql) const {
+    // statements come back again and again: rewrite each once
+    if (const auto it = m_rewritten.constFind(sql); it != m_rewritten.constEnd())
+        return *it;
+    if (m_rewritten.size() > 1000)
+        m_rewritten.clear();
+    return *m_rewritten.insert(sql, dialect().rewrite(sql));
+}
 
 ResultSet Connection::query(const QString& sql, const QVariantList& params) {
     ResultSet rs;

@@ -12,6 +12,7 @@
 //   text            -> QString
 // Use Money (Format.h) to compute with amounts.
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -135,6 +136,7 @@ private:
 
     ConnectionText m_text;
     int m_depth = 0;
+    mutable QHash<QString, QString> m_rewritten;
 };
 
 // Rolls back unless committed. Nested scopes use savepoints.

@@ -78,6 +78,12 @@ Recordset::Recordset(Connection& c, TableQuery q, LockType lock, QObject* parent
         m_cols.push_back(k);
         m_names << k.name;
     }
+    // the statements that read rows by their identity, made once
+    m_byIdSql = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 = ?")
+                    .arg(idColumn(), selectList(), m_q.table);
+    m_pageSql = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 IN (%4)")
+                    .arg(idColumn(), selectList(), m_q.table,
+                         QStringLiteral("?,").repeated(PageSize).chopped(1));
     openList();
 }
 
@@ -176,9 +182,7 @@ void Recordset::load(int from, int count) const {
     };
     std::vector<ColumnType> types;
     if (ids.size() == 1) {
-        ResultSet rs = m_c.query(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 = ?")
-                                     .arg(m_q.key, selectList(), m_q.table),
-                                 ids);
+        ResultSet rs = m_c.query(m_byIdSql, ids);
         types = rs.types;
         for (const QVariantList& r : rs.rows)
             take(r);
@@ -186,10 +190,7 @@ void Recordset::load(int from, int count) const {
         // one statement text for every page: pad the list with its last key
         while (ids.size() < PageSize)
             ids << ids.last();
-        const QString marks = QStringLiteral("?,").repeated(PageSize).chopped(1);
-        ResultSet rs = m_c.query(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 IN (%4)")
-                                     .arg(m_q.key, selectList(), m_q.table, marks),
-                                 ids);
+        ResultSet rs = m_c.query(m_pageSql, ids);
         types = rs.types;
         for (const QVariantList& r : rs.rows)
             take(r);
@@ -231,9 +232,7 @@ Recordset::Row& Recordset::mutableRow(int position) {
 
 QVariant Recordset::readRow(const QVariant& id, QVariantList& values) const {
     values.clear();
-    ResultSet rs = m_c.query(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 = ?")
-                                 .arg(idColumn(), selectList(), m_q.table),
-                             {id});
+    ResultSet rs = m_c.query(m_byIdSql, {id});
     if (rs.rows.empty())
         return {};
     values = rs.rows.front();

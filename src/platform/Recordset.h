@@ -160,6 +160,7 @@ private:
     QStringList m_names;
     std::vector<ColumnType> m_types;
     bool m_fromQuery = false;
+    QString m_byIdSql, m_pageSql;
 
     // keyed lists
     std::vector<qint64> m_keys;

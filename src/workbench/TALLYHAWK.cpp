@@ -29,7 +29,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStyle>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -307,15 +307,20 @@ void TALLYHAWK::buildFields(QWidget* host) {
     txtMessageNote->setPlainText(QStringLiteral("Your notes go here to go to Vantrel\n"));
     txtMessageNote->setMinimumHeight(60);
 
-    grdRisk = new QTableWidget(4, 7);
+    QStringList riskHeaders, riskBands;
+    for (const char* h : RiskHeaders)
+        riskHeaders << QString::fromLatin1(h);
+    for (const char* b : RiskBands)
+        riskBands << QString::fromLatin1(b);
+    riskModel = new ResultModel(riskHeaders, this);
+    riskModel->setRowTitles(riskBands);
+    riskModel->setRows(std::vector<QVariantList>(4));
+    grdRisk = new QTableView;
     grdRisk->setObjectName(QStringLiteral("grdRisk"));
+    grdRisk->setModel(riskModel);
     grdRisk->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdRisk->setSelectionMode(QAbstractItemView::NoSelection);
     grdRisk->setFocusPolicy(Qt::NoFocus);
-    for (int c = 0; c < 7; ++c)
-        grdRisk->setHorizontalHeaderItem(c, new QTableWidgetItem(QString::fromLatin1(RiskHeaders[c])));
-    for (int r = 0; r < 4; ++r)
-        grdRisk->setVerticalHeaderItem(r, new QTableWidgetItem(QString::fromLatin1(RiskBands[r])));
     grdRisk->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     grdRisk->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     grdRisk->horizontalHeader()->setMinimumSectionSize(56);
@@ -339,8 +344,12 @@ void TALLYHAWK::buildFields(QWidget* host) {
     middle->addLayout(right, 1);
 
     // the notes
-    msfNotes = new QTableWidget(0, 3);
+    notesModel = new ResultModel(
+        {QStringLiteral("Date"), QStringLiteral("Code"), QStringLiteral("Note")}, this);
+    notesModel->setFormatter(0, &format::noteStampOf);
+    msfNotes = new QTableView;
     msfNotes->setObjectName(QStringLiteral("msfNotes"));
+    msfNotes->setModel(notesModel);
     msfNotes->setEditTriggers(QAbstractItemView::NoEditTriggers);
     msfNotes->setSelectionBehavior(QAbstractItemView::SelectRows);
     msfNotes->verticalHeader()->hide();
@@ -783,8 +792,6 @@ void TALLYHAWK::closeEvent(QCloseEvent* e) {
 // ---------------------------------------------------------------- notes
 
 void TALLYHAWK::SetmsfNoteTitles() {
-    msfNotes->setHorizontalHeaderLabels(
-        {QStringLiteral("Date"), QStringLiteral("Code"), QStringLiteral("Note")});
     // the widths of the design, or what the text needs at this font
     const QFontMetrics fm = msfNotes->fontMetrics();
     msfNotes->setColumnWidth(0, qMax(twips(1600), fm.horizontalAdvance(QStringLiteral("00/00/0000 00:00 a")) + 12));
@@ -806,42 +813,35 @@ void TALLYHAWK::LoadNotes() {
             notes = {}; // the grid stays empty
         }
     }
-    msfNotes->clearContents();
-    msfNotes->setRowCount(0);
-    msfNotes->setRowCount(int(notes.rows.size()));
-    for (int r = 0; r < int(notes.rows.size()); ++r) {
-        const QVariantList& row = notes.rows[r];
-        msfNotes->setItem(r, 0, new QTableWidgetItem(format::noteStampOf(row[0])));
-        msfNotes->setItem(r, 1, new QTableWidgetItem(row[1].toString()));
-        msfNotes->setItem(r, 2, new QTableWidgetItem(row[2].toString()));
-    }
+    notesModel->setRows(std::move(notes.rows));
 }
 
 // ---------------------------------------------------------------- risk panel
 
 void TALLYHAWK::RefreshRisk() {
-    grdRisk->clearContents();
+    // every row is emptied first; a band without a row for the account stays empty
+    std::vector<QVariantList> rows(4);
     bool ok = false;
     const qlonglong account = accountText().trimmed().toLongLong(&ok);
-    if (!ok || !m_session->connection)
-        return;
-    for (int r = 0; r < 4; ++r) {
+    static const QStringList statements = [] {
+        QStringList s;
+        for (const char* table : RiskTables)
+            s << QStringLiteral("SELECT TotalBalance, [0-30], [31-60], [61-90], [91-120], [120+], "
+                                "[91+Percent] FROM %1 WHERE AccountNumber = ?")
+                     .arg(QString::fromLatin1(table));
+        return s;
+    }();
+    for (int r = 0; r < 4 && ok && m_session->connection; ++r) {
         try {
-            const ResultSet rs = m_session->connection->query(
-                QStringLiteral("SELECT TotalBalance, [0-30], [31-60], [61-90], [91-120], [120+], "
-                               "[91+Percent] FROM %1 WHERE AccountNumber = ?")
-                    .arg(QString::fromLatin1(RiskTables[r])),
-                {account});
-            if (rs.rows.empty())
-                continue;
-            for (int c = 0; c < 7 && c < rs.rows.front().size(); ++c)
-                grdRisk->setItem(r, c, new QTableWidgetItem(format::display(rs.rows.front()[c])));
+            ResultSet rs = m_session->connection->query(statements[r], {account});
+            if (!rs.rows.empty())
+                rows[r] = std::move(rs.rows.front());
         } catch (const DbError&) {
             // a missing table or a failed query leaves the row empty
         }
     }
+    riskModel->setRows(std::move(rows));
 }
-
 
 // ---------------------------------------------------------------- adding notes
 

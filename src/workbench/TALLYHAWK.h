@@ -16,7 +16,7 @@ class QLabel;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
-class QTableWidget;
+class QTableView;
 class QLineEdit;
 class QTimer;
 
@@ -143,8 +143,10 @@ public:
     QPushButton* cmdRestrict = nullptr;
     QPushButton* cmdSave = nullptr;      // the editing state
     QPushButton* cmdCancelEdit = nullptr;
-    QTableWidget* msfNotes = nullptr;
-    QTableWidget* grdRisk = nullptr;
+    QTableView* msfNotes = nullptr; // over notesModel
+    QTableView* grdRisk = nullptr;  // over riskModel
+    ResultModel* notesModel = nullptr;
+    ResultModel* riskModel = nullptr;
     QTimer* Timer1 = nullptr;
     std::array<QLabel*, 7> StatusBar1{}; // panels 1 to 7 at indexes 0 to 6
 

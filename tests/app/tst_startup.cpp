@@ -55,10 +55,10 @@ private slots:
         QCOMPARE(w.txtFields[0]->text(), QStringLiteral("1"));
         QCOMPARE(w.txtFields[1]->text(), QStringLiteral("Company 1"));
         QVERIFY(!w.txtFields[1]->isEnabled());
-        QCOMPARE(w.msfNotes->rowCount(), 1);
-        QCOMPARE(w.msfNotes->item(0, 0)->text(), QStringLiteral("08/27/2004 3:05 p"));
-        QCOMPARE(w.grdRisk->item(2, 0)->text().toDouble(), 12000.0);
-        QVERIFY(w.grdRisk->item(0, 0) == nullptr);
+        QCOMPARE(w.notesModel->rowCount(), 1);
+        QCOMPARE(w.notesModel->text(0, 0), QStringLiteral("08/27/2004 3:05 p"));
+        QCOMPARE(w.riskModel->text(2, 0).toDouble(), 12000.0);
+        QCOMPARE(w.riskModel->text(0, 0), QString());
         QVERIFY(w.Timer1->isActive());
     }
 

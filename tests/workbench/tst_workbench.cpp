@@ -44,10 +44,10 @@ struct Bench {
     int position() const { return w.adoPrimaryRS()->absolutePosition(); }
     QStringList noteTexts() const {
         QStringList t;
-        for (int r = 0; r < w.msfNotes->rowCount(); ++r)
-            t << w.msfNotes->item(r, 0)->text() + QStringLiteral(" | ") +
-                     w.msfNotes->item(r, 1)->text() + QStringLiteral(" | ") +
-                     w.msfNotes->item(r, 2)->text();
+        for (int r = 0; r < w.notesModel->rowCount(); ++r)
+            t << w.notesModel->text(r, 0) + QStringLiteral(" | ") +
+                     w.notesModel->text(r, 1) + QStringLiteral(" | ") +
+                     w.notesModel->text(r, 2);
         return t;
     }
 };
@@ -201,7 +201,7 @@ private slots:
         x.value[0] = QStringLiteral("Received Payment");
         x.value[1] = QStringLiteral("client's check arrived");
         b.w.AddNoteToGrid();
-        QCOMPARE(b.w.msfNotes->rowCount(), 6);
+        QCOMPARE(b.w.notesModel->rowCount(), 6);
         QCOMPARE(c.scalar(QStringLiteral("SELECT Note FROM Notes WHERE Code = 'Received Payment'")).toString(),
                  QStringLiteral("Pat - client`s check arrived"));
         QCOMPARE(c.scalar(QStringLiteral("SELECT Date FROM Notes WHERE Code = 'Received Payment'")).toDateTime(),
@@ -230,7 +230,7 @@ private slots:
         // cancelling the code list never opens the note window
         whenModalOf<frmCodes>([](frmCodes* d) { d->findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click(); });
         b.w.cmdAddNote_Click();
-        QCOMPARE(b.w.msfNotes->rowCount(), 0);
+        QCOMPARE(b.w.notesModel->rowCount(), 0);
         QVERIFY(QApplication::activeModalWidget() == nullptr);
 
         whenModalOf<frmCodes>([](frmCodes* d) {
@@ -268,12 +268,12 @@ private slots:
         auto filled = [&] {
             QList<int> rows;
             for (int r = 0; r < 4; ++r)
-                if (b.w.grdRisk->item(r, 0))
+                if (!b.w.riskModel->text(r, 0).isEmpty())
                     rows << r;
             return rows;
         };
         QCOMPARE(filled(), (QList<int>{2, 3}));
-        QCOMPARE(b.w.grdRisk->item(2, 6)->text(), QStringLiteral("33.5"));
+        QCOMPARE(b.w.riskModel->text(2, 6), QStringLiteral("33.5"));
         b.w.cmdNext_Click();
         QCOMPARE(filled(), QList<int>());
     }
