@@ -1,0 +1,105 @@
+#pragma once
+// The account lists the workbench can show: every filter and sort order as a
+// keyed list statement with the name status bar panel 2 gives it, the time
+// zones, the lists the collector and portfolio choosers offer, and the kinds
+// of account search. No windows here.
+
+#include "platform/Database.h"
+#include "platform/Recordset.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <optional>
+
+namespace th {
+
+class Dialect;
+
+namespace lists {
+// Panel 2 texts of the choices that have a fixed name; a portfolio, a
+// collector or a time zone is named by itself.
+inline const QString All = QStringLiteral("ALL");
+inline const QString NumericSort = QStringLiteral("Numeric Sort");
+inline const QString AlphaSort = QStringLiteral("Alpha Sort");
+inline const QString HighToLowBalance = QStringLiteral("High to Low Balance");
+inline const QString OldestDate = QStringLiteral("Oldest Date");
+// The portfolio that stands for every account outside QXCOUT03.
+inline const QString AllButQxcout03 = QStringLiteral("QXCOUT15");
+inline const QString Qxcout03 = QStringLiteral("QXCOUT03");
+
+// Dialog exchange keywords of the list choices.
+inline const QString KeyFilter = QStringLiteral("filter"); // a portfolio, or "ALL"
+inline const QString KeyCollector = QStringLiteral("collector");
+inline const QString KeyTimeZone = QStringLiteral("time zone");
+inline const QString KeyCompany = QStringLiteral("company");
+inline const QString KeyAccount = QStringLiteral("account");
+inline const QString KeyBalance = QStringLiteral("balance");
+inline const QString KeyOldestNote = QStringLiteral("oldest note");
+} // namespace lists
+
+class AccountLists {
+public:
+    // On the server kind the sorted lists read Balance as a text of eight
+    // places with two decimals, right-aligned.
+    AccountLists(const Dialect& dialect, bool serverKind);
+
+    TableQuery all() const;              // every account, in the table's order
+    TableQuery numericSort() const;      // by account number
+    TableQuery alphaSort() const;        // by company
+    TableQuery highToLowBalance() const; // largest balance first
+    TableQuery oldestDate() const;       // worked accounts, longest unworked first
+    // One portfolio by account number; QXCOUT15 stands for every portfolio
+    // but QXCOUT03.
+    TableQuery portfolio(const QString& com) const;
+    TableQuery collector(const QString& colid) const;
+    // The accounts of the zone's states by account number; nullopt for a
+    // name outside the zone table.
+    std::optional<TableQuery> timeZone(const QString& zone) const;
+    // The list every failure returns to: all accounts, Balance as stored.
+    static TableQuery localAll();
+
+    // The zone names in the order they are offered, and a zone's states.
+    static const QStringList& timeZones();
+    static QStringList statesOf(const QString& zone);
+
+    // The collectors a chooser offers, in upper case: the identifiers of
+    // Collectors on the embedded file, the collectors that occur in Account
+    // on the server. Throws DbError.
+    QStringList collectors(Connection& c) const;
+    // The portfolios that occur in Account, in upper case. Throws DbError.
+    static QStringList portfolios(Connection& c);
+
+private:
+    TableQuery list(bool textBalance) const;
+
+    const Dialect& m_dialect;
+    bool m_server;
+};
+
+// ---- account search
+
+struct SearchKind {
+    QString kind;    // keyword of the kind window, "Account Number"
+    QString caption; // entry window, "Account Search"
+    QString prompt;  // above the entry box
+    QString keyword; // keyword of the entry window, "Account Search"
+    QString column;  // the column compared; "Address1" is ADDRESS1, then ADDRESS2
+};
+
+// The eight kinds in the order they are offered.
+const std::array<SearchKind, 8>& searchKinds();
+// The kind whose kind keyword, entry keyword or column is the text; nullptr when none.
+const SearchKind* searchKindOf(const QString& kindKeywordOrColumn);
+
+namespace search {
+// What the account search accepts as a number: digits with an optional sign,
+// decimals or exponent, blanks around.
+bool isNumber(const QString& text);
+// The account number a numeric text names; nullopt when no account can have
+// it (a fraction, or outside the range of account numbers).
+std::optional<qlonglong> accountNumber(const QString& text);
+} // namespace search
+
+} // namespace th

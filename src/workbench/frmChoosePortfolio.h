@@ -1,0 +1,40 @@
+#pragma once
+// "Choose Portfolio": one portfolio of the account table, read afresh on a
+// connection of its own each time the window is shown. "&OK" leaves the
+// choice in the list's text; "&Cancel" leaves the list empty.
+
+#include <QDialog>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+namespace th {
+
+class frmChoosePortfolio : public QDialog {
+    Q_OBJECT
+public:
+    // connectionText: the workbench's DBConnection.
+    explicit frmChoosePortfolio(const QString& connectionText, QWidget* parent = nullptr);
+
+    // The chosen portfolio; empty when none was chosen.
+    QString choice() const;
+
+    QComboBox* cboSelectOne = nullptr;
+    QLabel* lblSelected = nullptr; // repeats the list's text
+    QLabel* lblHint = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
+
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void fill();
+    void showChoice(const QString& text);
+    QString m_connection;
+};
+
+} // namespace th

@@ -1,0 +1,42 @@
+#pragma once
+// The entry window of an account search: caption and prompt of the kind, a
+// text box (a masked date box "##/##/##" for a start date), "&Search" and
+// "&Cancel". "&Search" leaves the kind's keyword and the value in the dialog
+// exchange, or an empty keyword when nothing was typed; "&Cancel" changes
+// nothing.
+
+#include "core/Exchange.h"
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+
+namespace th {
+
+struct SearchKind;
+
+class frmSearchEntry : public QDialog {
+    Q_OBJECT
+public:
+    frmSearchEntry(Exchange& exchange, const SearchKind& kind, QWidget* parent = nullptr);
+
+    QLabel* lblPrompt = nullptr;
+    QLineEdit* Text1 = nullptr;
+    QLineEdit* MaskBox1 = nullptr; // the start date
+
+    // What "&Search" takes: the trimmed text, or the masked date as shown,
+    // unfilled positions as blanks; empty when nothing was typed.
+    QString value() const;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void cmdSearch_Click();
+    Exchange& m_x;
+    const SearchKind& m_kind;
+    bool m_date;
+};
+
+} // namespace th
