@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 
 namespace th {
 
@@ -60,8 +61,9 @@ void FieldBinder::refresh() {
             if (e->text() != text)
                 e->setText(text);
         } else if (auto* p = qobject_cast<QPlainTextEdit*>(b.widget)) {
+            // the document alone: the box's cursor and scrolling start afresh anyway
             if (p->toPlainText() != text)
-                p->setPlainText(text);
+                p->document()->setPlainText(text);
         } else if (auto* l = qobject_cast<QLabel*>(b.widget)) {
             l->setText(text);
         }
