@@ -1,4 +1,6 @@
 #include "tools/DbTool.h"
+#include "core/Passwords.h"
+#include "core/Roles.h"
 #include "core/Schema.h"
 #include "platform/Dialect.h"
 #include "tools/CsvLoader.h"
@@ -10,7 +12,14 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <QDir>
+
+#include <iostream>
 #include <optional>
+#include <string>
+
+#include <termios.h>
+#include <unistd.h>
 
 namespace th::tools {
 
@@ -30,6 +39,7 @@ const CommandSpec& commandSpec(const QString& name, bool& found) {
          {QStringLiteral("db"), QStringLiteral("accounts")},
          {QStringLiteral("notes"), QStringLiteral("seed")}},
         {"load-csv", {QStringLiteral("db"), QStringLiteral("table"), QStringLiteral("file")}, {}},
+        {"passwd", {QStringLiteral("work"), QStringLiteral("user")}, {QStringLiteral("role")}},
     };
     for (const CommandSpec& s : specs)
         if (name == QLatin1String(s.name)) {
@@ -166,11 +176,70 @@ int loadCsv(const Parsed& p, QTextStream& out, QTextStream& err) {
     return ExitSuccess;
 }
 
+// A line from standard input; on a terminal it is not echoed.
+std::optional<QString> readSecret(const char* label, QTextStream& err) {
+    const bool terminal = isatty(STDIN_FILENO);
+    termios saved{};
+    if (terminal) {
+        err << label;
+        err.flush();
+        tcgetattr(STDIN_FILENO, &saved);
+        termios quiet = saved;
+        quiet.c_lflag &= ~tcflag_t(ECHO);
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+    }
+    std::string line;
+    const bool got = bool(std::getline(std::cin, line));
+    if (terminal) {
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+        err << '\n';
+        err.flush();
+    }
+    if (!got)
+        return std::nullopt;
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return QString::fromStdString(line);
+}
+
+// Sets a user's password (and role) in the work directory's Password.dat.
+int passwd(const Parsed& p, QTextStream& out, QTextStream& err) {
+    const QString file = QDir(p.options.value(QStringLiteral("work"))).filePath(QStringLiteral("Password.dat"));
+    Passwords passwords(file);
+    if (passwords.exists())
+        if (const QString e = passwords.load(); !e.isEmpty())
+            throw ToolError(QStringLiteral("%1: %2").arg(file, e));
+    const QString user = p.options.value(QStringLiteral("user"));
+    QString role = p.options.value(QStringLiteral("role"));
+    if (role.isEmpty()) {
+        const UserEntry* known = passwords.find(user);
+        if (!known)
+            throw UsageError(QStringLiteral("A new user needs --role (Collector, Supervisor, "
+                                            "BookKeeper or Administrator)."));
+        role = known->role;
+    }
+    if (roles::canonical(role).isEmpty())
+        throw UsageError(QStringLiteral("Unknown role \"%1\".").arg(role));
+    const auto password = readSecret("Password: ", err);
+    if (!password || password->isEmpty())
+        throw ToolError(QStringLiteral("No password was given on standard input."));
+    if (isatty(STDIN_FILENO)) {
+        const auto again = readSecret("Password again: ", err);
+        if (!again || *again != *password)
+            throw ToolError(QStringLiteral("The two passwords are not the same."));
+    }
+    if (const QString e = passwords.set(user, role, *password); !e.isEmpty())
+        throw ToolError(QStringLiteral("%1: %2").arg(file, e));
+    out << "Password of " << user.trimmed() << " (" << roles::canonical(role) << ") set in " << file
+        << ".\n";
+    return ExitSuccess;
+}
+
 } // namespace
 
 QString usage() {
     return QStringLiteral(
-        "Usage: tallyhawk-db COMMAND --db DB [OPTIONS]\n"
+        "Usage: tallyhawk-db COMMAND [OPTIONS]\n"
         "\n"
         "Commands:\n"
         "  create    --db DB\n"
@@ -185,6 +254,12 @@ QString usage() {
         "            columns. Any bad row is reported by its line and then\n"
         "            nothing is loaded. An empty field is null; dates are\n"
         "            mm/dd/yyyy, mm/dd/yy or yyyy-mm-dd.\n"
+        "  passwd    --work DIR --user NAME [--role ROLE]\n"
+        "            Adds a user of the program, or sets a user's password (and\n"
+        "            role), in DIR/Password.dat. The password is read from\n"
+        "            standard input (asked twice, unechoed, on a terminal); only\n"
+        "            its hash is stored. ROLE is Collector, Supervisor,\n"
+        "            BookKeeper or Administrator; a new user needs one.\n"
         "\n"
         "DB is a connection text or the path of an SQLite file, for example\n"
         "  /srv/tallyhawk/TALLYHAWK.db\n"
@@ -238,6 +313,8 @@ int runCommandLine(const QStringList& arguments, QTextStream& out, QTextStream& 
             code = create(p, out);
         } else if (p.command == u"sample") {
             code = sample(p, out, err);
+        } else if (p.command == u"passwd") {
+            code = passwd(p, out, err);
         } else {
             code = loadCsv(p, out, err);
         }

@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QTemporaryDir>
+#include "core/Passwords.h"
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
@@ -28,9 +30,11 @@ Run run(const QStringList& args) {
     return {code, out, err};
 }
 
-Run runProgram(const QStringList& args) {
+Run runProgram(const QStringList& args, const QByteArray& input = {}) {
     QProcess p;
     p.start(QStringLiteral(TALLYHAWK_DB_TOOL), args);
+    p.write(input);
+    p.closeWriteChannel();
     if (!p.waitForFinished(120000))
         return {-1, {}, QStringLiteral("did not finish")};
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
@@ -43,6 +47,26 @@ Run runProgram(const QStringList& args) {
 class TestDbTool : public QObject {
     Q_OBJECT
 private slots:
+    void passwd() {
+        QTemporaryDir dir;
+        const QStringList ada{QStringLiteral("passwd"), QStringLiteral("--work"), dir.path(),
+                              QStringLiteral("--user"), QStringLiteral("Ada")};
+        // a new user needs a role; the password comes from standard input
+        QCOMPARE(runProgram(ada, "secret\n").code, int(ExitUsage));
+        QCOMPARE(runProgram(ada + QStringList{QStringLiteral("--role"), QStringLiteral("Root")}, "secret\n").code,
+                 int(ExitUsage));
+        QCOMPARE(runProgram(ada + QStringList{QStringLiteral("--role"), QStringLiteral("administrator")}, "").code,
+                 int(ExitFailure));
+        QCOMPARE(runProgram(ada + QStringList{QStringLiteral("--role"), QStringLiteral("administrator")}, "secret\n").code,
+                 int(ExitSuccess));
+        QCOMPARE(runProgram(ada, "changed\r\n").code, int(ExitSuccess)); // keeps the role
+        Passwords p(dir.filePath(QStringLiteral("Password.dat")));
+        QVERIFY(p.load().isEmpty());
+        QCOMPARE(p.check(QStringLiteral("ada"), QStringLiteral("changed")),
+                 std::optional<QString>(QStringLiteral("Administrator")));
+        QCOMPARE(p.check(QStringLiteral("ada"), QStringLiteral("secret")), std::nullopt);
+    }
+
     void usageErrors_data() {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("message");
