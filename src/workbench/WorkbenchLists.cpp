@@ -14,6 +14,7 @@
 #include "workbench/frmSearchEntry.h"
 
 #include <QCoreApplication>
+#include <QSignalBlocker>
 
 namespace th {
 
@@ -345,8 +346,17 @@ void WorkbenchLists::FindOthers(const QString& column, const QString& value) {
 void WorkbenchLists::FindAddress(const QString& street) {
     if (!m_w.adoPrimaryRS())
         return;
+    Recordset* rs = m_w.adoPrimaryRS();
     try {
-        if (!find(QStringLiteral("ADDRESS1"), street) && !find(QStringLiteral("ADDRESS2"), street))
+        bool found = false;
+        {
+            // the fields show the row found, not the end of the list between the two finds
+            const QSignalBlocker quiet(rs);
+            found = find(QStringLiteral("ADDRESS1"), street);
+        }
+        if (found)
+            rs->setAbsolutePosition(rs->absolutePosition()); // shows it
+        else if (!find(QStringLiteral("ADDRESS2"), street))
             notFound(u'\'' + street + QStringLiteral("' not found!"), false);
     } catch (const DbError& e) {
         prompt().message(e.message());
