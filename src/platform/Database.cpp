@@ -781,6 +781,34 @@ QStringList Connection::columnsOf(const QString& table) {
     return cols;
 }
 
+std::vector<Connection::ColumnInfo> Connection::columnInfo(const QString& table) {
+    std::vector<ColumnInfo> out;
+    if (kind() == DbKind::Postgres) {
+        const ResultSet rs =
+            query(QStringLiteral("SELECT column_name, data_type, character_maximum_length, "
+                                 "numeric_precision, numeric_scale, is_generated "
+                                 "FROM information_schema.columns "
+                                 "WHERE table_schema = current_schema() AND table_name = ? "
+                                 "ORDER BY ordinal_position"),
+                  {table.toLower()});
+        for (const QVariantList& row : rs.rows) {
+            const QString type = row[1].toString();
+            QString declared = type;
+            if (type == u"numeric" && !row[3].isNull())
+                declared = QStringLiteral("numeric(%1,%2)").arg(row[3].toInt()).arg(row[4].toInt());
+            else if (!row[2].isNull())
+                declared = QStringLiteral("%1(%2)").arg(type).arg(row[2].toInt());
+            out.push_back({row[0].toString(), declared, row[5].toString() == u"ALWAYS"});
+        }
+    } else {
+        const ResultSet rs =
+            query(QStringLiteral("SELECT name, type, hidden FROM pragma_table_xinfo(?)"), {table});
+        for (const QVariantList& row : rs.rows)
+            out.push_back({row[0].toString(), row[1].toString(), row[2].toLongLong() >= 2});
+    }
+    return out;
+}
+
 // ---------------------------------------------------------------- Transaction
 
 Transaction::Transaction(Connection& c) : m_c(c) { m_c.begin(); }

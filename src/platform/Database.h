@@ -116,6 +116,15 @@ public:
 
     bool tableExists(const QString& table);
     QStringList columnsOf(const QString& table);
+    // What the catalog says of each column of a table: its declared type
+    // ("varchar(35)", "numeric(12,2)", "DATE", ...) and whether it is
+    // computed from other columns.
+    struct ColumnInfo {
+        QString name;
+        QString declaredType;
+        bool generated = false;
+    };
+    std::vector<ColumnInfo> columnInfo(const QString& table);
 
     // Native handle (sqlite3* or PGconn*), for the benchmark and the bulk loader.
     virtual void* nativeHandle() const = 0;

@@ -59,35 +59,12 @@ ColumnSpec ColumnSpec::fromDeclaredType(const QString& name, const QString& decl
 }
 
 std::vector<ColumnSpec> describeTable(Connection& c, const QString& table) {
-    // The catalogs of the two engines: declared types and computed columns.
+    // declared types and computed columns, from the catalog
     QHash<QString, ColumnSpec> known;
-    if (c.kind() == DbKind::Postgres) {
-        const ResultSet rs =
-            c.query(QStringLiteral("SELECT column_name, data_type, character_maximum_length, "
-                                   "numeric_precision, numeric_scale, is_generated "
-                                   "FROM information_schema.columns "
-                                   "WHERE table_schema = current_schema() AND table_name = ?"),
-                    {table.toLower()});
-        for (const QVariantList& row : rs.rows) {
-            const QString name = row[0].toString();
-            const QString type = row[1].toString();
-            QString declared = type;
-            if (type == u"numeric" && !row[3].isNull())
-                declared = QStringLiteral("numeric(%1,%2)").arg(row[3].toInt()).arg(row[4].toInt());
-            else if (!row[2].isNull())
-                declared = QStringLiteral("%1(%2)").arg(type).arg(row[2].toInt());
-            ColumnSpec spec = ColumnSpec::fromDeclaredType(name, declared);
-            spec.generated = row[5].toString() == u"ALWAYS";
-            known.insert(name.toLower(), spec);
-        }
-    } else {
-        const ResultSet rs = c.query(
-            QStringLiteral("SELECT name, type, hidden FROM pragma_table_xinfo(?)"), {table});
-        for (const QVariantList& row : rs.rows) {
-            ColumnSpec spec = ColumnSpec::fromDeclaredType(row[0].toString(), row[1].toString());
-            spec.generated = row[2].toLongLong() >= 2;
-            known.insert(spec.name.toLower(), spec);
-        }
+    for (const Connection::ColumnInfo& info : c.columnInfo(table)) {
+        ColumnSpec spec = ColumnSpec::fromDeclaredType(info.name, info.declaredType);
+        spec.generated = info.generated;
+        known.insert(info.name.toLower(), spec);
     }
     std::vector<ColumnSpec> out;
     for (const QString& name : c.columnsOf(table)) {
