@@ -12,6 +12,7 @@ frmChangeCollector::frmChangeCollector(Exchange& exchange, QWidget* parent)
     : QDialog(parent), m_x(exchange) {
     setObjectName(QStringLiteral("frmChangeCollector"));
     setWindowTitle(QStringLiteral("Change collector"));
+    setMinimumWidth(320);
     auto* text = new QLabel(QStringLiteral("Show the accounts of one collector."));
     cmdFilter4 = new QPushButton(QStringLiteral("Change Collector"));
     cmdFilter4->setObjectName(QStringLiteral("cmdFilter_4"));

@@ -13,6 +13,7 @@ frmSearchEntry::frmSearchEntry(Exchange& exchange, const SearchKind& kind, QWidg
     : QDialog(parent), m_x(exchange), m_kind(kind), m_date(kind.column == u"Start") {
     setObjectName(QStringLiteral("frmSearchEntry"));
     setWindowTitle(kind.caption);
+    setMinimumWidth(320);
     lblPrompt = new QLabel(kind.prompt);
     lblPrompt->setObjectName(QStringLiteral("lblPrompt"));
     Text1 = new QLineEdit;
