@@ -108,10 +108,9 @@ int main(int argc, char** argv) {
     };
 
     std::vector<Figure> figures;
-    const QString columns = TALLYHAWK::accountColumns().join(QStringLiteral(", "));
-    const QByteArray keySql = engineSql(c, QStringLiteral("SELECT Account FROM Account"));
-    const QByteArray rowSql = engineSql(
-        c, QStringLiteral("SELECT Account, %1 FROM Account WHERE Account = ?").arg(columns));
+    // the statements the program runs, as it runs them
+    const QByteArray keySql = engineSql(c, w.adoPrimaryRS()->listStatement());
+    const QByteArray rowSql = engineSql(c, w.adoPrimaryRS()->rowStatement());
 
     // 1. opening the account list and showing its first account
     {

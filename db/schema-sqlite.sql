@@ -96,6 +96,8 @@ CREATE TABLE APAYQUENDA (account TEXT, Invoice TEXT, Airline VARCHAR(3), Origin 
   Adjustment NUMERIC(12,2), Y TEXT, ID INTEGER PRIMARY KEY);
 
 -- indexes
+-- the account list in key order reads this narrow index, not the whole table
+CREATE INDEX Account_Account ON Account (Account);
 CREATE INDEX Account_Company ON Account (Company);
 CREATE INDEX Account_Balance ON Account (Balance);
 CREATE INDEX Account_LastWorked ON Account (LastWorked);

@@ -123,19 +123,10 @@ void Recordset::openList() {
         for (QVariantList& values : rs.rows)
             m_rows.push_back(Row{{}, std::move(values), {}, Row::Clean, true, false});
     } else {
-        QString tail;
-        if (!m_q.where.isEmpty())
-            tail += QStringLiteral(" WHERE ") + m_q.where;
-        if (!m_q.orderBy.isEmpty())
-            tail += QStringLiteral(" ORDER BY ") + m_q.orderBy;
         if (keyed()) {
-            m_keys = m_c.loadKeys(
-                QStringLiteral("SELECT %1 FROM %2").arg(m_q.key, m_q.table) + tail, m_q.params);
+            m_keys = m_c.loadKeys(listStatement(), m_q.params);
         } else {
-            ResultSet rs = m_c.query(QStringLiteral("SELECT %1, %2 FROM %3")
-                                             .arg(idColumn(), selectList(), m_q.table) +
-                                         tail,
-                                     m_q.params);
+            ResultSet rs = m_c.query(listStatement(), m_q.params);
             m_types.assign(rs.types.begin() + 1, rs.types.end());
             m_rows.reserve(rs.rows.size());
             for (QVariantList& values : rs.rows) {
@@ -147,6 +138,19 @@ void Recordset::openList() {
     m_pos = recordCount() > 0 ? 0 : -1;
     emit listChanged();
     emit currentChanged();
+}
+
+QString Recordset::listStatement() const {
+    if (m_fromQuery)
+        return m_q.where;
+    QString sql = keyed() ? QStringLiteral("SELECT %1 FROM %2").arg(m_q.key, m_q.table)
+                          : QStringLiteral("SELECT %1, %2 FROM %3")
+                                .arg(idColumn(), selectList(), m_q.table);
+    if (!m_q.where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + m_q.where;
+    if (!m_q.orderBy.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + m_q.orderBy;
+    return sql;
 }
 
 void Recordset::requery() {

@@ -103,6 +103,11 @@ public:
     // the last row when there is none.
     bool find(const QString& column, const QVariant& value, bool fromFirst = true);
 
+    // The statement that reads the list (its keys, for a keyed list), and
+    // the one that reads a row by its identity.
+    QString listStatement() const;
+    QString rowStatement() const { return m_byIdSql; }
+
     // Reads the list again and goes to its first row.
     void requery();
     // Reads the current row again from the database.

@@ -639,6 +639,8 @@ TableQuery TALLYHAWK::accountList() {
     q.table = QStringLiteral("Account");
     q.columns = accountColumns();
     q.key = QStringLiteral("Account");
+    // the table's natural order is the order of its key
+    q.orderBy = QStringLiteral("Account");
     return q;
 }
 
