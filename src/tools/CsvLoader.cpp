@@ -62,15 +62,15 @@ std::vector<ColumnSpec> describeTable(Connection& c, const QString& table) {
     // declared types and computed columns, from the catalog
     QHash<QString, ColumnSpec> known;
     for (const Connection::ColumnInfo& info : c.columnInfo(table)) {
-        ColumnSpec spec = ColumnSpec::fromDeclaredType(info.name, info.declaredType);
-        spec.generated = info.generated;
-        known.insert(info.name.toLower(), spec);
+        ColumnSpec def = ColumnSpec::fromDeclaredType(info.name, info.declaredType);
+        def.generated = info.generated;
+        known.insert(info.name.toLower(), def);
     }
     std::vector<ColumnSpec> out;
     for (const QString& name : c.columnsOf(table)) {
-        ColumnSpec spec = known.value(name.toLower());
-        spec.name = name;
-        out.push_back(spec);
+        ColumnSpec def = known.value(name.toLower());
+        def.name = name;
+        out.push_back(def);
     }
     return out;
 }
@@ -274,7 +274,7 @@ CsvLoadReport loadCsv(Connection& c, const QString& table, QByteArrayView csv) {
     }
     if (!usable || !c.tableExists(table))
         throw ToolError(QStringLiteral("There is no table \"%1\" in the database.").arg(table));
-    const std::vector<ColumnSpec> specs = describeTable(c, table);
+    const std::vector<ColumnSpec> defs = describeTable(c, table);
 
     CsvReader reader(csv);
     CsvRecord rec;
@@ -290,21 +290,21 @@ CsvLoadReport loadCsv(Connection& c, const QString& table, QByteArrayView csv) {
         const QString name = rec.fields[i].trimmed();
         if (name.isEmpty())
             throw ToolError(QStringLiteral("Column %1 of the header row has no name.").arg(i + 1));
-        const ColumnSpec* spec = nullptr;
-        for (const ColumnSpec& s : specs)
+        const ColumnSpec* def = nullptr;
+        for (const ColumnSpec& s : defs)
             if (s.name.compare(name, Qt::CaseInsensitive) == 0)
-                spec = &s;
-        if (!spec)
+                def = &s;
+        if (!def)
             throw ToolError(QStringLiteral("The table %1 has no column \"%2\".").arg(table, name));
-        if (spec->generated)
+        if (def->generated)
             throw ToolError(QStringLiteral("The column \"%1\" of %2 is computed from another "
                                            "column and cannot be loaded.")
                                 .arg(name, table));
-        if (names.contains(spec->name))
+        if (names.contains(def->name))
             throw ToolError(
                 QStringLiteral("The column \"%1\" appears twice in the header row.").arg(name));
-        columns.push_back(spec);
-        names << spec->name;
+        columns.push_back(def);
+        names << def->name;
         titles << name;
     }
 

@@ -33,7 +33,7 @@ struct CommandSpec {
 };
 
 const CommandSpec& commandSpec(const QString& name, bool& found) {
-    static const CommandSpec specs[] = {
+    static const CommandSpec defs[] = {
         {"create", {QStringLiteral("db")}, {}},
         {"sample",
          {QStringLiteral("db"), QStringLiteral("accounts")},
@@ -41,13 +41,13 @@ const CommandSpec& commandSpec(const QString& name, bool& found) {
         {"load-csv", {QStringLiteral("db"), QStringLiteral("table"), QStringLiteral("file")}, {}},
         {"passwd", {QStringLiteral("work"), QStringLiteral("user")}, {QStringLiteral("role")}},
     };
-    for (const CommandSpec& s : specs)
+    for (const CommandSpec& s : defs)
         if (name == QLatin1String(s.name)) {
             found = true;
             return s;
         }
     found = false;
-    return specs[0];
+    return defs[0];
 }
 
 class UsageError {
@@ -72,7 +72,7 @@ Parsed parse(const QStringList& args) {
         return p;
     }
     bool found = false;
-    const CommandSpec& spec = commandSpec(first, found);
+    const CommandSpec& def = commandSpec(first, found);
     if (!found)
         throw UsageError(QStringLiteral("Unknown command \"%1\".").arg(first));
     p.command = first;
@@ -94,7 +94,7 @@ Parsed parse(const QStringList& args) {
         } else {
             throw UsageError(QStringLiteral("The option --%1 needs a value.").arg(name));
         }
-        if (!spec.required.contains(name) && !spec.optional.contains(name))
+        if (!def.required.contains(name) && !def.optional.contains(name))
             throw UsageError(
                 QStringLiteral("The command %1 takes no option --%2.").arg(p.command, name));
         if (p.options.contains(name))
@@ -103,7 +103,7 @@ Parsed parse(const QStringList& args) {
             throw UsageError(QStringLiteral("The option --%1 needs a value.").arg(name));
         p.options.insert(name, value);
     }
-    for (const QString& name : spec.required)
+    for (const QString& name : def.required)
         if (!p.options.contains(name))
             throw UsageError(
                 QStringLiteral("The command %1 needs the option --%2.").arg(p.command, name));
