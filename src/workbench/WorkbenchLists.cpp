@@ -113,6 +113,14 @@ AccountLists WorkbenchLists::choices() const {
 }
 
 void WorkbenchLists::reopen(const TableQuery& q, const QString& panel) {
+    // the account left behind keeps what was typed into its fields
+    if (Recordset* rs = m_w.adoPrimaryRS(); rs && rs->editMode() != Recordset::EditMode::None) {
+        try {
+            rs->update();
+        } catch (const DbError& e) {
+            prompt().message(e.message());
+        }
+    }
     m_w.CloseTable();
     m_w.OpenAccountList(q, LockType::Optimistic);
     m_w.setFilterPanel(panel);
@@ -246,6 +254,8 @@ bool WorkbenchLists::enter(const QString& kindKeyword) {
     Exchange& x = m_w.session().exchange;
     const SearchKind* kind = searchKindOf(kindKeyword);
     x.value[0].clear(); // a cancelled entry leaves no value behind
+    if (!kind)
+        return false;
     frmSearchEntry f(x, *kind, &m_w);
     f.exec();
     return !x.value[0].trimmed().isEmpty() && x.status == kind->keyword;

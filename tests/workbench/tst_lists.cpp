@@ -157,7 +157,14 @@ private slots:
         Bench b;
         QVERIFY(b.w.Form_Load());
         b.w.cmdLast_Click();
+        const QString left = b.shown();
+        b.w.txtMessageNote->setPlainText(QStringLiteral("typed"));
         b.choose(keyword, value);
+        // the account left behind keeps what was typed
+        QCOMPARE(db.conn()
+                     .scalar(QStringLiteral("SELECT Account FROM Account WHERE QXNotes = 'typed'"))
+                     .toString(),
+                 left);
         QStringList shown = b.column(column);
         if (panel == u"ALL") // every account, in no particular order
             shown.sort();
