@@ -1,0 +1,269 @@
+#include "recalls/frmAddContacts.h"
+#include "platform/Clock.h"
+#include "platform/Prompt.h"
+#include "recalls/Contacts.h"
+#include "recalls/DataWindow.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace th {
+
+namespace {
+struct Field {
+    int index;
+    const char* label;
+    const char* column;
+    bool check;
+};
+// in the order the window shows them
+const Field Fields[] = {{0, "Account:", "Account", false},
+                        {1, "ContactName:", "ContactName", false},
+                        {2, "Email:", "Email", false},
+                        {5, "Phone:", "Phone", false},
+                        {3, "Fax:", "Fax", false},
+                        {4, "MakeCall:", "MakeCall", true},
+                        {6, "SendEmail:", "SendEmail", true},
+                        {7, "SendFax:", "SendFax", true}};
+} // namespace
+
+frmAddContacts::frmAddContacts(const QString& connectionText, const QString& account,
+                               QWidget* parent)
+    : QDialog(parent), m_connectionText(connectionText), m_account(account) {
+    setObjectName(QStringLiteral("frmAddContacts"));
+    setWindowTitle(QStringLiteral("Contacts"));
+    m_binder = new FieldBinder(this);
+    connect(m_binder, &FieldBinder::failed, this, [](const QString& m) { prompt().message(m); });
+
+    auto* grid = new QGridLayout;
+    grid->setColumnStretch(1, 1);
+    int row = 0;
+    for (const Field& f : Fields) {
+        auto* label = new QLabel(QString::fromLatin1(f.label));
+        QWidget* box = nullptr;
+        if (f.check) {
+            auto* c = new QCheckBox;
+            c->setObjectName(QStringLiteral("chkFields_%1").arg(f.index));
+            chkFields[f.index] = c;
+            box = c;
+        } else {
+            auto* e = new QLineEdit;
+            e->setObjectName(QStringLiteral("txtFields_%1").arg(f.index));
+            e->setMinimumWidth(300);
+            txtFields[f.index] = e;
+            box = e;
+        }
+        label->setBuddy(box);
+        grid->addWidget(label, row, 0);
+        grid->addWidget(box, row, 1);
+        ++row;
+    }
+    txtFields[0]->setReadOnly(true);
+    txtFields[0]->setEnabled(false);
+    txtFields[0]->setMaximumWidth(120);
+
+    auto button = [](const QString& name, const QString& caption) {
+        auto* b = new QPushButton(caption);
+        b->setObjectName(name);
+        b->setAutoDefault(false);
+        return b;
+    };
+    cmdUpdate = button(QStringLiteral("cmdUpdate"), QStringLiteral("&Add"));
+    cmdUpdate->setDefault(true);
+    cmdCancel = button(QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"));
+    cmdBack = button(QStringLiteral("cmdBack"), QStringLiteral("&Back"));
+    cmdFirst = button(QStringLiteral("cmdFirst"), QString());
+    cmdPrevious = button(QStringLiteral("cmdPrevious"), QString());
+    cmdNext = button(QStringLiteral("cmdNext"), QString());
+    cmdLast = button(QStringLiteral("cmdLast"), QString());
+    cmdFirst->setIcon(style()->standardIcon(QStyle::SP_MediaSkipBackward));
+    cmdPrevious->setIcon(style()->standardIcon(QStyle::SP_MediaSeekBackward));
+    cmdNext->setIcon(style()->standardIcon(QStyle::SP_MediaSeekForward));
+    cmdLast->setIcon(style()->standardIcon(QStyle::SP_MediaSkipForward));
+    connect(cmdUpdate, &QPushButton::clicked, this, &frmAddContacts::cmdUpdate_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmAddContacts::cmdCancel_Click);
+    connect(cmdBack, &QPushButton::clicked, this, &frmAddContacts::cmdBack_Click);
+    using datawindow::Move;
+    auto move = [this](Move m) {
+        if (!m_rs)
+            return;
+        try {
+            datawindow::run(m, *m_rs);
+        } catch (const DbError& e) {
+            prompt().message(e.message());
+        }
+    };
+    connect(cmdFirst, &QPushButton::clicked, this, [move] { move(Move::First); });
+    connect(cmdPrevious, &QPushButton::clicked, this, [move] { move(Move::Previous); });
+    connect(cmdNext, &QPushButton::clicked, this, [move] { move(Move::Next); });
+    connect(cmdLast, &QPushButton::clicked, this, [move] { move(Move::Last); });
+
+    lblStatus = new QLabel;
+    lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    lblStatus->setFrameShape(QFrame::Panel);
+    lblStatus->setFrameShadow(QFrame::Sunken);
+    lblStatus->setMinimumWidth(
+        lblStatus->fontMetrics().horizontalAdvance(QStringLiteral("Record: 00000")) + 12);
+
+    auto* moves = new QHBoxLayout;
+    moves->setSpacing(2);
+    moves->addWidget(cmdFirst);
+    moves->addWidget(cmdPrevious);
+    moves->addWidget(lblStatus, 1);
+    moves->addWidget(cmdNext);
+    moves->addWidget(cmdLast);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdUpdate);
+    buttons->addWidget(cmdCancel);
+    buttons->addWidget(cmdBack);
+
+    auto* page = new QVBoxLayout(this);
+    page->addLayout(grid);
+    page->addSpacing(8);
+    page->addLayout(buttons);
+    page->addLayout(moves);
+
+    qApp->installEventFilter(this);
+}
+
+frmAddContacts::~frmAddContacts() {
+    qApp->removeEventFilter(this);
+    closeTable();
+}
+
+void frmAddContacts::closeTable() {
+    m_binder->setRecordset(nullptr);
+    m_rs.reset();
+    m_own.reset();
+}
+
+bool frmAddContacts::adding() const {
+    return m_rs && m_rs->editMode() == Recordset::EditMode::Add;
+}
+
+void frmAddContacts::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (!m_loaded)
+        Form_Load();
+}
+
+void frmAddContacts::Form_Load() {
+    m_loaded = true;
+    bool numeric = false;
+    const qlonglong account = m_account.trimmed().toLongLong(&numeric);
+    try {
+        m_own = datawindow::openOwnConnection(m_connectionText);
+        m_rs = std::make_unique<Recordset>(
+            *m_own, contacts::entryTable(numeric ? QVariant(account) : QVariant()),
+            LockType::Optimistic);
+    } catch (const DbError& e) {
+        prompt().message(e.message(), windowTitle(), Prompt::Icon::Critical);
+        closeTable();
+        setAdding(false);
+        cmdUpdate->hide();
+        return;
+    }
+    m_binder->clearBindings();
+    for (const Field& f : Fields)
+        if (!f.check)
+            m_binder->bind(txtFields[f.index], QString::fromLatin1(f.column));
+    m_binder->setRecordset(m_rs.get());
+    connect(m_rs.get(), &Recordset::currentChanged, this, &frmAddContacts::showPosition);
+
+    // a new contact of the account, no marks set
+    m_rs->addNew();
+    txtFields[0]->setText(m_account.trimmed());
+    for (QCheckBox* c : chkFields)
+        if (c)
+            c->setChecked(false);
+    setAdding(true);
+    txtFields[1]->setFocus();
+}
+
+void frmAddContacts::setAdding(bool adding) {
+    cmdUpdate->setVisible(adding);
+    for (QPushButton* b : {cmdFirst, cmdPrevious, cmdNext, cmdLast})
+        b->setEnabled(!adding && m_rs);
+    showPosition();
+}
+
+void frmAddContacts::showPosition() {
+    if (adding())
+        lblStatus->setText(QStringLiteral("Add record"));
+    else
+        lblStatus->setText(m_rs ? datawindow::statusText(*m_rs) : QString());
+}
+
+void frmAddContacts::cmdUpdate_Click() {
+    if (!adding())
+        return;
+    try {
+        // a ticked box sets its mark; a cleared one stores "no"
+        for (const Field& f : Fields)
+            if (f.check)
+                m_rs->setValue(QString::fromLatin1(f.column), chkFields[f.index]->isChecked());
+        m_rs->update();
+    } catch (const DbError& e) {
+        prompt().message(e.message(), windowTitle(), Prompt::Icon::Critical);
+        if (m_rs->editMode() != Recordset::EditMode::None)
+            m_rs->cancelUpdate();
+        closeTable();
+        reject();
+        return;
+    }
+    setAdding(false);
+    closeTable();
+    clock().delay(2);
+    prompt().message(QStringLiteral("Added new contact"));
+    accept();
+}
+
+void frmAddContacts::cmdCancel_Click() {
+    if (adding())
+        m_rs->cancelUpdate(); // back to the row that was current before
+    reject();
+}
+
+void frmAddContacts::cmdBack_Click() {
+    closeTable(); // a new contact that was not added is dropped
+    reject();
+}
+
+bool frmAddContacts::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() != QEvent::KeyPress || !watched->isWidgetType() ||
+        QApplication::activeModalWidget() != this)
+        return QDialog::eventFilter(watched, e);
+    auto* w = static_cast<QWidget*>(watched);
+    QWidget* focus = QApplication::focusWidget();
+    if (w->window() != this || !(w == focus || (focus == nullptr && w == this)))
+        return QDialog::eventFilter(watched, e);
+    auto* k = static_cast<QKeyEvent*>(e);
+    const datawindow::Move m = datawindow::moveOf(k->key(), k->modifiers());
+    if (m == datawindow::Move::None)
+        return QDialog::eventFilter(watched, e);
+    if (adding())
+        // while a contact is entered the window's keys do nothing; Esc must
+        // not close the window either, the other keys stay with the field
+        return m == datawindow::Move::Close;
+    if (m == datawindow::Move::Close) {
+        reject();
+    } else if (m_rs) {
+        try {
+            datawindow::run(m, *m_rs);
+        } catch (const DbError& e) {
+            prompt().message(e.message());
+        }
+    }
+    return true;
+}
+
+} // namespace th

@@ -1,0 +1,68 @@
+#pragma once
+// "Contacts": entry of a new contact person of the account, on a connection
+// of the window's own. The fields are bound to the new row of the contact
+// table; "&Add" stores it.
+
+#include "platform/Binding.h"
+#include "platform/Database.h"
+#include "platform/Recordset.h"
+
+#include <QDialog>
+
+#include <array>
+#include <memory>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace th {
+
+class frmAddContacts : public QDialog {
+    Q_OBJECT
+public:
+    frmAddContacts(const QString& connectionText, const QString& account,
+                   QWidget* parent = nullptr);
+    ~frmAddContacts() override;
+
+    Recordset* recordset() const { return m_rs.get(); }
+    bool adding() const;
+
+    // Opens the contact table and starts a new contact of the account.
+    void Form_Load();
+    void cmdUpdate_Click(); // "&Add"
+    void cmdCancel_Click();
+    void cmdBack_Click();
+
+    // txtFields 0 Account, 1 ContactName, 2 Email, 3 Fax, 5 Phone;
+    // chkFields 4 MakeCall, 6 SendEmail, 7 SendFax (the other slots are empty)
+    std::array<QLineEdit*, 8> txtFields{};
+    std::array<QCheckBox*, 8> chkFields{};
+    QPushButton* cmdUpdate = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    QPushButton* cmdBack = nullptr;
+    QPushButton* cmdFirst = nullptr;
+    QPushButton* cmdPrevious = nullptr;
+    QPushButton* cmdNext = nullptr;
+    QPushButton* cmdLast = nullptr;
+    QLabel* lblStatus = nullptr;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void showPosition();
+    void setAdding(bool adding);
+    void closeTable();
+
+    QString m_connectionText;
+    QString m_account;
+    std::unique_ptr<Connection> m_own;
+    std::unique_ptr<Recordset> m_rs;
+    FieldBinder* m_binder = nullptr;
+    bool m_loaded = false;
+};
+
+} // namespace th

@@ -1,0 +1,55 @@
+#pragma once
+// "Contacts": the contact people of an account, read on a connection of the
+// window's own. "&New" asks the workbench for the entry window through the
+// window's tag ("Add Contact").
+
+#include "platform/Database.h"
+
+#include <QDialog>
+
+#include <memory>
+
+class QLabel;
+class QPushButton;
+class QTableWidget;
+
+namespace th {
+
+class frmContacts : public QDialog {
+    Q_OBJECT
+public:
+    frmContacts(const QString& connectionText, const QString& account, QWidget* parent = nullptr);
+    ~frmContacts() override;
+
+    // "Add Contact" when the user asked for a new contact, else empty.
+    QString Tag() const { return m_tag; }
+
+    // Reads the contacts again (each time the window becomes active).
+    void Form_Activate();
+    void cmdAdd_Click();
+    void cmdBack_Click();
+
+    QLabel* Label1 = nullptr; // "Account"
+    QLabel* lblContactSearch = nullptr;
+    QTableWidget* msfContacts = nullptr;
+    QPushButton* cmdAdd = nullptr;
+    QPushButton* cmdBack = nullptr;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void changeEvent(QEvent* e) override;
+
+private:
+    void setGridFormat();
+    void fitWidth();
+
+    QString m_connectionText;
+    QString m_account;
+    QString m_tag;
+    std::unique_ptr<Connection> m_own;
+    bool m_loaded = false;
+    bool m_failed = false; // the last reading failed: it is not tried again by itself
+    bool m_stale = false;
+};
+
+} // namespace th
