@@ -1,0 +1,84 @@
+#include "admin/AccountAdmin.h"
+
+#include <algorithm>
+
+namespace th::admin {
+
+namespace {
+
+// The first column of every row, trimmed (and upper-cased), blanks left
+// out, each text once, in a sort order that does not depend on the
+// engine's collation.
+QStringList distinctTexts(Connection& c, const QString& sql, bool upper) {
+    QStringList out;
+    c.forEachRow(sql, {}, [&](const QVariantList& row) {
+        QString t = row.value(0).toString().trimmed();
+        if (upper)
+            t = t.toUpper();
+        if (!t.isEmpty())
+            out << t;
+        return true;
+    });
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
+} // namespace
+
+qlonglong nextAccountNumber(Connection& c) {
+    const QVariant highest = c.scalar(QStringLiteral("SELECT MAX(Account) FROM Account"));
+    return highest.isNull() ? 1 : highest.toLongLong() + 1;
+}
+
+QStringList portfolios(Connection& c) {
+    return distinctTexts(
+        c, QStringLiteral("SELECT DISTINCT COM FROM Account WHERE COM IS NOT NULL"), true);
+}
+
+QStringList accountCollectors(Connection& c) {
+    return distinctTexts(
+        c, QStringLiteral("SELECT DISTINCT Collector FROM Account WHERE Collector IS NOT NULL"),
+        true);
+}
+
+QStringList collectorIds(Connection& c) {
+    return distinctTexts(
+        c, QStringLiteral("SELECT DISTINCT COLID FROM Collectors WHERE COLID IS NOT NULL"), false);
+}
+
+void insertAccount(Connection& c, const NewAccount& a) {
+    c.exec(QStringLiteral("INSERT INTO Account (Account, Company, ADDRESS1, ADDRESS2, CITY, STATE, "
+                          "ZIP, COM, Email, Contact, Collector, Start, Status, Balance) "
+                          "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+           {a.account, a.company, a.address1, a.address2, a.city, a.state, a.zip, a.portfolio,
+            a.email, a.contact, a.collector, a.start, a.status, a.balance.toString()});
+}
+
+bool collectorExists(Connection& c, const QString& id) {
+    return !c.scalar(QStringLiteral("SELECT 1 FROM Collectors WHERE UPPER(TRIM(COLID)) = ?"),
+                     {id.trimmed().toUpper()})
+                .isNull();
+}
+
+void insertCollector(Connection& c, const QString& id, const QString& name) {
+    c.exec(QStringLiteral("INSERT INTO Collectors (COLID, CollectorName) VALUES (?, ?)"),
+           {id.trimmed().toUpper(), name.trimmed().toUpper()});
+}
+
+void assignCollector(Connection& c, const QString& id, qlonglong account) {
+    c.exec(QStringLiteral("UPDATE Account SET Collector = ? WHERE Account = ?"), {id, account});
+}
+
+std::optional<qlonglong> wholeNumber(const QString& text) {
+    bool ok = false;
+    const qlonglong n = text.trimmed().toLongLong(&ok);
+    return ok ? std::optional<qlonglong>(n) : std::nullopt;
+}
+
+std::optional<Money> typedAmount(const QString& text) {
+    QString t = text;
+    return Money::parse(t.remove(u','));
+}
+
+} // namespace th::admin

@@ -1,0 +1,52 @@
+#pragma once
+// "Assign collector": the collectors in a grid; "&Assign" reports the chosen
+// collector and the account through the dialog exchange.
+
+#include "core/Exchange.h"
+
+#include <QDialog>
+
+#include <memory>
+
+class QLabel;
+class QPushButton;
+class QTableView;
+
+namespace th {
+
+class Connection;
+class Recordset;
+class RecordsetModel;
+
+class frmAssignCollector : public QDialog {
+    Q_OBJECT
+public:
+    frmAssignCollector(Connection& c, Exchange& exchange, QWidget* parent = nullptr);
+    ~frmAssignCollector() override;
+
+    QTableView* grdDataGrid = nullptr;
+    QLabel* lblAccount = nullptr; // the account a collector is assigned to
+    QLabel* lblStatus = nullptr;  // "Record: " and the selected row
+    QPushButton* cmdSetCollector = nullptr;
+    QPushButton* cmdBack = nullptr;
+
+    // The collectors of the grid; the current row is the selected collector.
+    Recordset* collectors() const { return m_rs.get(); }
+    // Sets the exchange to "assign collector" with the identifier and the
+    // account, says so and closes.
+    void cmdSetCollector_Click();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void selectRow(int row);
+    // Up or down one row; a beep and no move at either end.
+    void step(int delta);
+
+    Exchange& m_x;
+    std::unique_ptr<Recordset> m_rs;
+    RecordsetModel* m_model = nullptr;
+};
+
+} // namespace th
