@@ -1,9 +1,657 @@
-#include <QTest>
+// The workbench's field edits, cash restriction, account edit window, and
+// the account and collector commands of the supervisor.
 
-// (filled by the tests of this file)
-class Placeholder : public QObject {
-    Q_OBJECT
+#include "admin/frmAddAccount.h"
+#include "admin/frmAssignCollector.h"
+#include "core/Roles.h"
+#include "platform/Clock.h"
+#include "platform/Format.h"
+#include "support/Modal.h"
+#include "support/RecordingPrompt.h"
+#include "support/WorkDir.h"
+#include "workbench/TALLYHAWK.h"
+#include "workbench/frmCashRestrict.h"
+#include "workbench/frmEditAccount.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableView>
+
+using namespace th;
+using namespace th::test;
+
+namespace {
+
+// Three accounts; the second has no collector, status, phone or last-worked date.
+void fillAccounts(Connection& c) {
+    const QString sql = QStringLiteral(
+        "INSERT INTO Account (Account, Company, ADDRESS1, ADDRESS2, CITY, STATE, ZIP, COM, Email, "
+        "Contact, Collector, Start, Phone, Fax, Status, Balance, WatchStatus, WatchReason, "
+        "LastWorked) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    c.exec(sql,
+           {10, QStringLiteral("Acme Freight"), QStringLiteral("1 Main St"), QVariant(),
+            QStringLiteral("Chicago"), QStringLiteral("IL"), QStringLiteral("60601"),
+            QStringLiteral("AIR"), QStringLiteral("ann@acme.example"), QStringLiteral("Ann Lee"),
+            QStringLiteral("AB"), QDate(2003, 10, 10), QStringLiteral("(312) 555-0100"),
+            QStringLiteral("(312) 555-0101"), QStringLiteral("PP"), QStringLiteral("100.50"),
+            QStringLiteral(" "), QStringLiteral(" "), QDate(2004, 8, 1)});
+    c.exec(sql, {20, QStringLiteral("Blue Sky"), QStringLiteral("2 Oak Ave"), QVariant(),
+                 QVariant(), QVariant(), QVariant(), QStringLiteral("SEA"), QVariant(), QVariant(),
+                 QVariant(), QDate(2004, 1, 5), QVariant(), QVariant(), QVariant(),
+                 QStringLiteral("20"), QVariant(), QVariant(), QVariant()});
+    c.exec(sql, {30, QStringLiteral("Cargo Co"), QStringLiteral("3 Pier Rd"), QVariant(),
+                 QStringLiteral("Miami"), QStringLiteral("FL"), QStringLiteral("33101"),
+                 QStringLiteral("AIR"), QVariant(), QVariant(), QStringLiteral("BOB"),
+                 QDate(2004, 2, 2), QVariant(), QVariant(), QStringLiteral("AD"),
+                 QStringLiteral("3000"), QVariant(), QVariant(), QVariant()});
+    for (const char* id : {"AB", "BOB", "CY"})
+        c.exec(QStringLiteral("INSERT INTO Collectors (COLID, CollectorName) VALUES (?, ?)"),
+               {QString::fromLatin1(id), QStringLiteral("NAME OF ") + QString::fromLatin1(id)});
+}
+
+// Every column of every account, as text, in account order.
+QList<QStringList> snapshot(Connection& c) {
+    QList<QStringList> rows;
+    const ResultSet rs = c.query(QStringLiteral("SELECT %1 FROM Account ORDER BY Account")
+                                     .arg(TALLYHAWK::accountColumns().join(u',')));
+    for (const QVariantList& r : rs.rows) {
+        QStringList t;
+        for (const QVariant& v : r)
+            t << (v.isNull() ? QStringLiteral("<null>") : format::display(v));
+        rows << t;
+    }
+    return rows;
+}
+
+int columnOf(const QString& name) {
+    const QStringList& columns = TALLYHAWK::accountColumns();
+    for (int i = 0; i < columns.size(); ++i)
+        if (columns[i].compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    qFatal("no column %s", qPrintable(name));
+}
+
+QString valueOf(Connection& c, int account, const QString& column) {
+    const QVariant v =
+        c.scalar(QStringLiteral("SELECT %1 FROM Account WHERE Account = ?").arg(column), {account});
+    return v.isNull() ? QStringLiteral("<null>") : format::display(v);
+}
+
+// Puts "objectName=value" into the window's boxes and lists; returns what
+// could not be typed (checked once the window is closed).
+QString type(QWidget* w, const QStringList& entries) {
+    for (const QString& e : entries) {
+        const QString name = e.section(u'=', 0, 0), value = e.section(u'=', 1);
+        if (auto* box = w->findChild<QLineEdit*>(name)) {
+            if (!box->isEnabled())
+                return name + QStringLiteral(" is locked");
+            box->setText(value);
+        } else if (auto* list = w->findChild<QComboBox*>(name)) {
+            if (list->isEditable())
+                list->setCurrentText(value);
+            else if (list->findText(value) >= 0)
+                list->setCurrentIndex(list->findText(value));
+            else
+                return value + QStringLiteral(" is not offered");
+        } else {
+            return QStringLiteral("no control ") + name;
+        }
+    }
+    return {};
+}
+
+void click(QWidget* w, const char* button) {
+    w->findChild<QPushButton*>(QString::fromLatin1(button))->click();
+}
+
+struct Bench {
+    RecordingPrompt prompt;
+    FixedClock clock{QDateTime(QDate(2004, 8, 27), QTime(15, 5))};
+    TALLYHAWK w;
+    explicit Bench(const QString& role) {
+        setClock(&clock);
+        w.setLogin(QStringLiteral("Pat"), role);
+    }
+    ~Bench() { setClock(nullptr); }
+    int position() const { return w.adoPrimaryRS()->absolutePosition(); }
+    void goTo(int position) { w.adoPrimaryRS()->setAbsolutePosition(position); }
 };
 
-QTEST_MAIN(Placeholder)
+} // namespace
+
+class TestEdits : public QObject {
+    Q_OBJECT
+    QString m_home = QDir::currentPath();
+private slots:
+    void cleanup() { QDir::setCurrent(m_home); }
+
+    // ------------------------------------------------------------ field edits
+
+    void editFields_data() {
+        QTest::addColumn<DbKind>("kind");
+        QTest::addColumn<int>("item");
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QStringList>("locked"); // boxes the role may not change
+        QTest::addColumn<QStringList>("typed");
+        QTest::addColumn<QStringList>("expected"); // changed columns of the account
+        for (const auto& [k, kind] :
+             {std::pair{"sqlite", DbKind::Sqlite}, std::pair{"postgres", DbKind::Postgres}}) {
+            QTest::addRow("%s, e-mail as typed; the contact is the supervisor's", k)
+                << kind << 0 << "Collector" << 1 << QStringList{"txtFields_0"}
+                << QStringList{"txtFields_1=Jo.Roe@Example.com"}
+                << QStringList{"Email=Jo.Roe@Example.com"};
+            QTest::addRow("%s, contact and e-mail as administrator", k)
+                << kind << 0 << "Administrator" << 1 << QStringList{}
+                << QStringList{"txtFields_0=Zed Roe", "txtFields_1=zed@roe.example"}
+                << QStringList{"Contact=Zed Roe", "Email=zed@roe.example"};
+            QTest::addRow("%s, collector from the list", k)
+                << kind << 1 << "Administrator" << 1 << QStringList{}
+                << QStringList{"cboCollectors=CY"} << QStringList{"Collector=CY"};
+            QTest::addRow("%s, phone typed, fax cleared to its empty mask", k)
+                << kind << 2 << "Administrator" << 1 << QStringList{}
+                << QStringList{"mskPhone=3125550147", "mskFax="}
+                << QStringList{"Phone=(312) 555-0147", "Fax="};
+            QTest::addRow("%s, address of the last account", k)
+                << kind << 3 << "Collector" << 3 << QStringList{}
+                << QStringList{"txtFields_0=9 Harbour Rd", "txtFields_1=Suite 4",
+                               "txtFields_2=Tampa", "txtFields_3=FL", "txtFields_4=33602-1234"}
+                << QStringList{"ADDRESS1=9 Harbour Rd", "ADDRESS2=Suite 4", "CITY=Tampa",
+                               "STATE=FL", "ZIP=33602-1234"};
+            QTest::addRow("%s, status from the list", k)
+                << kind << 4 << "Collector" << 1 << QStringList{} << QStringList{"cboStatus=PIF"}
+                << QStringList{"Status=PIF"};
+            QTest::addRow("%s, status typed, account without status", k)
+                << kind << 4 << "Collector" << 2 << QStringList{} << QStringList{"cboStatus=ZQ"}
+                << QStringList{"Status=ZQ"};
+        }
+    }
+    void editFields() {
+        QFETCH(int, item);
+        QFETCH(QString, role);
+        QFETCH(int, row);
+        QFETCH(QStringList, locked);
+        QFETCH(QStringList, typed);
+        QFETCH(QStringList, expected);
+        TH_OPEN_DB(db);
+        fillAccounts(db.conn());
+        useWorkDir(db);
+        Bench b(role);
+        QVERIFY(b.w.Form_Load());
+        b.goTo(row);
+        QList<QStringList> want = snapshot(db.conn());
+        for (const QString& e : expected)
+            want[row - 1][columnOf(e.section(u'=', 0, 0))] = e.section(u'=', 1);
+
+        bool updated = false;
+        QStringList open;
+        QString typing;
+        whenModal([&](QWidget* w) {
+            // a locked box is not stored even when its text changes
+            for (const QString& name : locked) {
+                auto* box = w->findChild<QLineEdit*>(name);
+                if (box->isEnabled())
+                    open << name;
+                box->setText(QStringLiteral("forced"));
+            }
+            typing = type(w, typed);
+            click(w, "cmdUpdate");
+            updated = true;
+        });
+        b.w.sbmEditFields_Click(item);
+        QVERIFY(updated);
+        QVERIFY2(typing.isEmpty(), qPrintable(typing));
+        QCOMPARE(open, QStringList());
+        QCOMPARE(snapshot(db.conn()), want); // nothing else changed, last-worked dates included
+        QCOMPARE(b.position(), row);
+        QCOMPARE(b.w.adoPrimaryRS()->editMode(), Recordset::EditMode::None);
+        QVERIFY(b.prompt.messages.empty());
+    }
+
+    void editFieldsRefusedToTheRole_data() {
+        QTest::addColumn<int>("item");
+        QTest::newRow("collector id") << 1;
+        QTest::newRow("phone and fax") << 2;
+    }
+    void editFieldsRefusedToTheRole() {
+        QFETCH(int, item);
+        TestDb db(DbKind::Sqlite);
+        fillAccounts(db.conn());
+        useWorkDir(db);
+        Bench b(roles::Collector);
+        QVERIFY(b.w.Form_Load());
+        const auto before = snapshot(db.conn());
+        bool opened = false;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* m = QApplication::activeModalWidget()) {
+                opened = true;
+                m->close();
+            }
+        });
+        b.w.action(QStringLiteral("sbmEditFields_%1").arg(item))->trigger();
+        QCoreApplication::processEvents();
+        QVERIFY(!opened);
+        QCOMPARE(b.prompt.texts(),
+                 QStringList{"This command is not available to the role Collector."});
+        QCOMPARE(snapshot(db.conn()), before);
+    }
+
+    void cancelLeavesTheAccount_data() {
+        QTest::addColumn<int>("item");
+        QTest::addColumn<QStringList>("typed");
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("contact") << 0 << QStringList{"txtFields_0=X", "txtFields_1=x@y.z"} << false;
+        QTest::newRow("collector") << 1 << QStringList{"cboCollectors=CY"} << false;
+        QTest::newRow("phone") << 2 << QStringList{"mskPhone=", "mskFax=9999999999"} << false;
+        QTest::newRow("address") << 3 << QStringList{"txtFields_0=Elsewhere"} << false;
+        QTest::newRow("address, Escape") << 3 << QStringList{"txtFields_4=00000"} << true;
+        QTest::newRow("status") << 4 << QStringList{"cboStatus=BAN"} << false;
+    }
+    void cancelLeavesTheAccount() {
+        QFETCH(int, item);
+        QFETCH(QStringList, typed);
+        QFETCH(bool, escape);
+        TestDb db(DbKind::Sqlite);
+        fillAccounts(db.conn());
+        useWorkDir(db);
+        Bench b(roles::Administrator);
+        QVERIFY(b.w.Form_Load());
+        const auto before = snapshot(db.conn());
+        QStringList shown;
+        for (QLineEdit* f : b.w.txtFields)
+            shown << f->text();
+        QString typing;
+        whenModal([&](QWidget* w) {
+            typing = type(w, typed);
+            if (escape)
+                QTest::keyClick(w, Qt::Key_Escape);
+            else
+                click(w, "cmdCancel");
+        });
+        b.w.sbmEditFields_Click(item);
+        QVERIFY2(typing.isEmpty(), qPrintable(typing));
+        QCOMPARE(b.w.session().exchange.value[0], QStringLiteral("Cancel"));
+        QStringList after;
+        for (QLineEdit* f : b.w.txtFields)
+            after << f->text();
+        QCOMPARE(after, shown);
+        QCOMPARE(snapshot(db.conn()), before);
+    }
+
+    void listWindowsStayLoadedUntilCancelled_data() {
+        QTest::addColumn<int>("item");
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<int>("other");        // the account opened next
+        QTest::addColumn<QString>("reloaded"); // what the other account shows after a cancel
+        // clang-format off
+        QTest::newRow("collector id") << 1 << "cboCollectors" << "CY" << 2 << "AB"; // none: the first
+        QTest::newRow("status") << 4 << "cboStatus" << "PIF" << 3 << "AD";
+        // clang-format on
+    }
+    void listWindowsStayLoadedUntilCancelled() {
+        QFETCH(int, item);
+        QFETCH(QString, list);
+        QFETCH(QString, chosen);
+        QFETCH(int, other);
+        QFETCH(QString, reloaded);
+        TestDb db(DbKind::Sqlite);
+        fillAccounts(db.conn());
+        useWorkDir(db);
+        Bench b(roles::Administrator);
+        QVERIFY(b.w.Form_Load());
+        QString typing;
+        whenModal([&](QWidget* w) {
+            typing = type(w, {list + u'=' + chosen});
+            click(w, "cmdUpdate");
+        });
+        b.w.sbmEditFields_Click(item);
+        QVERIFY2(typing.isEmpty(), qPrintable(typing));
+        b.goTo(other);
+        QString shown;
+        whenModal([&](QWidget* w) {
+            shown = w->findChild<QComboBox*>(list)->currentText();
+            click(w, "cmdCancel");
+        });
+        b.w.sbmEditFields_Click(item);
+        QCOMPARE(shown, chosen); // as left, not the account's
+        whenModal([&](QWidget* w) {
+            shown = w->findChild<QComboBox*>(list)->currentText();
+            click(w, "cmdCancel");
+        });
+        b.w.sbmEditFields_Click(item);
+        QCOMPARE(shown, reloaded);
+    }
+
+    // ------------------------------------------------------------ restriction
+
+    void restrictionToggle_data() { addKinds(); }
+    void restrictionToggle() {
+        TH_OPEN_DB(db);
+        fillAccounts(db.conn());
+        useWorkDir(db);
+        Bench b(roles::Supervisor);
+        QVERIFY(b.w.Form_Load());
+        b.goTo(2); // no restriction stored at all
+        const QColor red(255, 0, 0), grey(192, 192, 192);
+        auto colour = [&] { return b.w.lblWatchStatus->palette().color(QPalette::Window); };
+        auto stored = [&] {
+            return valueOf(db.conn(), 20, QStringLiteral("WatchStatus")) + u'|' +
+                   valueOf(db.conn(), 20, QStringLiteral("WatchReason"));
+        };
+
+        // the reason window cancelled: nothing changes
+        QStringList offered;
+        bool okWithoutReason = true;
+        whenModalOf<frmCashRestrict>([&](frmCashRestrict* w) {
+            for (int i = 0; i < w->lstReasons->count(); ++i)
+                offered << w->lstReasons->item(i)->text();
+            okWithoutReason = w->cmdOK->isEnabled();
+            w->cmdCancel->click();
+        });
+        b.w.cmdRestrict_Click();
+        QCOMPARE(offered, (QStringList{"NSF", "Loss Prevention", "Bankruptcy", "Close Out"}));
+        QVERIFY(!okWithoutReason);
+        QCOMPARE(stored(), QStringLiteral("<null>|<null>"));
+
+        whenModalOf<frmCashRestrict>([](frmCashRestrict* w) {
+            w->lstReasons->setCurrentRow(2);
+            w->cmdOK->click();
+        });
+        b.w.cmdRestrict->click();
+        QCOMPARE(stored(), QStringLiteral("Cash Restricted|Bankruptcy"));
+        QCOMPARE(b.w.lblWatchStatus->text(), QStringLiteral("Cash Restricted"));
+        QCOMPARE(colour(), red);
+
+        b.w.action(QStringLiteral("mnuChangeRestriction"))->trigger(); // lifted: no window
+        QCOMPARE(stored(), QStringLiteral(" | "));
+        QCOMPARE(colour(), grey);
+
+        whenModalOf<frmCashRestrict>([](frmCashRestrict* w) {
+            w->lstReasons->setCurrentRow(0);
+            QTest::keyClick(w->lstReasons, Qt::Key_Return);
+        });
+        b.w.cmdRestrict_Click();
+        QCOMPARE(stored(), QStringLiteral("Cash Restricted|NSF"));
+        b.w.cmdRestrict_Click();
+        QCOMPARE(stored(), QStringLiteral(" | ")); // a single space, not empty
+        QCOMPARE(b.w.lblWatchStatus->text(), QStringLiteral(" "));
+        QCOMPARE(colour(), grey);
+        QCOMPARE(b.position(), 2);
+        QVERIFY(b.prompt.messages.empty());
+    }
+
+    // ------------------------------------------------------------ account edit window
+
+    void editAccountChecks_data() {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message"); // empty: accepted
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("committed"); // the field as handed over
+        const QString numeric = QStringLiteral("Add Account Error");
+        // clang-format off
+        QTest::newRow("account 12A") << 0 << "12A" << "Account Number is numeric field only" << "" << "";
+        QTest::newRow("account empty") << 0 << "" << "Account Number is numeric field only" << "" << "";
+        QTest::newRow("zip with a hyphen") << 6 << "60601-1234" << "The field Zip is numeric only!" << numeric << "";
+        QTest::newRow("balance 12.5x") << 15 << "12.5x" << "The field Balance is numeric only!" << numeric << "";
+        QTest::newRow("start not a date") << 11 << "someday" << "Must be a date such as 10/10/03" << "" << "";
+        QTest::newRow("balance with commas") << 15 << "1,250.00" << "" << "" << "1250.00";
+        QTest::newRow("balance empty") << 15 << "" << "" << "" << "";
+        QTest::newRow("zip empty") << 6 << "" << "" << "" << "";
+        QTest::newRow("start as a date") << 11 << "10/10/03" << "" << "" << "10/10/03";
+        QTest::newRow("apostrophe in the company") << 1 << "Harbor's Freight" << "" << "" << "Harbor`s Freight";
+        // clang-format on
+    }
+    void editAccountChecks() {
+        QFETCH(int, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        QFETCH(QString, title);
+        QFETCH(QString, committed);
+        RecordingPrompt prompt;
+        Exchange x;
+        QList<QStringList> commits;
+        frmEditAccount w(x, [&](const QStringList& f) {
+            commits << f;
+            return QString();
+        });
+        const char* filled[] = {"10",      "Acme",    "1 Main St",
+                                "",        "Chicago", "IL",
+                                "60601",   "AIR",     "ann@acme.example",
+                                "Ann Lee", "AB",      "10/10/2003",
+                                "",        "",        "",
+                                "100.50"};
+        for (int i = 0; i < 16; ++i)
+            if (w.txtFields[i])
+                w.txtFields[i]->setText(QString::fromLatin1(filled[i]));
+        w.show();
+        w.txtFields[field]->setText(typed);
+        w.cmdUpdate->click();
+        if (message.isEmpty()) {
+            QVERIFY(prompt.messages.empty());
+            QCOMPARE(commits.size(), 1);
+            QCOMPARE(commits[0].size(), 17);
+            QCOMPARE(commits[0][field], committed);
+            QVERIFY(!w.isVisible());
+            QCOMPARE(x.value[0], QString());
+        } else {
+            QCOMPARE(prompt.texts(), QStringList{message});
+            QCOMPARE(prompt.messages[0].title, title);
+            QVERIFY(commits.isEmpty());
+            QVERIFY(w.isVisible());
+            QCOMPARE(w.focusWidget(), static_cast<QWidget*>(w.txtFields[field]));
+            if (field != 0)
+                QCOMPARE(w.txtFields[field]->text(), QString()); // emptied for retyping
+        }
+    }
+
+    void editAccount_data() { addKinds(); }
+    void editAccount() {
+        TH_OPEN_DB(db);
+        fillAccounts(db.conn());
+        useWorkDir(db);
+        Bench b(roles::Supervisor);
+        QVERIFY(b.w.Form_Load());
+        // fields 0 to 11 are stored in upper case, e-mail included
+        QList<QStringList> want = snapshot(db.conn());
+        for (int i = 0; i <= 11; ++i) {
+            QString& v = want[0][columnOf(QString::fromLatin1(TALLYHAWK::fieldColumns()[i]))];
+            if (v != u"<null>")
+                v = v.toUpper();
+        }
+        want[0][columnOf(QStringLiteral("Company"))] = QStringLiteral("HARBOR`S FREIGHT");
+        want[0][columnOf(QStringLiteral("Email"))] = QStringLiteral("JO.ROE@EXAMPLE.COM");
+        QString filled;
+        whenModalOf<frmEditAccount>([&](frmEditAccount* w) {
+            filled = w->txtFields[1]->text();
+            w->txtFields[1]->setText(QStringLiteral("Harbor's Freight"));
+            w->txtFields[8]->setText(QStringLiteral("Jo.Roe@Example.com"));
+            w->txtFields[15]->setText(QStringLiteral("1,250.00"));
+            w->cmdUpdate->click();
+        });
+        b.w.action(QStringLiteral("mnuEditAccount"))->trigger();
+        QCOMPARE(filled, QStringLiteral("Acme Freight")); // from the workbench
+        QVERIFY(b.prompt.messages.empty());
+        const QList<QStringList> got = snapshot(db.conn());
+        QCOMPARE(Money::fromValue(db.conn().scalar(
+                     QStringLiteral("SELECT Balance FROM Account WHERE Account = 10"))),
+                 Money::fromCents(125000));
+        const int balance = columnOf(QStringLiteral("Balance"));
+        want[0][balance] = got[0][balance];
+        QCOMPARE(got, want); // last-worked date and the other columns kept
+        QCOMPARE(b.w.txtFields[1]->text(), QStringLiteral("HARBOR`S FREIGHT"));
+
+        // cancelled: nothing happens
+        whenModalOf<frmEditAccount>([](frmEditAccount* w) {
+            w->txtFields[4]->setText(QStringLiteral("Nowhere"));
+            w->cmdBack->click();
+        });
+        b.w.mnuEditAccount_Click();
+        QCOMPARE(snapshot(db.conn()), got);
+        QCOMPARE(b.w.session().exchange.value[0], QStringLiteral("Cancel"));
+    }
+
+    void editAccountNumber_data() { addKinds(); }
+    void editAccountNumber() {
+        TH_OPEN_DB(db);
+        fillAccounts(db.conn());
+        useWorkDir(db);
+        Bench b(roles::Supervisor);
+        QVERIFY(b.w.Form_Load());
+        bool stayedOpen = false;
+        whenModalOf<frmEditAccount>([&](frmEditAccount* w) {
+            w->txtFields[0]->setText(QStringLiteral("20")); // taken: the write fails
+            w->cmdUpdate->click();
+            stayedOpen = w->isVisible();
+            w->txtFields[0]->setText(QStringLiteral("11"));
+            w->cmdUpdate->click();
+        });
+        b.w.mnuEditAccount_Click();
+        QVERIFY(stayedOpen);
+        QCOMPARE(b.prompt.messages.size(), size_t(2)); // the failed write, told twice
+        QCOMPARE(valueOf(db.conn(), 20, QStringLiteral("Company")), QStringLiteral("Blue Sky"));
+        QCOMPARE(valueOf(db.conn(), 11, QStringLiteral("Company")), QStringLiteral("ACME FREIGHT"));
+        QCOMPARE(valueOf(db.conn(), 10, QStringLiteral("Company")), QStringLiteral("<null>"));
+        QCOMPARE(b.w.accountText(), QStringLiteral("11")); // the account under its new number
+        QCOMPARE(b.w.txtFields[1]->text(), QStringLiteral("ACME FREIGHT"));
+    }
+
+    // ------------------------------------------------------------ accounts
+
+    void addAccount_data() { addKinds(); }
+    void addAccount() {
+        TH_OPEN_DB(db);
+        fillAccounts(db.conn());
+        useWorkDir(db);
+        Bench b(roles::Supervisor);
+        QVERIFY(b.w.Form_Load());
+        QString proposed;
+        whenModalOf<frmAddAccount>([&](frmAddAccount* w) {
+            proposed = w->txtFields[0]->text();
+            w->txtFields[1]->setText(QStringLiteral("Harbor's Freight"));
+            w->cmdAdd->click();
+        });
+        b.w.action(QStringLiteral("mnuNewAccount"))->trigger();
+        QCOMPARE(proposed, QStringLiteral("31"));
+        QCOMPARE(b.w.accountText(), QStringLiteral("31"));
+        QCOMPARE(b.w.txtFields[1]->text(), QStringLiteral("Harbor`s Freight"));
+        QCOMPARE(b.position(), 4);
+        QCOMPARE(b.w.adoPrimaryRS()->recordCount(), 4);
+
+        // "&Cancel" keeps what was typed; the workbench stays where it is
+        b.goTo(1);
+        whenModalOf<frmAddAccount>([](frmAddAccount* w) {
+            w->txtFields[1]->setText(QStringLiteral("Half Typed"));
+            w->cmdCancel->click();
+        });
+        b.w.mnuAddAccount_Click();
+        QCOMPARE(b.position(), 1);
+        QString kept;
+        whenModalOf<frmAddAccount>([&](frmAddAccount* w) {
+            kept = w->txtFields[1]->text();
+            proposed = w->txtFields[0]->text();
+            w->cmdBack->click();
+        });
+        b.w.mnuAddAccount_Click();
+        QCOMPARE(kept, QStringLiteral("Half Typed"));
+        QCOMPARE(proposed, QStringLiteral("32"));
+        // "&Back" forgot it
+        whenModalOf<frmAddAccount>([&](frmAddAccount* w) {
+            kept = w->txtFields[1]->text();
+            w->cmdBack->click();
+        });
+        b.w.mnuAddAccount_Click();
+        QCOMPARE(kept, QString());
+        QCOMPARE(b.position(), 1);
+        QCOMPARE(db.conn().scalar(QStringLiteral("SELECT COUNT(*) FROM Account")).toInt(), 4);
+    }
+
+    void deleteAccount_data() { addKinds(); }
+    void deleteAccount() {
+        TH_OPEN_DB(db);
+        fillAccounts(db.conn());
+        Connection& c = db.conn();
+        c.exec(QStringLiteral("INSERT INTO Notes (Account, Date, Code, Note) VALUES (20, ?, 'Wrong "
+                              "Rate', 'kept')"),
+               {QDateTime(QDate(2004, 8, 1), QTime(9, 0))});
+        useWorkDir(db);
+        Bench b(roles::Supervisor);
+        QVERIFY(b.w.Form_Load());
+        b.goTo(2);
+
+        b.prompt.answers = {false};
+        b.w.action(QStringLiteral("mnuDeleteAccount"))->trigger();
+        QCOMPARE(b.prompt.questions.size(), size_t(1));
+        QCOMPARE(b.prompt.questions[0].text, QStringLiteral("Delete this account?"));
+        QVERIFY(b.prompt.messages.empty());
+        QCOMPARE(b.position(), 2);
+        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM Account")).toInt(), 3);
+
+        b.prompt.answers = {true};
+        b.w.mnuDeleteAccount_Click();
+        QCOMPARE(b.prompt.texts(), QStringList{"Deleted"});
+        QCOMPARE(b.position(), 1);
+        QCOMPARE(b.w.accountText(), QStringLiteral("10"));
+        QCOMPARE(b.w.adoPrimaryRS()->recordCount(), 2);
+        QVERIFY(c.scalar(QStringLiteral("SELECT 1 FROM Account WHERE Account = 20")).isNull());
+        QCOMPARE(c.scalar(QStringLiteral("SELECT Note FROM Notes WHERE Account = 20")).toString(),
+                 QStringLiteral("kept"));
+
+        // removed by another workstation meanwhile: the error, then every account again
+        b.goTo(2);
+        b.w.setFilterPanel(QStringLiteral("something narrower"));
+        db.openAnother()->exec(QStringLiteral("DELETE FROM Account WHERE Account = 30"));
+        b.prompt.clear();
+        b.prompt.answers = {true};
+        b.w.mnuDeleteAccount_Click();
+        QCOMPARE(b.prompt.messages.size(), size_t(1));
+        QVERIFY(b.prompt.last() != u"Deleted");
+        QCOMPARE(b.w.StatusBar1[1]->text(), QStringLiteral("ALL"));
+        QCOMPARE(b.w.adoPrimaryRS()->recordCount(), 1);
+        QCOMPARE(b.w.accountText(), QStringLiteral("10"));
+    }
+
+    // ------------------------------------------------------------ collectors
+
+    void assignAccounts_data() { addKinds(); }
+    void assignAccounts() {
+        TH_OPEN_DB(db);
+        fillAccounts(db.conn());
+        useWorkDir(db);
+        Bench b(roles::Supervisor);
+        QVERIFY(b.w.Form_Load());
+        b.goTo(2);
+        QString shownAccount;
+        whenModalOf<frmAssignCollector>([&](frmAssignCollector* w) {
+            shownAccount = w->lblAccount->text();
+            QTest::keyClick(w->grdDataGrid, Qt::Key_Down);
+            w->cmdSetCollector->click();
+        });
+        b.w.action(QStringLiteral("mnuAssignAccounts"))->trigger();
+        QCOMPARE(shownAccount, QStringLiteral("20"));
+        QCOMPARE(b.prompt.texts(), QStringList{"collector BOB is assigned to account 20"});
+        QCOMPARE(valueOf(db.conn(), 20, QStringLiteral("Collector")), QStringLiteral("BOB"));
+        QCOMPARE(b.w.accountText(), QStringLiteral("20"));
+        QCOMPARE(b.w.txtFields[10]->text(), QStringLiteral("BOB"));
+
+        // right after an assignment, "&Back" assigns nothing
+        b.goTo(1);
+        const auto before = snapshot(db.conn());
+        whenModalOf<frmAssignCollector>([](frmAssignCollector* w) {
+            QTest::keyClick(w->grdDataGrid, Qt::Key_End);
+            w->cmdBack->click();
+        });
+        b.w.mnuAssignAccounts_Click();
+        QCOMPARE(snapshot(db.conn()), before);
+        QCOMPARE(b.prompt.messages.size(), size_t(1));
+        QCOMPARE(b.position(), 1);
+    }
+};
+
+QTEST_MAIN(TestEdits)
 #include "tst_edits.moc"

@@ -1,0 +1,37 @@
+#pragma once
+// "Cash Restrict": why an account is restricted. "&OK", a double click or
+// Enter answers "add note" with the reason in value slot 0; "&Cancel"
+// empties the keyword.
+
+#include "core/Exchange.h"
+
+#include <QDialog>
+
+class QListWidget;
+class QPushButton;
+
+namespace th {
+
+class frmCashRestrict : public QDialog {
+    Q_OBJECT
+public:
+    // The reasons offered, in their order.
+    static const QStringList& reasons();
+
+    explicit frmCashRestrict(Exchange& exchange, QWidget* parent = nullptr);
+
+    QListWidget* lstReasons = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
+
+    void cmdOK_Click();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void reject() override;
+
+private:
+    Exchange& m_x;
+};
+
+} // namespace th

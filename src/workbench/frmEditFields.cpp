@@ -1,0 +1,78 @@
+#include "workbench/frmEditFields.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace th {
+
+frmEditFields::frmEditFields(Exchange& exchange, QWidget* parent) : QDialog(parent), m_x(exchange) {
+    setObjectName(QStringLiteral("frmEditFields"));
+    setWindowTitle(QStringLiteral("Edit Collector Fields"));
+    auto* g = new QGridLayout;
+    for (int i = 0; i < 5; ++i) {
+        txtFields[i] = new QLineEdit;
+        txtFields[i]->setObjectName(QStringLiteral("txtFields_%1").arg(i));
+        txtFields[i]->setMinimumWidth(300);
+        lblFields[i] = new QLabel;
+        lblFields[i]->setObjectName(QStringLiteral("lblFields_%1").arg(i));
+        lblFields[i]->setBuddy(txtFields[i]);
+        g->addWidget(lblFields[i], i, 0);
+        g->addWidget(txtFields[i], i, 1);
+    }
+    cmdUpdate = new QPushButton(QStringLiteral("&Update"));
+    cmdUpdate->setObjectName(QStringLiteral("cmdUpdate"));
+    cmdUpdate->setDefault(true);
+    cmdCancel = new QPushButton(QStringLiteral("&Cancel"));
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    connect(cmdUpdate, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmEditFields::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdUpdate);
+    buttons->addWidget(cmdCancel);
+    auto* l = new QVBoxLayout(this);
+    l->addLayout(g);
+    l->addStretch();
+    l->addLayout(buttons);
+    l->setSizeConstraint(QLayout::SetFixedSize); // follows the layout shown
+}
+
+void frmEditFields::setLabels(const QStringList& labels) {
+    for (int i = 0; i < 5; ++i) {
+        const bool shown = i < labels.size();
+        lblFields[i]->setText(shown ? labels[i] : QString());
+        lblFields[i]->setVisible(shown);
+        txtFields[i]->setVisible(shown);
+        txtFields[i]->setMaxLength(32767);
+    }
+}
+
+void frmEditFields::showContact(const QString& contact, const QString& email) {
+    setLabels({QStringLiteral("Contact"), QStringLiteral("Email")});
+    txtFields[0]->setMaxLength(30); // as long as the account's columns
+    txtFields[1]->setMaxLength(35);
+    txtFields[0]->setText(contact);
+    txtFields[1]->setText(email);
+}
+
+void frmEditFields::showAddress(const QString& address1, const QString& address2,
+                                const QString& city, const QString& state, const QString& zip) {
+    setLabels({QStringLiteral("Address1"), QStringLiteral("Address2"), QStringLiteral("City"),
+               QStringLiteral("State"), QStringLiteral("Zip")});
+    txtFields[3]->setMaxLength(2);
+    txtFields[4]->setMaxLength(10);
+    const QString values[] = {address1, address2, city, state, zip};
+    for (int i = 0; i < 5; ++i)
+        txtFields[i]->setText(values[i]);
+}
+
+void frmEditFields::reject() {
+    m_x.value[0] = QStringLiteral("Cancel");
+    QDialog::reject();
+}
+
+} // namespace th

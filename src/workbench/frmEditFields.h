@@ -1,0 +1,44 @@
+#pragma once
+// "Edit Collector Fields": the account's contact and e-mail ("Edit
+// Contact/EMail") or its address ("Edit Address"), filled by the workbench.
+// "&Update" hides the window and leaves value slot 0 empty, so that the
+// workbench reads the boxes; "&Cancel" puts "Cancel" there.
+
+#include "core/Exchange.h"
+
+#include <QDialog>
+
+#include <array>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace th {
+
+class frmEditFields : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmEditFields(Exchange& exchange, QWidget* parent = nullptr);
+
+    // Two boxes under "Contact" and "Email"; the other three are hidden.
+    void showContact(const QString& contact, const QString& email);
+    // Five boxes under "Address1", "Address2", "City", "State", "Zip".
+    void showAddress(const QString& address1, const QString& address2, const QString& city,
+                     const QString& state, const QString& zip);
+
+    std::array<QLineEdit*, 5> txtFields{};
+    std::array<QLabel*, 5> lblFields{};
+    QPushButton* cmdUpdate = nullptr;
+    QPushButton* cmdCancel = nullptr;
+
+protected:
+    void reject() override;
+
+private:
+    void setLabels(const QStringList& labels);
+
+    Exchange& m_x;
+};
+
+} // namespace th
