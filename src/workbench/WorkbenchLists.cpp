@@ -152,9 +152,12 @@ void WorkbenchLists::SetFilter(const QString& choice) {
         q = l.portfolio(choice);
     else if (keyword == lists::KeyCollector)
         q = l.collector(choice);
+    if (!q) { // a keyword that names no list: nothing to filter on
+        prompt().message(QStringLiteral("No filter"));
+        ReturnToAll();
+        return;
+    }
     try {
-        if (!q)
-            throw DbError(QString(), DbError::Kind::NoCurrentRow); // nothing to filter on
         reopen(*q, choice);
     } catch (const DbError& e) {
         prompt().message(e.kind() == DbError::Kind::NoCurrentRow ? QStringLiteral("No filter")

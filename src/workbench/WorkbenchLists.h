@@ -61,7 +61,7 @@ private:
     bool enter(const QString& kind);
     // The value as the column compares it.
     QVariant searchValue(int column, const QString& text) const;
-    // Finds from the first row; false (and past the last row) when there is none.
+    // Finds from the first row; false when no row matches.
     bool find(const QString& column, const QString& text);
     void notFound(const QString& message, bool firstRowBefore);
 
