@@ -1,4 +1,5 @@
 #include "core/Session.h"
+#include "platform/Logon.h"
 
 #include <QDir>
 
@@ -97,8 +98,6 @@ QString Session::GetConnectionString() {
     return text;
 }
 
-void Session::OpenConnection(const Connection::PasswordPrompt& prompt) {
-    connection = Connection::open(DBConnection, prompt);
-}
+void Session::OpenConnection() { connection = openWithLogon(DBConnection); }
 
 } // namespace th

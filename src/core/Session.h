@@ -54,7 +54,7 @@ public:
     // The server's connection text from Server.dat; empty when none is set.
     QString ServerConnectionString(QString* error = nullptr) const;
     // Opens the shared connection with DBConnection (throws DbError).
-    void OpenConnection(const Connection::PasswordPrompt& prompt = {});
+    void OpenConnection();
 
     QString caption() const { return QStringLiteral("Account - ") + userName; }
 };

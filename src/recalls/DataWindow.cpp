@@ -1,4 +1,5 @@
 #include "recalls/DataWindow.h"
+#include "platform/Logon.h"
 #include "platform/Prompt.h"
 
 namespace th::datawindow {
@@ -68,16 +69,7 @@ QString statusText(const Recordset& rs) {
 }
 
 std::unique_ptr<Connection> openOwnConnection(const QString& connectionText) {
-    return Connection::open(connectionText, [](const ConnectionText& t, QString& password) {
-        const auto typed =
-            prompt().input(QStringLiteral("Password of %1 for the database %2 on %3:")
-                               .arg(t.user, t.database, t.host),
-                           QStringLiteral("Database log-on"), QString(), true);
-        if (!typed)
-            return false;
-        password = *typed;
-        return true;
-    });
+    return openWithLogon(connectionText);
 }
 
 } // namespace th::datawindow

@@ -621,15 +621,7 @@ void TALLYHAWK::setFilterPanel(const QString& text) { StatusBar1[1]->setText(tex
 void TALLYHAWK::OpenTable() {
     Session& s = *m_session;
     s.DBConnection = s.GetConnectionString();
-    s.OpenConnection([](const ConnectionText& t, QString& password) {
-        const auto typed = prompt().input(
-            QStringLiteral("Password of %1 for the database %2 on %3:").arg(t.user, t.database, t.host),
-            QStringLiteral("Database log-on"), QString(), true);
-        if (!typed)
-            return false;
-        password = *typed;
-        return true;
-    });
+    s.OpenConnection();
     OpenAccountList(accountList(), LockType::Optimistic);
     setFilterPanel(QStringLiteral("ALL"));
 }

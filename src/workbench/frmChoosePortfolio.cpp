@@ -1,4 +1,5 @@
 #include "workbench/frmChoosePortfolio.h"
+#include "platform/Logon.h"
 #include "platform/Prompt.h"
 #include "workbench/AccountLists.h"
 
@@ -66,15 +67,7 @@ void frmChoosePortfolio::fill() {
     cboSelectOne->clear();
     QStringList entries;
     try {
-        auto c = Connection::open(m_connection, [](const ConnectionText& t, QString& password) {
-            const auto typed =
-                prompt().input(QStringLiteral("Password of %1 for the database %2 on %3:")
-                                   .arg(t.user, t.database, t.host),
-                               QStringLiteral("Database log-on"), QString(), true);
-            if (typed)
-                password = *typed;
-            return typed.has_value();
-        });
+        auto c = openWithLogon(m_connection);
         entries = AccountLists::portfolios(*c);
     } catch (const DbError& e) {
         prompt().message(e.message(), windowTitle(), Prompt::Icon::Critical);

@@ -2,6 +2,8 @@
 
 #include "app/Application.h"
 #include "core/frmOptions.h"
+#include "core/frmSetDatabase.h"
+#include "core/frmSetRunMode.h"
 #include "core/Session.h"
 #include "support/Modal.h"
 #include "support/RecordingPrompt.h"
@@ -9,6 +11,8 @@
 #include "workbench/TALLYHAWK.h"
 
 #include <QLabel>
+#include <QRadioButton>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -176,6 +180,33 @@ private slots:
         dlg.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
         QCOMPARE(p.messages.size(), size_t(1));
         QVERIFY(dlg.isVisible());
+    }
+
+    void runModeWindow() {
+        frmSetRunMode w;
+        w.setOperatingSystem(QStringLiteral("Linux"));
+        w.findChild<QRadioButton*>(QStringLiteral("optProduction"))->click();
+        QCOMPARE(w.lblDisplay->text(), QStringLiteral("Running in PRODUCTION mode"));
+        w.findChild<QRadioButton*>(QStringLiteral("optTesting"))->click();
+        QCOMPARE(w.lblDisplay->text(), QStringLiteral("Running in TEST mode"));
+        w.findChild<QRadioButton*>(QStringLiteral("optProcessor2"))->click();
+        QCOMPARE(w.lblDisplay->text(), QStringLiteral("You selected a Pentium Pro running Linux"));
+    }
+
+    void databaseLocationWindow() {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("data")));
+        Session s(dir.path());
+        writeFile(s.path(QStringLiteral("database.ini")), "/srv/tallyhawk\n");
+        RecordingPrompt p;
+        frmSetDatabase w(s);
+        QCOMPARE(w.lblDBDirectory->text(), QStringLiteral("/srv/tallyhawk/"));
+        QCOMPARE(w.txtSearchSpec->text(), QStringLiteral("*.SQL"));
+        w.setDirectory(dir.filePath(QStringLiteral("data")));
+        w.findChild<QPushButton*>(QStringLiteral("cmdSet"))->click();
+        QCOMPARE(readFirstLine(s.path(QStringLiteral("database.ini"))).line,
+                 dir.filePath(QStringLiteral("data")) + u'/');
+        QCOMPARE(s.DBDirectory, dir.filePath(QStringLiteral("data")) + u'/');
     }
 
     void exitShowsThankYou() {

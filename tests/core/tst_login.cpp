@@ -3,12 +3,15 @@
 #include "app/Application.h"
 #include "core/Passwords.h"
 #include "core/frmLogin.h"
+#include "core/frmUsers.h"
 #include "support/Modal.h"
 #include "support/RecordingPrompt.h"
 
 #include <QDir>
 #include <QFile>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QTableWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -77,6 +80,40 @@ private slots:
         QCOMPARE(login.role(), QStringLiteral("BookKeeper"));
         QCOMPARE(login.userName(), QStringLiteral("kim"));
         QVERIFY(!login.isVisible());
+    }
+
+    void usersWindow() {
+        QTemporaryDir dir;
+        Passwords p(dir.filePath(QStringLiteral("Password.dat")));
+        QVERIFY(p.set(QStringLiteral("ada"), QStringLiteral("Administrator"), QStringLiteral("a")).isEmpty());
+        RecordingPrompt prompt;
+        frmUsers users(p);
+        auto fill = [](const char* name, const char* role, const char* pw, const char* again) {
+            whenModal([=](QWidget* d) {
+                auto* n = d->findChild<QLineEdit*>(QStringLiteral("txtUserName"));
+                if (!n->isReadOnly())
+                    n->setText(QString::fromLatin1(name));
+                d->findChild<QComboBox*>(QStringLiteral("cboRole"))->setCurrentText(QString::fromLatin1(role));
+                d->findChild<QLineEdit*>(QStringLiteral("txtPassword"))->setText(QString::fromLatin1(pw));
+                d->findChild<QLineEdit*>(QStringLiteral("txtConfirm"))->setText(QString::fromLatin1(again));
+                d->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+                if (d->isVisible()) // refused: leave it
+                    static_cast<QDialog*>(d)->reject();
+            });
+        };
+        fill("ada", "Collector", "x", "x"); // a name that exists is not added again
+        users.editUser({});
+        QCOMPARE(prompt.last(), QStringLiteral("The user ada exists already."));
+        fill("kim", "Collector", "one", "two"); // two different passwords
+        users.editUser({});
+        QVERIFY(p.find(QStringLiteral("kim")) == nullptr);
+        fill("kim", "Supervisor", "pw", "pw");
+        users.editUser({});
+        QCOMPARE(users.grdUsers->rowCount(), 2);
+        QCOMPARE(p.check(QStringLiteral("kim"), QStringLiteral("pw")), std::optional<QString>(QStringLiteral("Supervisor")));
+        fill("", "BookKeeper", "new", "new"); // the name is fixed when a password is set
+        users.editUser(QStringLiteral("kim"));
+        QCOMPARE(p.check(QStringLiteral("kim"), QStringLiteral("new")), std::optional<QString>(QStringLiteral("BookKeeper")));
     }
 
     void firstAdministrator() {
