@@ -2,7 +2,6 @@
 #include "platform/Dialect.h"
 
 #include <QRegularExpression>
-#include <QSet>
 
 #include <algorithm>
 
@@ -125,6 +124,8 @@ void Recordset::openList() {
     } else {
         if (keyed()) {
             m_keys = m_c.loadKeys(listStatement(), m_q.params);
+            m_positions.clear();
+            m_keysAscending = std::is_sorted(m_keys.begin(), m_keys.end());
         } else {
             ResultSet rs = m_c.query(listStatement(), m_q.params);
             m_types.assign(rs.types.begin() + 1, rs.types.end());
@@ -330,9 +331,7 @@ void Recordset::setBookmark(const Bookmark& b) {
     if (m_fromQuery) {
         found = b.toInt() < recordCount() ? b.toInt() : -1;
     } else if (keyed()) {
-        const qint64 k = b.toLongLong();
-        const auto it = std::find(m_keys.begin(), m_keys.end(), k);
-        found = it == m_keys.end() ? -1 : int(it - m_keys.begin());
+        found = positionOfKey(b.toLongLong());
     } else {
         for (int i = 0; i < int(m_rows.size()) && found < 0; ++i)
             if (m_rows[i].id == b)
@@ -444,7 +443,10 @@ void Recordset::cancelUpdate() {
 
 void Recordset::appendRow(const QVariant& id) {
     if (keyed()) {
-        m_keys.push_back(id.toLongLong());
+        const qint64 key = id.toLongLong();
+        m_keysAscending = m_keysAscending && (m_keys.empty() || m_keys.back() < key);
+        m_keys.push_back(key);
+        m_positions.clear();
     } else {
         Row r;
         r.id = id;
@@ -641,6 +643,7 @@ void Recordset::deleteCurrent() {
         }
         if (keyed()) {
             m_keys.erase(m_keys.begin() + m_pos);
+            m_positions.clear();
             m_cache.clear();
         } else {
             m_rows.erase(m_rows.begin() + m_pos);
@@ -708,6 +711,23 @@ void Recordset::cancelBatch() {
 
 // ---------------------------------------------------------------- find
 
+int Recordset::positionOfKey(qint64 key) const {
+    if (m_keysAscending) {
+        const auto it = std::lower_bound(m_keys.begin(), m_keys.end(), key);
+        return it != m_keys.end() && *it == key ? int(it - m_keys.begin()) : -1;
+    }
+    if (m_positions.size() != m_keys.size()) {
+        // a list in another order: an index of key to position, built once
+        m_positions.resize(m_keys.size());
+        for (int p = 0; p < int(m_keys.size()); ++p)
+            m_positions[p] = {m_keys[p], p};
+        std::sort(m_positions.begin(), m_positions.end());
+    }
+    const auto it = std::lower_bound(m_positions.begin(), m_positions.end(),
+                                     std::pair<qint64, int>{key, -1});
+    return it != m_positions.end() && it->first == key ? it->second : -1;
+}
+
 bool Recordset::find(const QString& column, const QVariant& value, bool fromFirst) {
     const int c = fieldIndex(column);
     if (c < 0)
@@ -725,15 +745,11 @@ bool Recordset::find(const QString& column, const QVariant& value, bool fromFirs
             sql += QStringLiteral(" AND (") + m_q.where + u')';
             params += m_q.params;
         }
-        const std::vector<qint64> hits = m_c.loadKeys(sql, params);
-        if (hits.size() == 1) {
-            const auto it = std::find(m_keys.begin() + start, m_keys.end(), hits.front());
-            found = it == m_keys.end() ? -1 : int(it - m_keys.begin());
-        } else if (!hits.empty()) {
-            QSet<qint64> set(hits.begin(), hits.end());
-            for (int p = start; p < int(m_keys.size()) && found < 0; ++p)
-                if (set.contains(m_keys[p]))
-                    found = p;
+        // the first of the hits in list order, from the start on
+        for (const qint64 hit : m_c.loadKeys(sql, params)) {
+            const int p = positionOfKey(hit);
+            if (p >= start && (found < 0 || p < found))
+                found = p;
         }
     } else {
         for (int p = start; p < recordCount() && found < 0; ++p)

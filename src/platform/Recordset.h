@@ -169,6 +169,9 @@ private:
 
     // keyed lists
     std::vector<qint64> m_keys;
+    bool m_keysAscending = false; // the list is in key order: positions by binary search
+    mutable std::vector<std::pair<qint64, int>> m_positions; // otherwise: built when first needed
+    int positionOfKey(qint64 key) const; // -1 when the key is not in the list
     mutable QHash<int, Row> m_cache;
     // everything else
     std::vector<Row> m_rows;
