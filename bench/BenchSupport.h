@@ -85,19 +85,46 @@ struct RawPg {
     }
 };
 
+// Medians of the program's and the engine's times, and the median of the
+// ratios of each turn (steadier than the ratio of the medians when the
+// machine's load drifts).
+struct Timing {
+    double program = 0;
+    double engine = 0;
+    double ratio = 0;
+    Timing per(int n) const { return {program / n, engine / n, ratio}; }
+};
+
 struct Figure {
     QString name;
-    double program;
-    double engine;
+    Timing t;
     double target;
 };
 
 inline void print(const QString& kind, const std::vector<Figure>& figures) {
     for (const Figure& f : figures)
         printf("%-9s %-42s program %9.3f ms   engine %9.3f ms   ratio %5.2f  (target <= %.1f)%s\n",
-               qPrintable(kind), qPrintable(f.name), f.program, f.engine, f.program / f.engine,
-               f.target, f.program / f.engine <= f.target ? "" : "  ** over target **");
+               qPrintable(kind), qPrintable(f.name), f.t.program, f.t.engine, f.t.ratio, f.target,
+               f.t.ratio <= f.target ? "" : "  ** over target **");
     fflush(stdout);
+}
+
+// The program and the engine taken in turns, so that a change in the
+// machine's load falls on both; the medians of each.
+inline Timing inTurns(int repeat, const std::function<void()>& program,
+                      const std::function<void()>& engine) {
+    // one turn untimed: the engine's caches are warm for both sides
+    program();
+    engine();
+    std::vector<double> p, e, r;
+    for (int i = 0; i < repeat; ++i) {
+        p.push_back(medianMs(1, program));
+        e.push_back(medianMs(1, engine));
+        r.push_back(p.back() / e.back());
+    }
+    for (auto* v : {&p, &e, &r})
+        std::sort(v->begin(), v->end());
+    return {p[p.size() / 2], e[e.size() / 2], r[r.size() / 2]};
 }
 
 // The statements the program runs, for the raw side, in the engine's text.

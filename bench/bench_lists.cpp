@@ -71,20 +71,6 @@ QByteArray rowStatement(Connection& c, const TableQuery& q) {
                             .arg(q.columns.join(QStringLiteral(", "))));
 }
 
-// The program and the engine taken in turns, so that a change in the
-// machine's load falls on both; the medians of each.
-std::pair<double, double> inTurns(int repeat, const std::function<void()>& program,
-                                  const std::function<void()>& engine) {
-    std::vector<double> p, e;
-    for (int i = 0; i < repeat; ++i) {
-        p.push_back(medianMs(1, program));
-        e.push_back(medianMs(1, engine));
-    }
-    std::sort(p.begin(), p.end());
-    std::sort(e.begin(), e.end());
-    return {p[p.size() / 2], e[e.size() / 2]};
-}
-
 // What the workbench shows of the current account.
 size_t showCurrent(TALLYHAWK& w) {
     size_t n = 0;
@@ -147,7 +133,7 @@ void benchLists(TALLYHAWK& w, Raw& raw, int repeat, std::vector<Figure>& figures
         const QByteArray keySql =
             engineSql(c, QStringLiteral("SELECT Account FROM Account") + tail(ch.query));
         const QByteArray rowSql = rowStatement(c, ch.query);
-        const auto [program, engine] = inTurns(
+        const Timing t = inTurns(
             repeat,
             [&] {
                 ch.run(l);
@@ -157,7 +143,7 @@ void benchLists(TALLYHAWK& w, Raw& raw, int repeat, std::vector<Figure>& figures
                 const auto keys = engineKeys(raw, keySql, ch.query.params);
                 sink += raw.rows(rowSql, keys.front());
             });
-        figures.push_back({QStringLiteral("list: ") + ch.name, program, engine, 1.2});
+        figures.push_back({QStringLiteral("list: ") + ch.name, t, 1.2});
     }
 
     // ---- the searches, in the list every account shows at start-up
@@ -231,7 +217,7 @@ void benchLists(TALLYHAWK& w, Raw& raw, int repeat, std::vector<Figure>& figures
                                : se.columns.front() == u"Start"
                                    ? QVariant(format::parseDate(se.text))
                                    : QVariant(se.text);
-        const auto [program, engine] = inTurns(
+        const Timing t = inTurns(
             repeat,
             [&] {
                 se.run();
@@ -246,7 +232,7 @@ void benchLists(TALLYHAWK& w, Raw& raw, int repeat, std::vector<Figure>& figures
                 }
                 sink += keys.empty() ? 0 : raw.rows(rowSql, keys.front());
             });
-        figures.push_back({QStringLiteral("search: ") + se.name, program, engine, 1.5});
+        figures.push_back({QStringLiteral("search: ") + se.name, t, 1.5});
     }
     Q_UNUSED(sink);
 }

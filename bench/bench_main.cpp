@@ -14,6 +14,8 @@
 #include "platform/Recordset.h"
 #include "workbench/TALLYHAWK.h"
 
+#include <QLineEdit>
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -112,27 +114,12 @@ int main(int argc, char** argv) {
     const QByteArray keySql = engineSql(c, w.adoPrimaryRS()->listStatement());
     const QByteArray rowSql = engineSql(c, w.adoPrimaryRS()->rowStatement());
 
-    // 1. opening the account list and showing its first account
-    {
-        size_t sink = 0;
-        const double program = medianMs(repeat, [&] {
-            w.CloseTable();
-            w.OpenAccountList(TALLYHAWK::accountList(), LockType::Optimistic);
-            Recordset* rs = w.adoPrimaryRS();
-            for (int i = 0; i < rs->fieldCount(); ++i)
-                sink += format::display(rs->value(i)).size();
-        });
-        const double engine = medianMs(repeat, [&] {
-            const auto keys = rawKeys(keySql);
-            sink += rawRows(rowSql, keys.front());
-        });
-        figures.push_back({QStringLiteral("open account list + first account"), program, engine, 1.2});
-        Q_UNUSED(sink);
-    }
     w.FillBoxes();
 
     // 2. moving to the next account with everything that belongs to it
     {
+        const QByteArray recallSql = engineSql(c, w.recallRS()->listStatement());
+        const QByteArray today = QDate::currentDate().toString(Qt::ISODate).toUtf8();
         const auto keys = rawKeys(keySql);
         const int moves = int(std::min<size_t>(200, keys.size() - 1));
         const QByteArray notesSql = engineSql(
@@ -144,23 +131,38 @@ int main(int argc, char** argv) {
                 c, QStringLiteral("SELECT TotalBalance, [0-30], [31-60], [61-90], [91-120], "
                                   "[120+], [91+Percent] FROM %1 WHERE AccountNumber = ?")
                        .arg(QString::fromLatin1(t))));
-        const double program = medianMs(repeat, [&] {
+        const Timing t = inTurns(repeat, [&] {
             w.cmdFirst_Click();
             for (int i = 0; i < moves; ++i)
                 w.cmdNext_Click();
-        }) / (moves + 1);
-        const double engine = medianMs(repeat, [&] {
+        }, [&] {
             for (int i = 0; i <= moves; ++i) {
                 const qint64 k = keys[i];
                 rawRows(rowSql, k);
+                rawRows(recallSql, k, today.constData());
                 rawRows(notesSql, k);
                 for (const QByteArray& r : riskSql)
                     rawRows(r, k);
             }
-        }) / (moves + 1);
-        figures.push_back({QStringLiteral("next account (row, notes, risk panel)"), program, engine, 1.5});
+        });
+        figures.push_back({QStringLiteral("next account (row, recalls, notes, risk)"), t.per(moves + 1), 1.5});
     }
-    // 3. the sorts, filters and searches of the account list
+    // 3. opening the account list and showing its first account
+    {
+        size_t sink = 0;
+        const Timing t = inTurns(repeat, [&] {
+            w.CloseTable();
+            w.OpenAccountList(TALLYHAWK::accountList(), LockType::Optimistic);
+            w.FillBoxes(); // the fields show the first account
+            sink += w.txtFields[1]->text().size();
+        }, [&] {
+            const auto keys = rawKeys(keySql);
+            sink += rawRows(rowSql, keys.front());
+        });
+        figures.push_back({QStringLiteral("open account list + first account"), t, 1.2});
+        Q_UNUSED(sink);
+    }
+    // 4. the sorts, filters and searches of the account list
     benchLists(w, raw, repeat, figures);
     print(kindName, figures);
 

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QLocale>
 #include <QTime>
+#include <QtEndian>
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
@@ -640,19 +641,12 @@ protected:
         if (type != Int4Oid && type != Int8Oid && type != Int2Oid)
             throw DbError(QStringLiteral("A key list must be made of whole numbers."));
         for (int i = 0; i < rows; ++i) {
-            const unsigned char* p = reinterpret_cast<const unsigned char*>(PQgetvalue(r, i, 0));
             if (PQgetisnull(r, i, 0))
                 continue;
-            quint64 v = 0;
-            const int n = PQgetlength(r, i, 0);
-            for (int b = 0; b < n; ++b)
-                v = (v << 8) | p[b];
-            if (n == 4)
-                keys.push_back(qint32(quint32(v)));
-            else if (n == 2)
-                keys.push_back(qint16(quint16(v)));
-            else
-                keys.push_back(qint64(v));
+            const char* p = PQgetvalue(r, i, 0);
+            keys.push_back(type == Int4Oid   ? qFromBigEndian<qint32>(p)
+                           : type == Int8Oid ? qFromBigEndian<qint64>(p)
+                                             : qFromBigEndian<qint16>(p));
         }
         return keys;
     }
