@@ -116,6 +116,21 @@ int main(int argc, char** argv) {
 
     w.FillBoxes();
 
+    // 1. opening the account list and showing its first account
+    {
+        size_t sink = 0;
+        const Timing t = inTurns(repeat, [&] {
+            w.CloseTable();
+            w.OpenAccountList(TALLYHAWK::accountList(), LockType::Optimistic);
+            w.FillBoxes(); // the fields show the first account
+            sink += w.txtFields[1]->text().size();
+        }, [&] {
+            const auto keys = rawKeys(keySql);
+            sink += rawRows(rowSql, keys.front());
+        });
+        figures.push_back({QStringLiteral("open account list + first account"), t, 1.2});
+        Q_UNUSED(sink);
+    }
     // 2. moving to the next account with everything that belongs to it
     {
         const QByteArray recallSql = engineSql(c, w.recallRS()->listStatement());
@@ -147,22 +162,7 @@ int main(int argc, char** argv) {
         });
         figures.push_back({QStringLiteral("next account (row, recalls, notes, risk)"), t.per(moves + 1), 1.5});
     }
-    // 3. opening the account list and showing its first account
-    {
-        size_t sink = 0;
-        const Timing t = inTurns(repeat, [&] {
-            w.CloseTable();
-            w.OpenAccountList(TALLYHAWK::accountList(), LockType::Optimistic);
-            w.FillBoxes(); // the fields show the first account
-            sink += w.txtFields[1]->text().size();
-        }, [&] {
-            const auto keys = rawKeys(keySql);
-            sink += rawRows(rowSql, keys.front());
-        });
-        figures.push_back({QStringLiteral("open account list + first account"), t, 1.2});
-        Q_UNUSED(sink);
-    }
-    // 4. the sorts, filters and searches of the account list
+    // 3. the sorts, filters and searches of the account list
     benchLists(w, raw, repeat, figures);
     print(kindName, figures);
 

@@ -1,7 +1,6 @@
 #include "platform/Recordset.h"
 #include "platform/Dialect.h"
 
-#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -25,9 +24,21 @@ QString bareName(const QString& expr) {
     return n;
 }
 
+// A column of the table itself ("Company", "[Total Charge]"), not an expression.
 bool isPlainName(const QString& expr) {
-    static const QRegularExpression plain(QStringLiteral("^(\\w+|\\[[^\\]]+\\])$"));
-    return plain.match(expr.trimmed()).hasMatch();
+    if (expr.startsWith(u'[') && expr.endsWith(u']') && !expr.mid(1, expr.size() - 2).contains(u']'))
+        return true;
+    return !expr.isEmpty() &&
+           std::all_of(expr.begin(), expr.end(), [](QChar c) { return c.isLetterOrNumber() || c == u'_'; });
+}
+
+// Where " AS " (any case, with blanks around) stands last in a column; -1 when nowhere.
+int lastAs(const QString& col) {
+    for (int i = int(col.size()) - 4; i > 0; --i)
+        if (col[i].isSpace() && col[i + 3].isSpace() &&
+            col.mid(i + 1, 2).compare(QLatin1String("as"), Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
 }
 
 // Equality as the engine would see it for the values this layer returns.
@@ -57,22 +68,17 @@ Recordset::Recordset(Connection& c, TableQuery q, LockType lock, QObject* parent
     : QObject(parent), m_c(c), m_q(std::move(q)), m_lock(lock) {
     if (m_lock == LockType::BatchOptimistic && keyed())
         throw DbError(QStringLiteral("Batch changes need a list read whole (no key column)."));
-    static const QRegularExpression as(QStringLiteral("\\s+as\\s+"),
-                                       QRegularExpression::CaseInsensitiveOption);
     for (const QString& col : m_q.columns) {
         Column k;
-        const auto matches = as.globalMatch(col);
-        QRegularExpressionMatch last;
-        for (auto it = matches; it.hasNext();)
-            last = it.next();
-        if (last.hasMatch()) {
-            k.expr = col.left(last.capturedStart()).trimmed();
-            k.name = bareName(col.mid(last.capturedEnd()));
+        const int as = lastAs(col);
+        if (as >= 0) {
+            k.expr = col.left(as).trimmed();
+            k.name = bareName(col.mid(as + 4));
             k.plain = false;
         } else {
             k.expr = col.trimmed();
             k.name = bareName(col);
-            k.plain = isPlainName(col);
+            k.plain = isPlainName(k.expr);
         }
         m_cols.push_back(k);
         m_names << k.name;
@@ -80,9 +86,10 @@ Recordset::Recordset(Connection& c, TableQuery q, LockType lock, QObject* parent
     // the statements that read rows by their identity, made once
     m_byIdSql = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 = ?")
                     .arg(idColumn(), selectList(), m_q.table);
-    m_pageSql = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 IN (%4)")
-                    .arg(idColumn(), selectList(), m_q.table,
-                         QStringLiteral("?,").repeated(PageSize).chopped(1));
+    if (keyed())
+        m_pageSql = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 IN (%4)")
+                        .arg(idColumn(), selectList(), m_q.table,
+                             QStringLiteral("?,").repeated(PageSize).chopped(1));
     openList();
 }
 
