@@ -668,6 +668,8 @@ void TALLYHAWK::colorWatchStatus() {
     const QColor c = lblWatchStatus->text() == u"Cash Restricted" ? QColor(255, 0, 0)
                                                                   : QColor(192, 192, 192);
     for (QLabel* l : {lblWatchStatus, lblWatchReason}) {
+        if (l->palette().color(QPalette::Window) == c)
+            continue; // most moves keep the colour
         QPalette p = l->palette();
         p.setColor(QPalette::Window, c);
         l->setPalette(p);
