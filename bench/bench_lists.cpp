@@ -141,7 +141,8 @@ void benchLists(TALLYHAWK& w, Raw& raw, int repeat, std::vector<Figure>& figures
             },
             [&] {
                 const auto keys = engineKeys(raw, keySql, ch.query.params);
-                sink += raw.rows(rowSql, keys.front());
+                if (!keys.empty()) // a choice may select no account
+                    sink += raw.rows(rowSql, keys.front());
             });
         figures.push_back({QStringLiteral("list: ") + ch.name, t, 1.2});
     }
