@@ -1,4 +1,5 @@
 #include "admin/frmAddAccount.h"
+#include "platform/Ui.h"
 #include "admin/AccountAdmin.h"
 #include "platform/Clock.h"
 #include "platform/Format.h"
@@ -71,11 +72,7 @@ frmAddAccount::frmAddAccount(Connection& c, QWidget* parent) : QDialog(parent), 
     connect(cmdCancel, &QPushButton::clicked, this, &frmAddAccount::cmdCancel_Click);
     connect(cmdBack, &QPushButton::clicked, this, &frmAddAccount::cmdBack_Click);
 
-    auto label = [](const QString& text, QWidget* buddy) {
-        auto* l = new QLabel(text);
-        l->setBuddy(buddy);
-        return l;
-    };
+    const auto label = &ui::buddyLabel;
     auto* g = new QGridLayout;
     g->addWidget(label(QStringLiteral("Account:"), txtFields[0]), 0, 0);
     g->addWidget(txtFields[0], 0, 1);

@@ -1,4 +1,5 @@
 #include "admin/frmAssignCollector.h"
+#include "platform/ListMoves.h"
 #include "platform/Binding.h"
 #include "platform/Prompt.h"
 #include "platform/Recordset.h"
@@ -122,43 +123,29 @@ bool frmAssignCollector::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, e);
     auto* k = static_cast<QKeyEvent*>(e);
-    const bool ctrl =
-        (k->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier)) ==
-        Qt::ControlModifier;
     const int last = m_rs ? m_rs->recordCount() - 1 : -1;
-    switch (k->key()) {
-    case Qt::Key_Escape:
+    switch (moves::moveOf(k->key(), k->modifiers())) {
+    case moves::Move::Close:
         reject();
         return true;
-    case Qt::Key_Up:
-    case Qt::Key_PageUp:
-        if (ctrl) {
-            if (last >= 0)
-                selectRow(0);
-        } else {
-            step(-1);
-        }
+    case moves::Move::Previous:
+        step(-1);
         return true;
-    case Qt::Key_Down:
-    case Qt::Key_PageDown:
-        if (ctrl) {
-            if (last >= 0)
-                selectRow(last);
-        } else {
-            step(1);
-        }
+    case moves::Move::Next:
+        step(1);
         return true;
-    case Qt::Key_Home:
+    case moves::Move::First:
         if (last >= 0)
             selectRow(0);
         return true;
-    case Qt::Key_End:
+    case moves::Move::Last:
         if (last >= 0)
             selectRow(last);
         return true;
-    default:
-        return QDialog::eventFilter(watched, e);
+    case moves::Move::None:
+        break;
     }
+    return QDialog::eventFilter(watched, e);
 }
 
 void frmAssignCollector::cmdSetCollector_Click() {

@@ -2,7 +2,9 @@
 #include "platform/Clock.h"
 #include "platform/Prompt.h"
 #include "recalls/Contacts.h"
-#include "recalls/DataWindow.h"
+#include "platform/ListMoves.h"
+#include "platform/Ui.h"
+#include "platform/Logon.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -91,12 +93,12 @@ frmAddContacts::frmAddContacts(const QString& connectionText, const QString& acc
     connect(cmdUpdate, &QPushButton::clicked, this, &frmAddContacts::cmdUpdate_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmAddContacts::cmdCancel_Click);
     connect(cmdBack, &QPushButton::clicked, this, &frmAddContacts::cmdBack_Click);
-    using datawindow::Move;
+    using moves::Move;
     auto move = [this](Move m) {
         if (!m_rs)
             return;
         try {
-            datawindow::run(m, *m_rs);
+            moves::run(m, *m_rs);
         } catch (const DbError& e) {
             prompt().message(e.message());
         }
@@ -161,7 +163,7 @@ void frmAddContacts::Form_Load() {
     bool numeric = false;
     const qlonglong account = m_account.trimmed().toLongLong(&numeric);
     try {
-        m_own = datawindow::openOwnConnection(m_connectionText);
+        m_own = openWithLogon(m_connectionText);
         m_rs = std::make_unique<Recordset>(
             *m_own, contacts::entryTable(numeric ? QVariant(account) : QVariant()),
             LockType::Optimistic);
@@ -200,7 +202,7 @@ void frmAddContacts::showPosition() {
     if (adding())
         lblStatus->setText(QStringLiteral("Add record"));
     else
-        lblStatus->setText(m_rs ? datawindow::statusText(*m_rs) : QString());
+        lblStatus->setText(m_rs ? moves::statusText(*m_rs) : QString());
 }
 
 void frmAddContacts::cmdUpdate_Click() {
@@ -239,26 +241,21 @@ void frmAddContacts::cmdBack_Click() {
 }
 
 bool frmAddContacts::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() != QEvent::KeyPress || !watched->isWidgetType() ||
-        QApplication::activeModalWidget() != this)
+    QKeyEvent* k = ui::previewKey(watched, e, this);
+    if (!k)
         return QDialog::eventFilter(watched, e);
-    auto* w = static_cast<QWidget*>(watched);
-    QWidget* focus = QApplication::focusWidget();
-    if (w->window() != this || !(w == focus || (focus == nullptr && w == this)))
-        return QDialog::eventFilter(watched, e);
-    auto* k = static_cast<QKeyEvent*>(e);
-    const datawindow::Move m = datawindow::moveOf(k->key(), k->modifiers());
-    if (m == datawindow::Move::None)
+    const moves::Move m = moves::moveOf(k->key(), k->modifiers());
+    if (m == moves::Move::None)
         return QDialog::eventFilter(watched, e);
     if (adding())
         // while a contact is entered the window's keys do nothing; Esc must
         // not close the window either, the other keys stay with the field
-        return m == datawindow::Move::Close;
-    if (m == datawindow::Move::Close) {
+        return m == moves::Move::Close;
+    if (m == moves::Move::Close) {
         reject();
     } else if (m_rs) {
         try {
-            datawindow::run(m, *m_rs);
+            moves::run(m, *m_rs);
         } catch (const DbError& e) {
             prompt().message(e.message());
         }

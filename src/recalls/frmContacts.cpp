@@ -1,7 +1,8 @@
 #include "recalls/frmContacts.h"
 #include "platform/Prompt.h"
 #include "recalls/Contacts.h"
-#include "recalls/DataWindow.h"
+#include "platform/ListMoves.h"
+#include "platform/Logon.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -105,7 +106,7 @@ void frmContacts::Form_Activate() {
     setGridFormat();
     try {
         if (!m_own)
-            m_own = datawindow::openOwnConnection(m_connectionText);
+            m_own = openWithLogon(m_connectionText);
     } catch (const DbError& e) {
         prompt().message(QStringLiteral("The contacts cannot be shown: there is no connection to "
                                         "the database.\n") +

@@ -1,6 +1,8 @@
 #include "recalls/frmViewRecall.h"
 #include "platform/Binding.h"
 #include "platform/Format.h"
+#include "platform/Logon.h"
+#include "platform/Ui.h"
 #include "platform/Prompt.h"
 #include "recalls/Recalls.h"
 #include "recalls/frmEditRecall.h"
@@ -92,7 +94,7 @@ frmViewRecall::frmViewRecall(const QString& connectionText, Connection& shared,
     connect(cmdDelete, &QPushButton::clicked, this, &frmViewRecall::cmdDelete_Click);
     connect(cmdUpdate, &QPushButton::clicked, this, &frmViewRecall::cmdUpdate_Click);
     connect(cmdBack, &QPushButton::clicked, this, &frmViewRecall::cmdBack_Click);
-    using datawindow::Move;
+    using moves::Move;
     connect(cmdFirst, &QPushButton::clicked, this, [this] { moveTo(Move::First); });
     connect(cmdPrevious, &QPushButton::clicked, this, [this] { moveTo(Move::Previous); });
     connect(cmdNext, &QPushButton::clicked, this, [this] { moveTo(Move::Next); });
@@ -163,7 +165,7 @@ void frmViewRecall::Form_Activate() {
     const qlonglong account = lblData->text().trimmed().toLongLong(&numeric);
     try {
         if (!m_own)
-            m_own = datawindow::openOwnConnection(m_connectionText);
+            m_own = openWithLogon(m_connectionText);
         auto rs = std::make_unique<Recordset>(
             *m_own, recalls::recallsOfAccount(numeric ? QVariant(account) : QVariant()),
             LockType::Optimistic);
@@ -194,7 +196,7 @@ void frmViewRecall::setColumnWidths() {
 void frmViewRecall::showPosition() {
     if (!m_rs)
         return;
-    lblStatus->setText(datawindow::statusText(*m_rs));
+    lblStatus->setText(moves::statusText(*m_rs));
     m_syncing = true;
     const int row = m_rs->absolutePosition() - 1;
     if (row >= 0)
@@ -204,11 +206,11 @@ void frmViewRecall::showPosition() {
     m_syncing = false;
 }
 
-void frmViewRecall::moveTo(datawindow::Move m) {
+void frmViewRecall::moveTo(moves::Move m) {
     if (!m_rs)
         return;
     try {
-        datawindow::run(m, *m_rs);
+        moves::run(m, *m_rs);
     } catch (const DbError& e) {
         prompt().message(e.message());
     }
@@ -262,18 +264,13 @@ void frmViewRecall::cmdBack_Click() {
 }
 
 bool frmViewRecall::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() != QEvent::KeyPress || !watched->isWidgetType() ||
-        QApplication::activeModalWidget() != this)
+    QKeyEvent* k = ui::previewKey(watched, e, this);
+    if (!k)
         return QDialog::eventFilter(watched, e);
-    auto* w = static_cast<QWidget*>(watched);
-    QWidget* focus = QApplication::focusWidget();
-    if (w->window() != this || !(w == focus || (focus == nullptr && w == this)))
+    const moves::Move m = moves::moveOf(k->key(), k->modifiers());
+    if (m == moves::Move::None)
         return QDialog::eventFilter(watched, e);
-    auto* k = static_cast<QKeyEvent*>(e);
-    const datawindow::Move m = datawindow::moveOf(k->key(), k->modifiers());
-    if (m == datawindow::Move::None)
-        return QDialog::eventFilter(watched, e);
-    if (m == datawindow::Move::Close)
+    if (m == moves::Move::Close)
         reject();
     else
         moveTo(m);

@@ -5,7 +5,7 @@
 
 #include "platform/Database.h"
 #include "platform/Recordset.h"
-#include "recalls/DataWindow.h"
+#include "platform/ListMoves.h"
 
 #include <QDialog>
 
@@ -35,7 +35,7 @@ public:
     void cmdDelete_Click();
     void cmdUpdate_Click();
     void cmdBack_Click();
-    void moveTo(datawindow::Move m);
+    void moveTo(moves::Move m);
 
     QLabel* Label1 = nullptr; // "Account Number:"
     QLabel* lblData = nullptr;

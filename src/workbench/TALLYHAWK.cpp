@@ -3,6 +3,8 @@
 #include "core/frmSetDatabase.h"
 #include "core/frmSetRunMode.h"
 #include "platform/Format.h"
+#include "platform/ListMoves.h"
+#include "platform/Ui.h"
 #include "platform/Prompt.h"
 #include "core/Passwords.h"
 #include "core/Roles.h"
@@ -72,11 +74,7 @@ const char* const RiskHeaders[] = {"Total Balance", "0-30", "31-60", "61-90",
 
 int twips(int t) { return t / 15; }
 
-QLabel* caption(const QString& text, QWidget* buddy) {
-    auto* l = new QLabel(text);
-    l->setBuddy(buddy);
-    return l;
-}
+QLabel* caption(const QString& text, QWidget* buddy) { return ui::buddyLabel(text, buddy); }
 
 } // namespace
 
@@ -164,11 +162,7 @@ void TALLYHAWK::buildFields(QWidget* host) {
     txtFields[5]->setMaximumWidth(40);
     txtFields[16]->hide(); // LastWorked is bound but not shown
 
-    auto button = [](const QString& name, const QString& text) {
-        auto* b = new QPushButton(text);
-        b->setObjectName(name);
-        return b;
-    };
+    const auto button = &ui::button;
     cmdSearch = button(QStringLiteral("cmdSearch"), QStringLiteral("Search"));
     cmdRecall = button(QStringLiteral("cmdRecall"), QStringLiteral("Recall"));
     cmdEditRecalls = button(QStringLiteral("cmdEditRecalls"), QStringLiteral("Edit Recalls"));
@@ -707,61 +701,37 @@ void TALLYHAWK::cmdLast_Click() {
 }
 
 void TALLYHAWK::cmdPrevious_Click() {
-    move([this] {
-        if (!m_rs->bof())
-            m_rs->movePrevious();
-        if (m_rs->recordCount() > 0 && m_rs->bof()) {
-            prompt().beep();
-            m_rs->moveFirst();
-        }
-    });
+    move([this] { moves::previous(*m_rs); });
 }
 
 void TALLYHAWK::cmdNext_Click() {
-    move([this] {
-        if (!m_rs->eof())
-            m_rs->moveNext();
-        if (m_rs->recordCount() > 0 && m_rs->eof()) {
-            prompt().beep();
-            m_rs->moveLast();
-        }
-    });
+    move([this] { moves::next(*m_rs); });
 }
 
 bool TALLYHAWK::handleKey(QKeyEvent* k) {
-    const Qt::KeyboardModifiers mods =
-        k->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
-    const bool ctrlAlone = mods == Qt::ControlModifier;
-    switch (k->key()) {
-    case Qt::Key_PageUp:
-    case Qt::Key_Up:
-        ctrlAlone ? cmdFirst_Click() : cmdPrevious_Click();
-        return true;
-    case Qt::Key_PageDown:
-    case Qt::Key_Down:
-        ctrlAlone ? cmdLast_Click() : cmdNext_Click();
-        return true;
-    case Qt::Key_Home:
+    switch (moves::moveOf(k->key(), k->modifiers())) {
+    case moves::Move::First:
         cmdFirst_Click();
         return true;
-    case Qt::Key_End:
+    case moves::Move::Previous:
+        cmdPrevious_Click();
+        return true;
+    case moves::Move::Next:
+        cmdNext_Click();
+        return true;
+    case moves::Move::Last:
         cmdLast_Click();
         return true;
-    default:
+    case moves::Move::Close: // Escape does nothing here
+    case moves::Move::None:
         return false;
     }
+    return false;
 }
 
 bool TALLYHAWK::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() == QEvent::KeyPress && watched->isWidgetType()) {
-        // the key reaches the focused control first through here; it is
-        // passed on, not consumed. A key the control ignores travels on to
-        // its parents: it is seen once, at the control.
-        auto* w = static_cast<QWidget*>(watched);
-        QWidget* focus = QApplication::focusWidget();
-        if (w->window() == this && QApplication::activeModalWidget() == nullptr &&
-            (w == focus || (focus == nullptr && w == this)))
-            handleKey(static_cast<QKeyEvent*>(e));
+    if (QKeyEvent* k = ui::previewKey(watched, e, this)) {
+        handleKey(k); // seen first here, then passed on to the control
     } else if (watched == txtFields[0] && e->type() == QEvent::FocusOut) {
         bool numeric = false;
         txtFields[0]->text().trimmed().toDouble(&numeric);

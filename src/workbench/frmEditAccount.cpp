@@ -1,4 +1,5 @@
 #include "workbench/frmEditAccount.h"
+#include "platform/Ui.h"
 #include "admin/AccountAdmin.h"
 #include "platform/Format.h"
 #include "platform/Prompt.h"
@@ -44,11 +45,7 @@ frmEditAccount::frmEditAccount(Exchange& exchange, Commit commit, QWidget* paren
     connect(cmdCancel, &QPushButton::clicked, this, &frmEditAccount::reject);
     connect(cmdBack, &QPushButton::clicked, this, &frmEditAccount::reject);
 
-    auto label = [](const QString& text, QWidget* buddy) {
-        auto* l = new QLabel(text);
-        l->setBuddy(buddy);
-        return l;
-    };
+    const auto label = &ui::buddyLabel;
     auto* g = new QGridLayout;
     g->addWidget(label(QStringLiteral("Account:"), txtFields[0]), 0, 0);
     g->addWidget(txtFields[0], 0, 1);

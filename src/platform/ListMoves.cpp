@@ -1,8 +1,7 @@
-#include "recalls/DataWindow.h"
-#include "platform/Logon.h"
+#include "platform/ListMoves.h"
 #include "platform/Prompt.h"
 
-namespace th::datawindow {
+namespace th::moves {
 
 Move moveOf(int key, Qt::KeyboardModifiers modifiers) {
     const Qt::KeyboardModifiers mods =
@@ -68,8 +67,4 @@ QString statusText(const Recordset& rs) {
     return QStringLiteral("Record: ") + QString::number(rs.absolutePosition());
 }
 
-std::unique_ptr<Connection> openOwnConnection(const QString& connectionText) {
-    return openWithLogon(connectionText);
-}
-
-} // namespace th::datawindow
+} // namespace th::moves

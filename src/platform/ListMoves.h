@@ -1,16 +1,13 @@
 #pragma once
-// What the data windows of recalls and contacts share: the keys that move
-// through a list, previous and next that beep at the ends of the list, the
-// status line, and the window's own connection to the database.
+// Moving through a list as every window over a recordset does: the keys
+// that move, previous and next that beep at the ends of the list, and the
+// status line.
 
-#include "platform/Database.h"
 #include "platform/Recordset.h"
 
 #include <Qt>
 
-#include <memory>
-
-namespace th::datawindow {
+namespace th::moves {
 
 enum class Move { None, First, Previous, Next, Last, Close };
 
@@ -29,8 +26,4 @@ void run(Move m, Recordset& rs);
 // "Record: " and the position of the current row.
 QString statusText(const Recordset& rs);
 
-// A connection of the window's own, from the workbench's connection text;
-// asks for the password when the server wants one (throws DbError).
-std::unique_ptr<Connection> openOwnConnection(const QString& connectionText);
-
-} // namespace th::datawindow
+} // namespace th::moves

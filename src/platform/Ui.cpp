@@ -1,0 +1,44 @@
+#include "platform/Ui.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+namespace th::ui {
+
+QPushButton* button(const QString& objectName, const QString& caption) {
+    auto* b = new QPushButton(caption);
+    b->setObjectName(objectName);
+    return b;
+}
+
+QLabel* buddyLabel(const QString& text, QWidget* buddy) {
+    auto* l = new QLabel(text);
+    l->setBuddy(buddy);
+    return l;
+}
+
+QBoxLayout* buttonRow(std::initializer_list<QWidget*> buttons) {
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    for (QWidget* b : buttons)
+        row->addWidget(b);
+    return row;
+}
+
+QKeyEvent* previewKey(QObject* watched, QEvent* e, QWidget* window) {
+    if (e->type() != QEvent::KeyPress || !watched->isWidgetType())
+        return nullptr;
+    const QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal != window)
+        return nullptr;
+    auto* w = static_cast<QWidget*>(watched);
+    QWidget* focus = QApplication::focusWidget();
+    if (w->window() != window || !(w == focus || (focus == nullptr && w == window)))
+        return nullptr;
+    return static_cast<QKeyEvent*>(e);
+}
+
+} // namespace th::ui
