@@ -58,8 +58,10 @@ void FieldBinder::refresh() {
             }
         }
         if (auto* e = qobject_cast<QLineEdit*>(b.widget)) {
-            if (e->text() != text)
+            if (e->text() != text) {
                 e->setText(text);
+                e->setCursorPosition(0); // a long value shows its beginning
+            }
         } else if (auto* p = qobject_cast<QPlainTextEdit*>(b.widget)) {
             // the document alone: the box's cursor and scrolling start afresh anyway
             if (p->toPlainText() != text)

@@ -69,7 +69,7 @@ const std::array<FieldSpec, TALLYHAWK::FieldCount> Fields{{
 const char* const RiskTables[] = {"RiskHundredThous", "RiskFiftyThous", "RiskTenThous",
                                   "RiskOneThous"};
 const char* const RiskBands[] = {"100,000", "50,000", "10,000", "1,000"};
-const char* const RiskHeaders[] = {"Total Balance", "0-30", "31-60", "61-90",
+const char* const RiskHeaders[] = {"Total", "0-30", "31-60", "61-90",
                                    "91-120",        "120+", "91+ %"};
 
 int twips(int t) { return t / 15; }
@@ -316,8 +316,10 @@ void TALLYHAWK::buildFields(QWidget* host) {
     grdRisk->setSelectionMode(QAbstractItemView::NoSelection);
     grdRisk->setFocusPolicy(Qt::NoFocus);
     grdRisk->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    grdRisk->horizontalHeader()->setMinimumSectionSize(40);
     grdRisk->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-    grdRisk->horizontalHeader()->setMinimumSectionSize(56);
+    grdRisk->setToolTip(QStringLiteral("Total balance, open amounts by age in days, and the "
+                                       "share older than 90 days"));
     grdRisk->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grdRisk->verticalHeader()->setDefaultSectionSize(22);
     grdRisk->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -334,8 +336,9 @@ void TALLYHAWK::buildFields(QWidget* host) {
     right->addWidget(risk);
 
     auto* middle = new QHBoxLayout;
-    middle->addLayout(left, 1);
-    middle->addLayout(right, 1);
+    // the risk panel's seven amounts need the wider half
+    middle->addLayout(left, 3);
+    middle->addLayout(right, 4);
 
     // the notes
     notesModel = new ResultModel(
