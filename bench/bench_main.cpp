@@ -9,6 +9,7 @@
 // measured in a child process that only opens the workbench.
 
 #include "bench/BenchSupport.h"
+#include "platform/Memory.h"
 #include "platform/Format.h"
 #include "platform/Prompt.h"
 #include "platform/Recordset.h"
@@ -72,6 +73,7 @@ int memoryChild() {
 } // namespace
 
 int main(int argc, char** argv) {
+    th::keepFreedListMemory(); // as the program itself runs
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QStringList args = app.arguments();

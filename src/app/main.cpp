@@ -1,8 +1,10 @@
 #include "app/Application.h"
+#include "platform/Memory.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    th::keepFreedListMemory();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tallyhawk"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tally Hawk"));
