@@ -20,6 +20,15 @@ QLabel* buddyLabel(const QString& text, QWidget* buddy) {
     return l;
 }
 
+QLabel* recordStatus() {
+    auto* l = new QLabel;
+    l->setObjectName(QStringLiteral("lblStatus"));
+    l->setFrameShape(QFrame::Panel);
+    l->setFrameShadow(QFrame::Sunken);
+    l->setMinimumWidth(l->fontMetrics().horizontalAdvance(QStringLiteral("Record: 00000")) + 12);
+    return l;
+}
+
 QBoxLayout* buttonRow(std::initializer_list<QWidget*> buttons) {
     auto* row = new QHBoxLayout;
     row->addStretch();

@@ -19,6 +19,8 @@ namespace th::ui {
 QPushButton* button(const QString& objectName, const QString& caption);
 // A caption whose mnemonic moves the focus to the control it names.
 QLabel* buddyLabel(const QString& text, QWidget* buddy);
+// The sunken "Record: n" line of a window over a list, wide enough for it.
+QLabel* recordStatus();
 // The buttons at the bottom (or side) of a window, pushed to the right.
 QBoxLayout* buttonRow(std::initializer_list<QWidget*> buttons);
 

@@ -108,12 +108,7 @@ frmAddContacts::frmAddContacts(const QString& connectionText, const QString& acc
     connect(cmdNext, &QPushButton::clicked, this, [move] { move(Move::Next); });
     connect(cmdLast, &QPushButton::clicked, this, [move] { move(Move::Last); });
 
-    lblStatus = new QLabel;
-    lblStatus->setObjectName(QStringLiteral("lblStatus"));
-    lblStatus->setFrameShape(QFrame::Panel);
-    lblStatus->setFrameShadow(QFrame::Sunken);
-    lblStatus->setMinimumWidth(
-        lblStatus->fontMetrics().horizontalAdvance(QStringLiteral("Record: 00000")) + 12);
+    lblStatus = ui::recordStatus();
 
     auto* moves = new QHBoxLayout;
     moves->setSpacing(2);

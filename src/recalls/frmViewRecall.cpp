@@ -100,12 +100,7 @@ frmViewRecall::frmViewRecall(const QString& connectionText, Connection& shared,
     connect(cmdNext, &QPushButton::clicked, this, [this] { moveTo(Move::Next); });
     connect(cmdLast, &QPushButton::clicked, this, [this] { moveTo(Move::Last); });
 
-    lblStatus = new QLabel;
-    lblStatus->setObjectName(QStringLiteral("lblStatus"));
-    lblStatus->setFrameShape(QFrame::Panel);
-    lblStatus->setFrameShadow(QFrame::Sunken);
-    lblStatus->setMinimumWidth(
-        lblStatus->fontMetrics().horizontalAdvance(QStringLiteral("Record: 00000")) + 12);
+    lblStatus = ui::recordStatus();
 
     auto* head = new QHBoxLayout;
     head->addWidget(Label1);
