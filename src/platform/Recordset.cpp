@@ -1,8 +1,10 @@
 #include "platform/Recordset.h"
 #include "platform/Dialect.h"
 
+#include <QLocale>
 
 #include <algorithm>
+#include <optional>
 
 namespace th {
 
@@ -58,6 +60,72 @@ bool sameData(const QVariant& a, const QVariant& b) {
     if (a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString)
         return a.toString() == b.toString();
     return a == b;
+}
+
+// An exact number in one text form, so that "0012.50", "12.5" and the
+// floating 12.5 read alike; nullopt for what is not a plain decimal.
+std::optional<QString> decimalForm(const QVariant& v) {
+    QString t;
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return QString::number(v.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        t = QString::number(v.toDouble(), 'f', QLocale::FloatingPointShortest);
+        break;
+    default:
+        t = v.toString().trimmed();
+    }
+    QString sign;
+    if (t.startsWith(u'-') || t.startsWith(u'+')) {
+        sign = t.startsWith(u'-') ? QStringLiteral("-") : QString();
+        t.remove(0, 1);
+    }
+    const qsizetype dot = t.indexOf(u'.');
+    QString whole = dot < 0 ? t : t.left(dot);
+    QString frac = dot < 0 ? QString() : t.mid(dot + 1);
+    const auto digitsOnly = [](const QString& s) {
+        return std::all_of(s.begin(), s.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    };
+    if ((whole.isEmpty() && frac.isEmpty()) || !digitsOnly(whole) || !digitsOnly(frac))
+        return std::nullopt;
+    while (whole.size() > 1 && whole.startsWith(u'0'))
+        whole.remove(0, 1);
+    while (frac.endsWith(u'0'))
+        frac.chop(1);
+    if (whole.isEmpty())
+        whole = QStringLiteral("0");
+    if (whole == u"0" && frac.isEmpty())
+        sign.clear();
+    return sign + whole + (frac.isEmpty() ? QString() : u'.' + frac);
+}
+
+// Whether a value typed or set for a column is the value it already holds,
+// as the column's type compares them: an unchanged column is not written.
+bool sameValue(const QVariant& a, const QVariant& b, ColumnType type) {
+    if (a.isNull() || b.isNull())
+        return a.isNull() && b.isNull();
+    switch (type) {
+    case ColumnType::Integer:
+    case ColumnType::Number: {
+        const auto x = decimalForm(a), y = decimalForm(b);
+        if (x && y)
+            return *x == *y;
+        break;
+    }
+    case ColumnType::Bool:
+        return a.toBool() == b.toBool();
+    default:
+        break;
+    }
+    if (a.typeId() == b.typeId())
+        return a == b;
+    return a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString
+               ? a.toString() == b.toString()
+               : false;
 }
 
 } // namespace
@@ -404,6 +472,10 @@ void Recordset::setValue(int i, const QVariant& v) {
     checkWritable();
     if (i < 0 || i >= fieldCount())
         throw DbError(QStringLiteral("Item cannot be found: column %1.").arg(i));
+    if (!m_cols[i].plain)
+        throw DbError(QStringLiteral("The column %1 is computed from the table and cannot be "
+                                     "changed.")
+                          .arg(m_names[i]));
     if (m_edit.mode == EditMode::None) {
         requireCurrent();
         const Row& r = rowAt(m_pos);
@@ -411,13 +483,12 @@ void Recordset::setValue(int i, const QVariant& v) {
             throw DbError(QStringLiteral("This record was deleted by another user."),
                           DbError::Kind::Conflict);
         m_edit.mode = EditMode::Edit;
+        m_edit.original = r.values;
         m_edit.values = r.values;
         m_edit.changed.assign(m_cols.size(), false);
     }
-    if (sameData(m_edit.values[i], v) && m_edit.values[i].typeId() == v.typeId())
-        return;
     m_edit.values[i] = v;
-    m_edit.changed[i] = true;
+    m_edit.changed[i] = !sameValue(m_edit.original.value(i), v, fieldType(i));
 }
 
 void Recordset::setValue(const QString& name, const QVariant& v) {
@@ -433,9 +504,10 @@ void Recordset::addNew() {
         update();
     m_addReturn = m_pos;
     m_edit.mode = EditMode::Add;
-    m_edit.values = QVariantList();
+    m_edit.original = QVariantList();
     for (int i = 0; i < int(m_cols.size()); ++i)
-        m_edit.values << QVariant();
+        m_edit.original << QVariant();
+    m_edit.values = m_edit.original;
     m_edit.changed.assign(m_cols.size(), false);
     emit currentChanged();
 }
@@ -496,22 +568,22 @@ void Recordset::update() {
         appendRow(id);
         m_pos = recordCount() - 1;
         m_currentDeleted = false;
-        QVariantList values;
-        readRow(id, values);
-        mutableRow(m_pos).values = values;
+        reread(m_pos);
         emit listChanged();
         emit currentChanged();
         return;
     }
 
-    Row& r = mutableRow(m_pos);
     if (std::find(edit.changed.begin(), edit.changed.end(), true) == edit.changed.end()) {
         m_edit = {};
-        return;
+        emit currentChanged(); // shows the values as stored
+        return;                // nothing differs from the row as read: nothing is written
     }
+    const QVariant id = mutableRow(m_pos).id;
     QVariant newId;
     try {
-        writeUpdate(r.id, r.values, edit.values, edit.changed, newId);
+        // the check names the row as it was when the edit began
+        writeUpdate(id, edit.original, edit.values, edit.changed, newId);
     } catch (const DbError& e) {
         if (e.kind() == DbError::Kind::Conflict) {
             // show what the database holds now; the user's change is dropped
@@ -521,13 +593,37 @@ void Recordset::update() {
         throw;
     }
     m_edit = {};
-    Row& after = mutableRow(m_pos);
-    if (!newId.isNull() && !keyed())
-        after.id = newId;
-    QVariantList values;
-    readRow(after.id, values);
-    after.values = values;
+    if (!newId.isNull()) {
+        if (keyed())
+            rekey(m_pos, newId.toLongLong()); // the key itself was changed
+        else
+            mutableRow(m_pos).id = newId;
+    }
+    reread(m_pos);
     emit currentChanged();
+}
+
+void Recordset::reread(int position) {
+    Row& r = mutableRow(position);
+    QVariantList values;
+    if (readRow(r.id, values).isNull()) {
+        r.gone = true;
+        values.clear();
+        for (int i = 0; i < int(m_cols.size()); ++i)
+            values << QVariant();
+    }
+    r.values = values;
+}
+
+void Recordset::rekey(int position, qint64 key) {
+    if (m_keys[position] == key)
+        return;
+    m_keys[position] = key;
+    m_positions.clear();
+    const bool afterPrevious = position == 0 || m_keys[position - 1] < key;
+    const bool beforeNext = position + 1 == int(m_keys.size()) || key < m_keys[position + 1];
+    m_keysAscending = m_keysAscending && afterPrevious && beforeNext;
+    m_cache[position].id = qlonglong(key);
 }
 
 QVariant Recordset::writeInsert(const QVariantList& values, const std::vector<bool>& changed) {
@@ -555,8 +651,8 @@ void Recordset::writeUpdate(const QVariant& id, const QVariantList& original,
     QVariantList params, checkParams;
     for (int i = 0; i < int(m_cols.size()); ++i) {
         const Column& k = m_cols[i];
-        if (changed[i]) {
-            sets << (k.plain ? k.expr : m_c.dialect().quote(k.name)) + QStringLiteral(" = ?");
+        if (changed[i] && k.plain) {
+            sets << k.expr + QStringLiteral(" = ?");
             params << values[i];
         }
         if (k.plain) {
@@ -683,9 +779,9 @@ void Recordset::updateBatch() {
             if (r.state == Row::Modified) {
                 std::vector<bool> changed(m_cols.size());
                 for (size_t c = 0; c < m_cols.size(); ++c)
-                    changed[c] = !sameData(r.original[c], r.values[c]) ||
-                                 r.original[c].typeId() != r.values[c].typeId();
-                writeUpdate(r.id, r.original, r.values, changed, newIds[i]);
+                    changed[c] = !sameValue(r.original[c], r.values[c], fieldType(int(c)));
+                if (std::find(changed.begin(), changed.end(), true) != changed.end())
+                    writeUpdate(r.id, r.original, r.values, changed, newIds[i]);
             } else if (r.state == Row::Added) {
                 newIds[i] = writeInsert(r.values, std::vector<bool>(m_cols.size(), true));
             }
@@ -701,9 +797,7 @@ void Recordset::updateBatch() {
             continue;
         if (!newIds[i].isNull())
             r.id = newIds[i];
-        QVariantList values;
-        readRow(r.id, values);
-        r.values = values;
+        reread(int(i));
         r.original.clear();
         r.state = Row::Clean;
     }

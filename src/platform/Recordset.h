@@ -82,7 +82,10 @@ public:
 
     // ---- editing
     EditMode editMode() const { return m_edit.mode; }
-    // Changes a value of the current row (starts editing it).
+    // Changes a value of the current row (starts editing it). A value equal
+    // to the one read (as the column's type compares: 1250.5 and "1250.50"
+    // are one amount) leaves the column unchanged; only changed columns are
+    // written. Columns read through an expression cannot be changed.
     void setValue(int i, const QVariant& v);
     void setValue(const QString& name, const QVariant& v);
     // Starts a new row; it is written by update().
@@ -135,8 +138,9 @@ private:
     };
     struct Edit {
         EditMode mode = EditMode::None;
+        QVariantList original; // the row as read when the edit began (null for a new row)
         QVariantList values;
-        std::vector<bool> changed;
+        std::vector<bool> changed; // differs from the original
     };
 
     bool keyed() const { return !m_q.key.isEmpty(); }
@@ -150,6 +154,11 @@ private:
     void go(int position); // writes a pending edit, then moves
     void checkWritable() const;
     QVariant readRow(const QVariant& id, QVariantList& values) const;
+    // Reads the row at the position again under its identity; a row that is
+    // no longer there is marked gone.
+    void reread(int position);
+    // A keyed row's key was written anew: the list knows it by the new key.
+    void rekey(int position, qint64 key);
     void writeUpdate(const QVariant& id, const QVariantList& original, const QVariantList& values,
                      const std::vector<bool>& changed, QVariant& newId);
     QVariant writeInsert(const QVariantList& values, const std::vector<bool>& changed);

@@ -284,6 +284,68 @@ private slots:
         }
     }
 
+    // A value equal to the one read, in whatever text form, changes nothing
+    // and writes nothing; a column read through an expression cannot be
+    // written at all, so every column written is one the check covers.
+    void unchangedValuesAreNotWritten_data() { test::addKinds(); }
+    void unchangedValuesAreNotWritten() {
+        TH_OPEN_DB(db, false);
+        makePeople(db.conn());
+        auto other = db.openAnother();
+        Recordset rs(db.conn(), people(), LockType::Optimistic);
+        rs.setAbsolutePosition(2); // Amount 100.25
+        QCOMPARE(rs.value(QStringLiteral("Name")).toString(), QStringLiteral("alice"));
+        // the row changed elsewhere: an unchanged write must not touch it
+        other->exec(QStringLiteral("UPDATE People SET Name = 'theirs' WHERE Id = 2"));
+        for (const QVariant& same :
+             {QVariant(QStringLiteral("100.25")), QVariant(QStringLiteral(" 100.250 ")),
+              QVariant(QStringLiteral("0100.25")), QVariant(100.25)}) {
+            rs.setValue(QStringLiteral("Amount"), same);
+            rs.setValue(QStringLiteral("Id"), QStringLiteral("2"));
+            rs.setValue(QStringLiteral("Born"), QDate(1991, 1, 2));
+            rs.update(); // nothing to write: no conflict
+        }
+        QCOMPARE(other->scalar(QStringLiteral("SELECT Name FROM People WHERE Id = 2")).toString(),
+                 QStringLiteral("theirs"));
+        // changed and changed back within one edit: nothing written either
+        rs.setValue(QStringLiteral("Amount"), QStringLiteral("5"));
+        rs.setValue(QStringLiteral("Amount"), QStringLiteral("100.25"));
+        rs.update();
+
+        TableQuery shown = people();
+        shown.columns[2] = QStringLiteral("Amount * 2 AS Doubled");
+        Recordset computed(db.conn(), shown, LockType::Optimistic);
+        QVERIFY_THROWS_EXCEPTION(DbError, computed.setValue(QStringLiteral("Doubled"), 1));
+        QCOMPARE(computed.editMode(), Recordset::EditMode::None);
+    }
+
+    // The key of a keyed list changed through the list: the row is known
+    // under its new key, and further edits go to it.
+    void keyChange_data() { test::addKinds(); }
+    void keyChange() {
+        TH_OPEN_DB(db, false);
+        makePeople(db.conn());
+        Recordset rs(db.conn(), people(), LockType::Optimistic);
+        rs.setAbsolutePosition(2);
+        rs.setValue(QStringLiteral("Id"), 42);
+        rs.update();
+        QCOMPARE(rs.value(QStringLiteral("Id")).toLongLong(), 42LL);
+        QCOMPARE(rs.value(QStringLiteral("Name")).toString(), QStringLiteral("alice"));
+        rs.setValue(QStringLiteral("Name"), QStringLiteral("Alice"));
+        rs.update();
+        QCOMPARE(
+            db.conn().scalar(QStringLiteral("SELECT Name FROM People WHERE Id = 42")).toString(),
+            QStringLiteral("Alice"));
+        QVERIFY(db.conn().scalar(QStringLiteral("SELECT 1 FROM People WHERE Id = 2")).isNull());
+        // found under the new key, and not under the old one
+        rs.moveFirst();
+        rs.setBookmark(QVariant(qlonglong(42)));
+        QCOMPARE(rs.absolutePosition(), 2);
+        QVERIFY_THROWS_EXCEPTION(DbError, rs.setBookmark(QVariant(qlonglong(2))));
+        QVERIFY(rs.find(QStringLiteral("Name"), QStringLiteral("Dave")));
+        QCOMPARE(rs.absolutePosition(), 4);
+    }
+
     void batch_data() { test::addKinds(); }
     void batch() {
         TH_OPEN_DB(db, false);
