@@ -86,7 +86,7 @@ size_t showCurrent(TALLYHAWK& w) {
 void benchLists(TALLYHAWK& w, Raw& raw, int repeat, std::vector<Figure>& figures) {
     Session& s = w.session();
     Connection& c = *s.connection;
-    const AccountLists lists(c.dialect(), !s.UseMicrosoftAccess);
+    const AccountLists lists(!s.UseMicrosoftAccess);
     size_t sink = 0;
 
     // ---- the choices: each reopens the list and shows its first account
@@ -96,7 +96,7 @@ void benchLists(TALLYHAWK& w, Raw& raw, int repeat, std::vector<Figure>& figures
     const QString collector = collectors.value(collectors.size() / 2);
     struct Choice {
         QString name;
-        TableQuery query;
+        AccountList list;
         std::function<void(WorkbenchLists&)> run;
     };
     const auto withKeyword = [&s](const QString& keyword, const QString& value,
@@ -131,8 +131,8 @@ void benchLists(TALLYHAWK& w, Raw& raw, int repeat, std::vector<Figure>& figures
     for (const Choice& ch : choices) {
         WorkbenchLists l(w);
         const QByteArray keySql =
-            engineSql(c, QStringLiteral("SELECT Account FROM Account") + tail(ch.query));
-        const QByteArray rowSql = rowStatement(c, ch.query);
+            engineSql(c, QStringLiteral("SELECT Account FROM Account") + tail(ch.list.query));
+        const QByteArray rowSql = rowStatement(c, ch.list.query);
         const Timing t = inTurns(
             repeat,
             [&] {
@@ -140,7 +140,7 @@ void benchLists(TALLYHAWK& w, Raw& raw, int repeat, std::vector<Figure>& figures
                 sink += showCurrent(w);
             },
             [&] {
-                const auto keys = engineKeys(raw, keySql, ch.query.params);
+                const auto keys = engineKeys(raw, keySql, ch.list.query.params);
                 if (!keys.empty()) // a choice may select no account
                     sink += raw.rows(rowSql, keys.front());
             });
@@ -207,7 +207,7 @@ void benchLists(TALLYHAWK& w, Raw& raw, int repeat, std::vector<Figure>& figures
                             [&l, street2] { l.FindAddress(street2); }});
     }
 
-    const TableQuery q = AccountLists::localAll();
+    const TableQuery q = AccountLists::localAll().query;
     const QByteArray rowSql = rowStatement(c, q);
     for (const Search& se : searches) {
         std::vector<QByteArray> keySql;

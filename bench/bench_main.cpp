@@ -9,10 +9,11 @@
 // measured in a child process that only opens the workbench.
 
 #include "bench/BenchSupport.h"
-#include "platform/Memory.h"
 #include "platform/Format.h"
+#include "platform/Memory.h"
 #include "platform/Prompt.h"
 #include "platform/Recordset.h"
+#include "workbench/AccountLists.h"
 #include "workbench/TALLYHAWK.h"
 
 #include <QLineEdit>
@@ -47,7 +48,7 @@ public:
     void message(const QString& text, const QString&, Icon) override {
         fprintf(stderr, "message: %s\n", qPrintable(text));
     }
-    bool question(const QString&, const QString&) override { return false; }
+    bool question(const QString&, const QString&, Buttons) override { return false; }
     std::optional<QString> input(const QString&, const QString&, const QString&, bool) override {
         return std::nullopt;
     }
@@ -123,7 +124,7 @@ int main(int argc, char** argv) {
         size_t sink = 0;
         const Timing t = inTurns(repeat, [&] {
             w.CloseTable();
-            w.OpenAccountList(TALLYHAWK::accountList(), LockType::Optimistic);
+            w.OpenAccountList(AccountLists::localAll());
             w.FillBoxes(); // the fields show the first account
             sink += w.txtFields[1]->text().size();
         }, [&] {

@@ -21,15 +21,21 @@ function(th_executable name)
   target_link_libraries(${name} PRIVATE ${A_DEPS})
 endfunction()
 
-# th_test(name SOURCES ... DEPS ...): a Qt Test executable registered with CTest.
-# Runs offscreen; every test gets a short time-out.
+# th_test(name SOURCES ... DEPS ... [LOCALES ...]): a Qt Test executable
+# registered with CTest. Runs offscreen; every test gets a short time-out.
+# Each of LOCALES (e.g. de_DE.UTF-8) runs it once more as the system locale.
 function(th_test name)
-  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS;LOCALES" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_compile_options(${name} PRIVATE ${TALLYHAWK_WARNINGS})
   target_link_libraries(${name} PRIVATE Qt6::Test testsupport ${A_DEPS})
+  set(env "QT_QPA_PLATFORM=offscreen;TALLYHAWK_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
   add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES
-    TIMEOUT 240
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TALLYHAWK_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  set_tests_properties(${name} PROPERTIES TIMEOUT 240 ENVIRONMENT "${env}")
+  foreach(locale IN LISTS A_LOCALES)
+    string(REGEX REPLACE "[.].*" "" short "${locale}")
+    add_test(NAME ${name}_${short} COMMAND ${name})
+    set_tests_properties(${name}_${short} PROPERTIES TIMEOUT 240
+      ENVIRONMENT "${env};LC_ALL=${locale};LANG=${locale}")
+  endforeach()
 endfunction()

@@ -28,8 +28,7 @@ frmEditCollector::frmEditCollector(Connection& c, Exchange& exchange,
     } catch (const DbError& e) {
         prompt().message(e.message(), windowTitle(), Prompt::Icon::Critical);
     }
-    const int at = cboCollectors->findText(lblCollector->text());
-    cboCollectors->setCurrentIndex(at >= 0 ? at : (cboCollectors->count() > 0 ? 0 : -1));
+    showCollectorOf(accountCollector);
 
     cmdUpdate = new QPushButton(QStringLiteral("Update"));
     cmdUpdate->setObjectName(QStringLiteral("cmdUpdate"));
@@ -51,6 +50,20 @@ frmEditCollector::frmEditCollector(Connection& c, Exchange& exchange,
     auto* l = new QVBoxLayout(this);
     l->addLayout(row);
     l->addLayout(buttons);
+}
+
+void frmEditCollector::showCollectorOf(const QString& accountCollector) {
+    const QString own = accountCollector.trimmed();
+    lblCollector->setText(own);
+    // an entry offered for an earlier account only goes again
+    if (const int earlier = cboCollectors->findData(true); earlier >= 0)
+        cboCollectors->removeItem(earlier);
+    int at = cboCollectors->findText(own, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    if (at < 0 && !own.isEmpty()) {
+        cboCollectors->insertItem(0, own, true);
+        at = 0;
+    }
+    cboCollectors->setCurrentIndex(at >= 0 ? at : (cboCollectors->count() > 0 ? 0 : -1));
 }
 
 void frmEditCollector::reject() {

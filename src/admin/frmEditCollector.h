@@ -23,6 +23,11 @@ public:
     frmEditCollector(Connection& c, Exchange& exchange, const QString& accountCollector,
                      QWidget* parent = nullptr);
 
+    // Shows the account's own collector: an identifier the list does not
+    // hold (imported, or in another letter case) is offered as it is, so
+    // that "Update" keeps it; an account without one shows the first entry.
+    void showCollectorOf(const QString& accountCollector);
+
     QComboBox* cboCollectors = nullptr;
     QLabel* lblCollector = nullptr; // the account's collector (not shown)
     QPushButton* cmdUpdate = nullptr;

@@ -64,6 +64,9 @@ bool Application::startWorkbench() {
 }
 
 void Application::exit() {
+    // what was typed on the account is written first; the user may stay
+    if (m_workbench && !m_workbench->writePendingOrAsk())
+        return;
     auto* bye = new frmThankYou;
     bye->setAttribute(Qt::WA_DeleteOnClose);
     bye->show();

@@ -24,9 +24,13 @@ bool admits(const QString& tag, const QString& role) {
     return false;
 }
 
+bool mayEdit(const QString& tag, const QString& role) {
+    return admits(tag, role) || canonical(role) == Administrator;
+}
+
 bool mayRun(const QString& menuRole, const QString& currentRole) {
-    return canonical(currentRole) == Administrator ||
-           canonical(currentRole) == canonical(menuRole);
+    const QString role = canonical(currentRole), menu = canonical(menuRole);
+    return role == Administrator || role == menu || (role == Supervisor && menu == Collector);
 }
 
 } // namespace th::roles

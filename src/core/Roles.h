@@ -21,8 +21,13 @@ QString canonical(const QString& role);
 // "collector"; "Supervisor" does not admit "Super").
 bool admits(const QString& tag, const QString& role);
 
-// A command kept in a role's menu may be run by that role; the
-// administrator, who may show every menu, may run them all.
+// A field may be changed by a role its list admits; the administrator may
+// change every field.
+bool mayEdit(const QString& tag, const QString& role);
+
+// A command kept in a role's menu may be run by that role; a supervisor
+// also runs the collector's commands, and the administrator, who may show
+// every menu, runs them all.
 bool mayRun(const QString& menuRole, const QString& currentRole);
 
 } // namespace th::roles

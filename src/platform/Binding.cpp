@@ -19,21 +19,21 @@ void FieldBinder::setRecordset(Recordset* rs) {
     refresh();
 }
 
-void FieldBinder::bind(QLineEdit* box, const QString& column) {
-    m_bound.push_back({box, column});
+void FieldBinder::bind(QLineEdit* box, const QString& column, Formatter form) {
+    m_bound.push_back({box, column, form ? form : &format::display});
     connect(box, &QLineEdit::textChanged, this, [this, box](const QString& t) { push(box, t); });
     refresh();
 }
 
 void FieldBinder::bind(QPlainTextEdit* box, const QString& column) {
-    m_bound.push_back({box, column});
+    m_bound.push_back({box, column, &format::display});
     connect(box, &QPlainTextEdit::textChanged, this,
             [this, box] { push(box, box->toPlainText()); });
     refresh();
 }
 
 void FieldBinder::bind(QLabel* label, const QString& column) {
-    m_bound.push_back({label, column});
+    m_bound.push_back({label, column, &format::display});
     refresh();
 }
 
@@ -52,7 +52,7 @@ void FieldBinder::refresh() {
         QString text;
         if (m_rs && m_rs->hasCurrent()) {
             try {
-                text = format::display(m_rs->value(b.column));
+                text = b.form(m_rs->value(b.column));
             } catch (const DbError&) {
                 text.clear();
             }
@@ -81,7 +81,7 @@ void FieldBinder::push(QWidget* w, const QString& text) {
             continue;
         try {
             const int i = m_rs->fieldIndex(b.column);
-            if (format::display(m_rs->value(i)) != text)
+            if (b.form(m_rs->value(i)) != text)
                 m_rs->setValue(i, format::fromDisplay(text, m_rs->fieldType(i)));
         } catch (const DbError& e) {
             emit failed(e.message());

@@ -19,6 +19,9 @@ class QWidget;
 
 namespace th {
 
+// How a control or a grid cell shows a value (format::display unless set).
+using Formatter = QString (*)(const QVariant&);
+
 class FieldBinder : public QObject {
     Q_OBJECT
 public:
@@ -28,7 +31,10 @@ public:
     void setRecordset(Recordset* rs);
     Recordset* recordset() const { return m_rs; }
 
-    void bind(QLineEdit* box, const QString& column);
+    // The box shows the column's value in the given form; what is typed is
+    // read back by the column's type, and a text equal to what the box showed
+    // changes nothing.
+    void bind(QLineEdit* box, const QString& column, Formatter form = nullptr);
     void bind(QPlainTextEdit* box, const QString& column);
     void bind(QLabel* label, const QString& column); // shows only
     void clearBindings();
@@ -44,6 +50,7 @@ private:
     struct Bound {
         QPointer<QWidget> widget;
         QString column;
+        Formatter form;
     };
     void push(QWidget* w, const QString& text);
 
@@ -74,7 +81,6 @@ private:
 class ResultModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    using Formatter = QString (*)(const QVariant&);
     ResultModel(const QStringList& columnTitles, QObject* parent = nullptr);
     void setRowTitles(const QStringList& titles) { m_rowTitles = titles; }
     // How a column shows its values (format::display when not set).

@@ -66,12 +66,8 @@ QString noteStampOf(const QVariant& v) {
 
 QString shortDate(const QDate& d) { return d.toString(QStringLiteral("MM/dd/yy")); }
 
-QString systemShortDate(const QDate& d) {
-    const QLocale l = QLocale::system();
-    // The C locale's short form has a two-digit year; take the US form then.
-    if (l.language() == QLocale::C || l.language() == QLocale::AnyLanguage)
-        return d.toString(QStringLiteral("M/d/yyyy"));
-    return l.toString(d, QLocale::ShortFormat);
+QString dayText(const QDate& d) {
+    return QStringLiteral("%1/%2/%3").arg(d.month()).arg(d.day()).arg(d.year());
 }
 
 QString clockTime(const QTime& t) {
@@ -118,14 +114,13 @@ QString display(const QVariant& v) {
         return {};
     switch (v.typeId()) {
     case QMetaType::QDate:
-        return systemShortDate(v.toDate());
+        return dayText(v.toDate());
     case QMetaType::QTime:
         return clockTime(v.toTime());
     case QMetaType::QDateTime: {
         const QDateTime dt = v.toDateTime();
-        return dt.time() == QTime(0, 0) ? systemShortDate(dt.date())
-                                        : systemShortDate(dt.date()) + u' ' +
-                                              clockTime(dt.time());
+        return dt.time() == QTime(0, 0) ? dayText(dt.date())
+                                        : dayText(dt.date()) + u' ' + clockTime(dt.time());
     }
     case QMetaType::Double:
     case QMetaType::Float:
@@ -135,6 +130,11 @@ QString display(const QVariant& v) {
     default:
         return v.toString();
     }
+}
+
+QString paddedAmount(const QVariant& v) {
+    const std::optional<Money> m = Money::fromValue(v);
+    return m ? m->toString().rightJustified(8) : display(v);
 }
 
 QVariant fromDisplay(const QString& text, ColumnType type) {

@@ -51,8 +51,10 @@ QString noteStamp(const QDateTime& t);
 QString noteStampOf(const QVariant& v);
 // "mm/dd/yy"
 QString shortDate(const QDate& d);
-// The system's short date form, e.g. "8/27/2004".
-QString systemShortDate(const QDate& d);
+// The short date form the program shows, e.g. "8/27/2004": month, day and
+// year, the same under every system locale, so that what is shown reads
+// back as the same day.
+QString dayText(const QDate& d);
 // "h:mm AM", e.g. "9:00 AM", "12:30 PM".
 QString clockTime(const QTime& t);
 
@@ -62,9 +64,13 @@ QDate parseDate(const QString& text);
 // Reads "h:mm AM", "h:mm a", "hh:mm" or "hh:mm:ss".
 QTime parseTime(const QString& text);
 
-// A database value as a field shows it: dates in the system's short form,
+// A database value as a field shows it: dates in the short form above,
 // numbers as stored, text unchanged, null as empty.
 QString display(const QVariant& v);
+// An amount as a text of at least eight places with two decimals,
+// right-aligned ("  1250.50"); a larger amount takes the room it needs.
+// What is not an amount shows as display() shows it.
+QString paddedAmount(const QVariant& v);
 // Text typed into a field turned into a value of the column's type; empty
 // text is null for everything but text columns. Text that does not read as
 // the type is passed on unchanged for the database to judge.

@@ -43,9 +43,12 @@ void WidgetPrompt::message(const QString& text, const QString& title, Icon icon)
     box.exec();
 }
 
-bool WidgetPrompt::question(const QString& text, const QString& title) {
-    return QMessageBox::question(QApplication::activeWindow(), titleOr(title), text,
-                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+bool WidgetPrompt::question(const QString& text, const QString& title, Buttons buttons) {
+    const bool ok = buttons == Buttons::OkCancel;
+    const QMessageBox::StandardButton yes = ok ? QMessageBox::Ok : QMessageBox::Yes;
+    const QMessageBox::StandardButton no = ok ? QMessageBox::Cancel : QMessageBox::No;
+    return QMessageBox::question(QApplication::activeWindow(), titleOr(title), text, yes | no) ==
+           yes;
 }
 
 std::optional<QString> WidgetPrompt::input(const QString& label, const QString& title,

@@ -12,13 +12,16 @@ namespace th {
 class Prompt {
 public:
     enum class Icon { None, Information, Warning, Critical, Question };
+    enum class Buttons { YesNo, OkCancel };
     virtual ~Prompt() = default;
 
     // A message with an OK button. An empty title shows the program's name.
     virtual void message(const QString& text, const QString& title = {},
                          Icon icon = Icon::None) = 0;
-    // A Yes/No question; true for Yes.
-    virtual bool question(const QString& text, const QString& title = {}) = 0;
+    // A question answered Yes or No (or OK or Cancel); true for Yes (OK).
+    // Escape and the close box answer No (Cancel).
+    virtual bool question(const QString& text, const QString& title = {},
+                          Buttons buttons = Buttons::YesNo) = 0;
     // A line of text; nullopt when cancelled. A secret is not echoed.
     virtual std::optional<QString> input(const QString& label, const QString& title = {},
                                          const QString& initial = {}, bool secret = false) = 0;
@@ -36,7 +39,7 @@ void setPrompt(Prompt* p);
 class WidgetPrompt : public Prompt {
 public:
     void message(const QString& text, const QString& title, Icon icon) override;
-    bool question(const QString& text, const QString& title) override;
+    bool question(const QString& text, const QString& title, Buttons buttons) override;
     std::optional<QString> input(const QString& label, const QString& title,
                                  const QString& initial, bool secret) override;
     void beep() override;

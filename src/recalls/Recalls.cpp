@@ -99,7 +99,7 @@ Snooze snooze(const QDate& day, const QTime& time) {
         s.time = QTime(0, 0);
         s.report = QStringLiteral("Was: ") + withBlank(h) + QStringLiteral("  now set to: ") +
                    withBlank(0);
-        s.newText = QStringLiteral("0:00 on ") + format::systemShortDate(s.day);
+        s.newText = QStringLiteral("0:00 on ") + format::dayText(s.day);
     }
     return s;
 }

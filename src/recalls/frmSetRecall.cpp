@@ -38,6 +38,7 @@ frmSetRecall::frmSetRecall(Exchange& exchange, const QString& account, QWidget* 
     DTPicker1 = new QDateEdit;
     DTPicker1->setObjectName(QStringLiteral("DTPicker1"));
     DTPicker1->setCalendarPopup(true);
+    DTPicker1->setDisplayFormat(QStringLiteral("M/d/yyyy")); // the same under every locale
     Label3->setBuddy(DTPicker1);
     Label1 = new QLabel(QStringLiteral("Time"));
     Label1->setObjectName(QStringLiteral("Label1"));

@@ -1,5 +1,4 @@
 #include "workbench/AccountLists.h"
-#include "platform/Dialect.h"
 #include "workbench/TALLYHAWK.h"
 
 #include <cmath>
@@ -40,81 +39,73 @@ QStringList upperList(Connection& c, const QString& sql) {
 
 } // namespace
 
-AccountLists::AccountLists(const Dialect& dialect, bool serverKind)
-    : m_dialect(dialect), m_server(serverKind) {}
+AccountLists::AccountLists(bool serverKind) : m_server(serverKind) {}
 
-TableQuery AccountLists::list(bool textBalance) const {
-    TableQuery q = TALLYHAWK::accountList();
-    if (textBalance) {
-        for (QString& c : q.columns)
-            if (c.compare(u"Balance", Qt::CaseInsensitive) == 0)
-                c = m_dialect.numberText(QStringLiteral("Balance"), 8, 2) +
-                    QStringLiteral(" AS Balance");
-    }
-    return q;
+AccountList AccountLists::list(bool textBalance) const {
+    return {TALLYHAWK::accountList(), textBalance};
 }
 
-TableQuery AccountLists::localAll() {
-    return TALLYHAWK::accountList();
+AccountList AccountLists::localAll() {
+    return {TALLYHAWK::accountList(), false};
 }
 
-TableQuery AccountLists::all() const {
+AccountList AccountLists::all() const {
     return list(m_server);
 }
 
-TableQuery AccountLists::numericSort() const {
-    TableQuery q = list(m_server);
-    q.orderBy = QStringLiteral("Account");
-    return q;
+AccountList AccountLists::numericSort() const {
+    AccountList l = list(m_server);
+    l.query.orderBy = QStringLiteral("Account");
+    return l;
 }
 
-TableQuery AccountLists::alphaSort() const {
-    TableQuery q = list(m_server);
-    q.orderBy = QStringLiteral("Company");
-    return q;
+AccountList AccountLists::alphaSort() const {
+    AccountList l = list(m_server);
+    l.query.orderBy = QStringLiteral("Company");
+    return l;
 }
 
-TableQuery AccountLists::highToLowBalance() const {
-    TableQuery q = list(m_server);
-    q.orderBy = QStringLiteral("Balance DESC");
-    return q;
+AccountList AccountLists::highToLowBalance() const {
+    AccountList l = list(m_server);
+    l.query.orderBy = QStringLiteral("Balance DESC");
+    return l;
 }
 
-TableQuery AccountLists::oldestDate() const {
-    TableQuery q = list(m_server);
-    q.where = QStringLiteral("LastWorked IS NOT NULL");
-    q.orderBy = QStringLiteral("LastWorked");
-    return q;
+AccountList AccountLists::oldestDate() const {
+    AccountList l = list(m_server);
+    l.query.where = QStringLiteral("LastWorked IS NOT NULL");
+    l.query.orderBy = QStringLiteral("LastWorked");
+    return l;
 }
 
-TableQuery AccountLists::portfolio(const QString& com) const {
+AccountList AccountLists::portfolio(const QString& com) const {
     const bool allBut03 = com == lists::AllButQxcout03;
-    TableQuery q = list(allBut03 && m_server);
-    q.where = allBut03 ? QStringLiteral("COM <> ?") : QStringLiteral("COM = ?");
-    q.params = {allBut03 ? lists::Qxcout03 : com};
-    q.orderBy = QStringLiteral("Account");
-    return q;
+    AccountList l = list(allBut03 && m_server);
+    l.query.where = allBut03 ? QStringLiteral("COM <> ?") : QStringLiteral("COM = ?");
+    l.query.params = {allBut03 ? lists::Qxcout03 : com};
+    l.query.orderBy = QStringLiteral("Account");
+    return l;
 }
 
-TableQuery AccountLists::collector(const QString& colid) const {
-    TableQuery q = list(false);
-    q.where = QStringLiteral("Collector = ?");
-    q.params = {colid};
-    q.orderBy = QStringLiteral("Account");
-    return q;
+AccountList AccountLists::collector(const QString& colid) const {
+    AccountList l = list(false);
+    l.query.where = QStringLiteral("Collector = ?");
+    l.query.params = {colid};
+    l.query.orderBy = QStringLiteral("Account");
+    return l;
 }
 
-std::optional<TableQuery> AccountLists::timeZone(const QString& zone) const {
+std::optional<AccountList> AccountLists::timeZone(const QString& zone) const {
     const QStringList states = statesOf(zone);
     if (states.isEmpty())
         return std::nullopt;
-    TableQuery q = list(false);
-    q.where = QStringLiteral("STATE IN (%1)")
-                  .arg(QStringLiteral("?,").repeated(states.size()).chopped(1));
+    AccountList l = list(false);
+    l.query.where = QStringLiteral("STATE IN (%1)")
+                        .arg(QStringLiteral("?,").repeated(states.size()).chopped(1));
     for (const QString& s : states)
-        q.params << s;
-    q.orderBy = QStringLiteral("Account");
-    return q;
+        l.query.params << s;
+    l.query.orderBy = QStringLiteral("Account");
+    return l;
 }
 
 const QStringList& AccountLists::timeZones() {

@@ -15,8 +15,6 @@
 
 namespace th {
 
-class Dialect;
-
 namespace lists {
 // Panel 2 texts of the choices that have a fixed name; a portfolio, a
 // collector or a time zone is named by itself.
@@ -39,26 +37,34 @@ inline const QString KeyBalance = QStringLiteral("balance");
 inline const QString KeyOldestNote = QStringLiteral("oldest note");
 } // namespace lists
 
+// A choice of accounts: the statement that reads them, and how the list
+// shows Balance. Every list reads Balance as stored, so that an edit is
+// checked against it and writes it as a number.
+struct AccountList {
+    TableQuery query;
+    // On the server kind the sorted lists show Balance as a text of eight
+    // places with two decimals, right-aligned (format::paddedAmount).
+    bool balanceAsText = false;
+};
+
 class AccountLists {
 public:
-    // On the server kind the sorted lists read Balance as a text of eight
-    // places with two decimals, right-aligned.
-    AccountLists(const Dialect& dialect, bool serverKind);
+    explicit AccountLists(bool serverKind);
 
-    TableQuery all() const;              // every account, in the table's order
-    TableQuery numericSort() const;      // by account number
-    TableQuery alphaSort() const;        // by company
-    TableQuery highToLowBalance() const; // largest balance first
-    TableQuery oldestDate() const;       // worked accounts, longest unworked first
+    AccountList all() const;              // every account, in the table's order
+    AccountList numericSort() const;      // by account number
+    AccountList alphaSort() const;        // by company
+    AccountList highToLowBalance() const; // largest balance first
+    AccountList oldestDate() const;       // worked accounts, longest unworked first
     // One portfolio by account number; QXCOUT15 stands for every portfolio
     // but QXCOUT03.
-    TableQuery portfolio(const QString& com) const;
-    TableQuery collector(const QString& colid) const;
+    AccountList portfolio(const QString& com) const;
+    AccountList collector(const QString& colid) const;
     // The accounts of the zone's states by account number; nullopt for a
     // name outside the zone table.
-    std::optional<TableQuery> timeZone(const QString& zone) const;
+    std::optional<AccountList> timeZone(const QString& zone) const;
     // The list every failure returns to: all accounts, Balance as stored.
-    static TableQuery localAll();
+    static AccountList localAll();
 
     // The zone names in the order they are offered, and a zone's states.
     static const QStringList& timeZones();
@@ -72,9 +78,8 @@ public:
     static QStringList portfolios(Connection& c);
 
 private:
-    TableQuery list(bool textBalance) const;
+    AccountList list(bool textBalance) const;
 
-    const Dialect& m_dialect;
     bool m_server;
 };
 

@@ -51,10 +51,7 @@ frmCodes::frmCodes(Exchange& exchange, QWidget* parent) : QDialog(parent), m_x(e
     auto* cancel = new QPushButton(QStringLiteral("&Cancel"));
     cancel->setObjectName(QStringLiteral("cmdCancel"));
     connect(ok, &QPushButton::clicked, this, &frmCodes::cmdOK);
-    connect(cancel, &QPushButton::clicked, this, [this] {
-        m_x.status.clear();
-        reject();
-    });
+    connect(cancel, &QPushButton::clicked, this, &frmCodes::reject);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(ok);
@@ -70,6 +67,12 @@ void frmCodes::cmdOK() {
     const QListWidgetItem* item = lstCodes->currentItem();
     m_x.value[0] = item && item->isSelected() ? item->text() : QString();
     accept();
+}
+
+void frmCodes::reject() {
+    // "&Cancel", Escape and the close box alike: no note
+    m_x.status.clear();
+    QDialog::reject();
 }
 
 bool frmCodes::eventFilter(QObject* o, QEvent* e) {
@@ -193,7 +196,9 @@ bool frmNotes::load() {
 int frmNotes::exec() {
     if (!load())
         return QDialog::Rejected; // closed at once, as "&Back" would
-    showMaximized();
+    // maximised when exec() shows it: a window shown before exec() would not
+    // become modal
+    setWindowState(windowState() | Qt::WindowMaximized);
     return QDialog::exec();
 }
 

@@ -27,6 +27,7 @@ public:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
+    void reject() override;
 
 private:
     void cmdOK();

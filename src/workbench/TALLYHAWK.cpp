@@ -1,16 +1,17 @@
 #include "workbench/TALLYHAWK.h"
+#include "core/Passwords.h"
+#include "core/Roles.h"
 #include "core/frmOptions.h"
 #include "core/frmSetDatabase.h"
 #include "core/frmSetRunMode.h"
-#include "platform/Format.h"
-#include "platform/ListMoves.h"
-#include "platform/Ui.h"
-#include "platform/Prompt.h"
-#include "core/Passwords.h"
-#include "core/Roles.h"
 #include "core/frmUsers.h"
 #include "platform/Clock.h"
+#include "platform/Format.h"
+#include "platform/ListMoves.h"
+#include "platform/Prompt.h"
+#include "platform/Ui.h"
 #include "utilities/frmAbout.h"
+#include "workbench/AccountLists.h"
 #include "workbench/NoteWindows.h"
 #include "workbench/frmChooseDirectory.h"
 #include "workbench/frmHelp.h"
@@ -151,7 +152,6 @@ void TALLYHAWK::buildFields(QWidget* host) {
         e->setEnabled(false);
         txtFields[i] = e;
     }
-    txtFields[0]->installEventFilter(this);
     // the fields are disabled but must stay legible
     for (QLineEdit* e : txtFields) {
         QPalette p = e->palette();
@@ -619,7 +619,7 @@ void TALLYHAWK::OpenTable() {
     Session& s = *m_session;
     s.DBConnection = s.GetConnectionString();
     s.OpenConnection();
-    OpenAccountList(accountList(), LockType::Optimistic);
+    OpenAccountList(AccountLists::localAll());
     setFilterPanel(QStringLiteral("ALL"));
 }
 
@@ -633,8 +633,9 @@ TableQuery TALLYHAWK::accountList() {
     return q;
 }
 
-void TALLYHAWK::OpenAccountList(const TableQuery& q, LockType lock) {
-    m_rs = std::make_unique<Recordset>(*m_session->connection, q, lock);
+void TALLYHAWK::OpenAccountList(const AccountList& list) {
+    m_rs = std::make_unique<Recordset>(*m_session->connection, list.query, LockType::Optimistic);
+    m_balanceAsText = list.balanceAsText;
 }
 
 void TALLYHAWK::CloseTable() {
@@ -646,7 +647,8 @@ void TALLYHAWK::CloseTable() {
 void TALLYHAWK::FillBoxes() {
     m_binder->clearBindings();
     for (int i = 0; i < FieldCount; ++i)
-        m_binder->bind(txtFields[i], QString::fromLatin1(Fields[i].column));
+        m_binder->bind(txtFields[i], QString::fromLatin1(Fields[i].column),
+                       i == 15 && m_balanceAsText ? &format::paddedAmount : nullptr);
     m_binder->bind(txtMessageNote, QStringLiteral("QXNotes"));
     m_binder->bind(lblWatchStatus, QStringLiteral("WatchStatus"));
     m_binder->bind(lblWatchReason, QStringLiteral("WatchReason"));
@@ -684,7 +686,7 @@ void TALLYHAWK::LoadAllData() {
 // ---------------------------------------------------------------- moving
 
 void TALLYHAWK::move(const std::function<void()>& step) {
-    if (!m_rs)
+    if (!m_rs || refusedWhileEditing())
         return;
     try {
         step();
@@ -753,6 +755,11 @@ void TALLYHAWK::changeEvent(QEvent* e) {
 }
 
 void TALLYHAWK::closeEvent(QCloseEvent* e) {
+    // leaving the program leaves the account: what was typed is written first
+    if (!writePendingOrAsk()) {
+        e->ignore();
+        return;
+    }
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
     QMainWindow::closeEvent(e);
@@ -816,6 +823,7 @@ void TALLYHAWK::RefreshRisk() {
 
 void TALLYHAWK::cmdAddNote_Click() {
     Exchange& x = m_session->exchange;
+    x.clear(); // no code or text of an earlier dialog is taken for this note
     {
         frmCodes codes(x, this);
         codes.exec();
@@ -883,8 +891,10 @@ void TALLYHAWK::ShowRoleMenus() {
     const bool admin = role == roles::Administrator;
     const QStringList menus{QStringLiteral("mnuCollector"), QStringLiteral("mnuSupervisor"),
                             QStringLiteral("mnuBookKeeper"), QStringLiteral("mnuAdministrator")};
+    // a supervisor also works the collector's list, field edits and searches
     for (int i = 0; i < menus.size(); ++i)
-        menu(menus[i])->menuAction()->setVisible(admin || roles::all()[i] == role);
+        menu(menus[i])->menuAction()->setVisible(admin || roles::all()[i] == role ||
+                                                 (i == 0 && role == roles::Supervisor));
     // the modes belong to the administrator, who starts in the testing mode
     menu(QStringLiteral("mnuSecurity"))->menuAction()->setVisible(admin);
     for (QAction* a : menu(QStringLiteral("mnuSecurity"))->actions())
@@ -921,7 +931,7 @@ void TALLYHAWK::enterMode(const QString& modeItem) {
 void TALLYHAWK::ToggleText(bool flag) {
     const QString role = m_session->currentRole;
     for (QLineEdit* e : txtFields)
-        if (roles::admits(e->property("Tag").toString(), role))
+        if (roles::mayEdit(e->property("Tag").toString(), role))
             e->setEnabled(flag);
     // the notes going to Vantrel are always open for typing
     if (flag && roles::admits(txtMessageNote->property("Tag").toString(), role))
@@ -930,6 +940,37 @@ void TALLYHAWK::ToggleText(bool flag) {
     cmdCancelEdit->setVisible(flag);
     for (QPushButton* b : {cmdFirst, cmdPrevious, cmdNext, cmdLast})
         b->setVisible(!flag);
+}
+
+bool TALLYHAWK::editing() const {
+    return !cmdSave->isHidden();
+}
+
+bool TALLYHAWK::refusedWhileEditing() {
+    if (!editing())
+        return false;
+    prompt().beep(); // Save or Cancel first
+    return true;
+}
+
+bool TALLYHAWK::writePendingOrAsk() {
+    if (!m_rs || m_rs->editMode() == Recordset::EditMode::None)
+        return true;
+    const QString account = accountText();
+    try {
+        m_rs->update();
+        return true;
+    } catch (const DbError& e) {
+        prompt().message(e.message());
+    }
+    if (!prompt().question(QStringLiteral("The changes to account %1 were not saved. Leave "
+                                          "without them?")
+                               .arg(account),
+                           windowTitle()))
+        return false;
+    if (m_rs->editMode() != Recordset::EditMode::None)
+        m_rs->cancelUpdate();
+    return true;
 }
 
 void TALLYHAWK::cmdSave_Click() {

@@ -22,6 +22,8 @@ class QTimer;
 
 namespace th {
 
+struct AccountList;
+
 class TALLYHAWK : public QMainWindow {
     Q_OBJECT
 public:
@@ -50,7 +52,7 @@ public:
     // Opens the shared connection and the list of every account.
     void OpenTable();
     // Opens the account list anew on the shared connection (filters, sorts).
-    void OpenAccountList(const TableQuery& q, LockType lock);
+    void OpenAccountList(const AccountList& list);
     void CloseTable();
     void FillBoxes();
     void LoadAllData();
@@ -115,6 +117,14 @@ public:
     bool allowed(const QString& menuRole);
     void cmdSave_Click();
     void cmdCancelEdit_Click();
+    // The editing state: the fields are open and Save or Cancel ends it.
+    bool editing() const;
+    // While editing, a command that would leave the account is refused with
+    // a beep; true then.
+    bool refusedWhileEditing();
+    // Writes what was typed on the current account; when that fails, says
+    // so and asks whether to go on without it. False: stay.
+    bool writePendingOrAsk();
     // Commits the account edit window's fields (0 to 16) into the current
     // row; returns "error" when that failed, an empty text otherwise.
     QString Update_Record(const QStringList& editFields);
@@ -178,6 +188,7 @@ private:
     std::unique_ptr<Recordset> m_rs;
     std::unique_ptr<Recordset> m_recalls;
     FieldBinder* m_binder = nullptr;
+    bool m_balanceAsText = false; // the open list shows Balance as padded text
 };
 
 } // namespace th

@@ -7,7 +7,9 @@
 #include "admin/frmEditCollector.h"
 #include "core/Roles.h"
 #include "platform/Prompt.h"
+#include "workbench/AccountLists.h"
 #include "workbench/TALLYHAWK.h"
+#include "workbench/WorkbenchLists.h"
 #include "workbench/frmCashRestrict.h"
 #include "workbench/frmEditAccount.h"
 #include "workbench/frmEditFields.h"
@@ -41,11 +43,9 @@ const std::vector<int>& itemFields(int item) {
 }
 
 // A field edit changes a field only when the field's role list admits the
-// current role; the administrator, who may run every command, may change
-// every field.
+// current role; the administrator may change every field.
 bool mayChange(const QLineEdit* field, const QString& role) {
-    return roles::admits(field->property("Tag").toString(), role) ||
-           roles::mayRun(roles::Administrator, role);
+    return roles::mayEdit(field->property("Tag").toString(), role);
 }
 
 // Writes what was typed on the current account before the list is read
@@ -80,7 +80,8 @@ void showAccount(Recordset& rs, qlonglong account, bool orLast) {
 // ---------------------------------------------------------------- field edits
 
 void TALLYHAWK::sbmEditFields_Click(int index) {
-    if (index < 0 || index > 4 || !m_rs || !m_rs->hasCurrent() || !m_session->connection)
+    if (index < 0 || index > 4 || !m_rs || !m_rs->hasCurrent() || !m_session->connection ||
+        refusedWhileEditing())
         return;
     Exchange& x = m_session->exchange;
     const QString role = m_session->currentRole;
@@ -120,6 +121,8 @@ void TALLYHAWK::sbmEditFields_Click(int index) {
         auto* w = findChild<frmEditCollector*>();
         if (!w)
             w = new frmEditCollector(*m_session->connection, x, txtFields[10]->text(), this);
+        else
+            w->showCollectorOf(txtFields[10]->text()); // never another account's choice
         w->exec();
         values << w->cboCollectors->currentText();
         if (x.value[0] == u"Cancel")
@@ -138,6 +141,8 @@ void TALLYHAWK::sbmEditFields_Click(int index) {
         auto* w = findChild<frmEditStatus*>();
         if (!w)
             w = new frmEditStatus(x, txtFields[14]->text(), this);
+        else
+            w->showStatus(txtFields[14]->text()); // never another account's choice
         w->exec();
         values << w->cboStatus->currentText();
         if (x.value[0] == u"Cancel")
@@ -174,9 +179,10 @@ void TALLYHAWK::sbmEditFields_Click(int index) {
 // ---------------------------------------------------------------- restriction
 
 void TALLYHAWK::cmdRestrict_Click() {
-    if (!m_rs || !m_rs->hasCurrent())
+    if (!m_rs || !m_rs->hasCurrent() || refusedWhileEditing())
         return;
     Exchange& x = m_session->exchange;
+    x.clear();
     try {
         const bool restricted = m_rs->value(QStringLiteral("WatchStatus")).toString() == Restricted;
         QString reason = QStringLiteral(" ");
@@ -203,7 +209,7 @@ void TALLYHAWK::cmdRestrict_Click() {
 // ---------------------------------------------------------------- accounts
 
 void TALLYHAWK::mnuAddAccount_Click() {
-    if (!m_rs || !m_session->connection)
+    if (!m_rs || !m_session->connection || refusedWhileEditing())
         return;
     // kept while only hidden ("&Cancel"), so that what was typed stays
     auto* w = findChild<frmAddAccount*>();
@@ -223,10 +229,10 @@ void TALLYHAWK::mnuAddAccount_Click() {
 }
 
 void TALLYHAWK::mnuEditAccount_Click() {
-    if (!m_rs || !m_rs->hasCurrent())
+    if (!m_rs || !m_rs->hasCurrent() || refusedWhileEditing())
         return;
     Exchange& x = m_session->exchange;
-    x.value[0].clear();
+    x.clear();
     const QString before = accountText().trimmed();
     frmEditAccount w(
         x, [this](const QStringList& fields) { return Update_Record(fields); }, this);
@@ -249,9 +255,10 @@ void TALLYHAWK::mnuEditAccount_Click() {
 }
 
 void TALLYHAWK::mnuDeleteAccount_Click() {
-    if (!m_rs || !m_rs->hasCurrent())
+    if (!m_rs || !m_rs->hasCurrent() || refusedWhileEditing())
         return;
-    if (!prompt().question(QStringLiteral("Delete this account?")))
+    if (!prompt().question(QStringLiteral("Delete this account?"), QString(),
+                           Prompt::Buttons::OkCancel))
         return;
     try {
         // only the account row: its notes, recalls and contacts stay
@@ -262,18 +269,11 @@ void TALLYHAWK::mnuDeleteAccount_Click() {
         prompt().message(QStringLiteral("Deleted"));
     } catch (const DbError& e) {
         prompt().message(e.message());
-        // back to every account
+        // back to every account, as the filter "ALL" does
         Exchange& x = m_session->exchange;
-        x.status = QStringLiteral("filter");
-        x.value[0] = QStringLiteral("ALL");
-        try {
-            CloseTable();
-            OpenAccountList(accountList(), LockType::Optimistic);
-            FillBoxes();
-            setFilterPanel(QStringLiteral("ALL"));
-        } catch (const DbError& again) {
-            prompt().message(again.message());
-        }
+        x.status = lists::KeyFilter;
+        x.value[0] = lists::All;
+        WorkbenchLists(*this).SetFilter(lists::All);
         LoadAllData();
     }
 }
@@ -288,10 +288,10 @@ void TALLYHAWK::mnuAddCollector_Click() {
 }
 
 void TALLYHAWK::mnuAssignAccounts_Click() {
-    if (!m_rs || !m_session->connection)
+    if (!m_rs || !m_session->connection || refusedWhileEditing())
         return;
     Exchange& x = m_session->exchange;
-    x.status.clear();
+    x.clear();
     {
         frmAssignCollector w(*m_session->connection, x, this);
         w.lblAccount->setText(accountText());

@@ -1,7 +1,6 @@
 // The workbench's filters, sort orders and search.
 
 #include "workbench/WorkbenchLists.h"
-#include "platform/Dialect.h"
 #include "platform/Format.h"
 #include "platform/Prompt.h"
 #include "workbench/AccountLists.h"
@@ -15,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QSignalBlocker>
+#include <QTimer>
 
 namespace th {
 
@@ -26,13 +26,31 @@ QStringList collectorChoices(TALLYHAWK& w) {
     if (!s.connection)
         return {};
     try {
-        return AccountLists(s.connection->dialect(), !s.UseMicrosoftAccess)
-            .collectors(*s.connection);
+        return AccountLists(!s.UseMicrosoftAccess).collectors(*s.connection);
     } catch (const DbError& e) {
         prompt().message(e.message());
         return {};
     }
 }
+
+// Stops a timer for the life of the object and starts it again if it ran.
+class TimerHold {
+public:
+    explicit TimerHold(QTimer* t) : m_t(t), m_ran(t && t->isActive()) {
+        if (m_ran)
+            m_t->stop();
+    }
+    ~TimerHold() {
+        if (m_ran)
+            m_t->start();
+    }
+    TimerHold(const TimerHold&) = delete;
+    TimerHold& operator=(const TimerHold&) = delete;
+
+private:
+    QTimer* m_t;
+    bool m_ran;
+};
 
 // The collector filter window; true when a collector was chosen.
 bool chooseCollector(TALLYHAWK& w) {
@@ -45,6 +63,8 @@ bool chooseCollector(TALLYHAWK& w) {
 // ---------------------------------------------------------------- commands
 
 void TALLYHAWK::mnuFilter_Click() {
+    if (refusedWhileEditing())
+        return;
     Exchange& x = session().exchange;
     int outcome = QDialog::Rejected;
     do {
@@ -62,6 +82,8 @@ void TALLYHAWK::mnuFilter_Click() {
 }
 
 void TALLYHAWK::mnuChangeCollector_Click() {
+    if (refusedWhileEditing())
+        return;
     Exchange& x = session().exchange;
     x.status.clear();
     {
@@ -79,6 +101,8 @@ void TALLYHAWK::mnuChangeCollector_Click() {
 }
 
 void TALLYHAWK::mniPortfolio_Click() {
+    if (refusedWhileEditing())
+        return;
     Exchange& x = session().exchange;
     x.status = lists::KeyFilter;
     QString choice;
@@ -95,6 +119,8 @@ void TALLYHAWK::mniPortfolio_Click() {
 }
 
 void TALLYHAWK::cmdSearch_Click() {
+    if (refusedWhileEditing())
+        return;
     {
         frmSearchBy f(session().exchange, this);
         f.exec();
@@ -109,10 +135,10 @@ WorkbenchLists::WorkbenchLists(TALLYHAWK& w) : m_w(w) {}
 
 AccountLists WorkbenchLists::choices() const {
     const Session& s = m_w.session();
-    return AccountLists(s.connection->dialect(), !s.UseMicrosoftAccess);
+    return AccountLists(!s.UseMicrosoftAccess);
 }
 
-void WorkbenchLists::reopen(const TableQuery& q, const QString& panel) {
+void WorkbenchLists::reopen(const AccountList& list, const QString& panel) {
     // the account left behind keeps what was typed into its fields
     if (Recordset* rs = m_w.adoPrimaryRS(); rs && rs->editMode() != Recordset::EditMode::None) {
         try {
@@ -121,8 +147,9 @@ void WorkbenchLists::reopen(const TableQuery& q, const QString& panel) {
             prompt().message(e.message());
         }
     }
+    const TimerHold hold(m_w.Timer1);
     m_w.CloseTable();
-    m_w.OpenAccountList(q, LockType::Optimistic);
+    m_w.OpenAccountList(list);
     m_w.setFilterPanel(panel);
     QCoreApplication::processEvents();
     m_w.FillBoxes();
@@ -145,7 +172,7 @@ void WorkbenchLists::SetFilter(const QString& choice) {
         return;
     const QString keyword = m_w.session().exchange.status;
     const AccountLists l = choices();
-    std::optional<TableQuery> q;
+    std::optional<AccountList> q;
     if (choice == lists::All)
         q = l.all();
     else if (choice == lists::AllButQxcout03 || keyword == lists::KeyFilter)
@@ -166,9 +193,9 @@ void WorkbenchLists::SetFilter(const QString& choice) {
     }
 }
 
-void WorkbenchLists::sort(const TableQuery& q, const QString& panel) {
+void WorkbenchLists::sort(const AccountList& list, const QString& panel) {
     try {
-        reopen(q, panel);
+        reopen(list, panel);
     } catch (const DbError& e) {
         if (e.kind() == DbError::Kind::NoCurrentRow)
             return; // no account at all: the empty list, named
@@ -208,7 +235,7 @@ void WorkbenchLists::OldestDate() {
 void WorkbenchLists::TimeZoneFilter(const QString& zone) {
     if (!m_w.session().connection)
         return;
-    const std::optional<TableQuery> q = choices().timeZone(zone);
+    const std::optional<AccountList> q = choices().timeZone(zone);
     if (!q)
         return;
     try {

@@ -15,7 +15,7 @@ namespace th {
 
 class AccountLists;
 class TALLYHAWK;
-struct TableQuery;
+struct AccountList;
 
 class WorkbenchLists {
 public:
@@ -53,10 +53,12 @@ private:
     AccountLists choices() const;
     // Closes the list, opens the statement, names it, binds and shows the
     // first account. Throws DbError (NoCurrentRow for an empty list).
-    void reopen(const TableQuery& q, const QString& panel);
+    // The reminder timer is held meanwhile: no reminder opens while the
+    // fields are unbound.
+    void reopen(const AccountList& list, const QString& panel);
     // Runs a sort; an empty table leaves the empty list, other failures
     // return to all accounts.
-    void sort(const TableQuery& q, const QString& panel);
+    void sort(const AccountList& list, const QString& panel);
     // Shows the entry window of the kind; false when it left no value.
     bool enter(const QString& kind);
     // The value as the column compares it.

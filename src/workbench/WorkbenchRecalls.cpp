@@ -86,8 +86,8 @@ void TALLYHAWK::SaveRecallData() {
     }
     prompt().message(QStringLiteral("Recall set for account ") + accountText() +
                      QStringLiteral(" by Collector ") + m_session->userName.toUpper() +
-                     QStringLiteral(" on ") + format::systemShortDate(slot.day) +
-                     QStringLiteral(" at ") + x.value[1]);
+                     QStringLiteral(" on ") + format::dayText(slot.day) + QStringLiteral(" at ") +
+                     x.value[1]);
     LoadRecallData();
 }
 

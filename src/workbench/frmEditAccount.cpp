@@ -6,6 +6,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -33,6 +34,8 @@ frmEditAccount::frmEditAccount(Exchange& exchange, Commit commit, QWidget* paren
     txtFields[10]->setMaxLength(3);
     // a start typed is checked when the box is left
     connect(txtFields[11], &QLineEdit::editingFinished, this, [this] { checkStart(); });
+    connect(txtFields[11], &QLineEdit::textEdited, this, [this] { m_startRefused = false; });
+    txtFields[11]->installEventFilter(this);
 
     cmdUpdate = new QPushButton(QStringLiteral("&Update"));
     cmdUpdate->setObjectName(QStringLiteral("cmdUpdate"));
@@ -107,8 +110,18 @@ bool frmEditAccount::checkStart() {
         return true;
     prompt().message(QStringLiteral("Must be a date such as 10/10/03"));
     txtFields[11]->clear();
+    m_startRefused = true;
     txtFields[11]->setFocus();
     return false;
+}
+
+bool frmEditAccount::eventFilter(QObject* o, QEvent* e) {
+    if (o == txtFields[11] && e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !checkStart())
+            return true; // the refusal is all this Enter does
+    }
+    return QDialog::eventFilter(o, e);
 }
 
 void frmEditAccount::cmdUpdate_Click() {
@@ -116,7 +129,8 @@ void frmEditAccount::cmdUpdate_Click() {
         refuse(txtFields[0], QStringLiteral("Account Number is numeric field only"), QString());
         return;
     }
-    // a zip or a balance may be left empty; what is typed must be a number
+    // a zip and a balance are numbers: an emptied box is refused like any
+    // other text that is not one, so a balance is never replaced by nothing
     static const QRegularExpression digits(QStringLiteral("^\\d+$"));
     const QString zip = txtFields[6]->text().trimmed();
     const QString balance = txtFields[15]->text().trimmed();
@@ -127,16 +141,22 @@ void frmEditAccount::cmdUpdate_Click() {
                QStringLiteral("The field ") + label + QStringLiteral(" is numeric only!"),
                QStringLiteral("Add Account Error"));
     };
-    if (!zip.isEmpty() && !digits.match(zip).hasMatch())
+    if (!digits.match(zip).hasMatch())
         return numeric(6, QStringLiteral("Zip"));
-    if (!balance.isEmpty() && !amount)
+    if (!amount)
         return numeric(15, QStringLiteral("Balance"));
+    if (m_startRefused) {
+        // the start was refused: the emptied box is not what is to be stored
+        prompt().message(QStringLiteral("Must be a date such as 10/10/03"));
+        txtFields[11]->setFocus();
+        return;
+    }
     if (!checkStart())
         return;
     txtFields[1]->setText(txtFields[1]->text().replace(u'\'', u'`'));
 
     QStringList values = fields();
-    values[15] = amount ? amount->toString() : QString();
+    values[15] = amount->toString();
     if (m_commit && m_commit(values) == u"error")
         return; // the message has been shown; the window stays open
     accept();

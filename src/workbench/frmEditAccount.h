@@ -38,14 +38,20 @@ public:
 protected:
     // "&Cancel", "&Back", Escape and the close box: "Cancel" in value slot 0.
     void reject() override;
+    // Enter on a start that is refused goes no further than the refusal.
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    // A start that is neither empty nor a date is refused; false then.
+    // A start that is neither empty nor a date is refused (the box is
+    // emptied); false then.
     bool checkStart();
     void refuse(QLineEdit* box, const QString& message, const QString& title);
 
     Exchange& m_x;
     Commit m_commit;
+    // The start was refused and emptied, and nothing was typed there since:
+    // "&Update" does not store the emptied box.
+    bool m_startRefused = false;
 };
 
 } // namespace th

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 namespace th {
@@ -11,9 +12,16 @@ namespace th {
 namespace {
 const QString EmptyMask = QStringLiteral("(___) ___-____");
 
-// A stored number into the mask: its digits fill the places in order, so
-// "(312) 555-0147", "312-555-0147" and "3125550147" look alike.
+// A stored number that has the mask's form is shown in the mask; any other
+// (seven digits, a leading 1, an extension) is shown as it is stored, in a
+// box without the mask, so that it is never cut to fit and written back.
 void fill(QLineEdit* box, const QString& stored) {
+    static const QRegularExpression masked(QStringLiteral("^\\(\\d{3}\\) \\d{3}-\\d{4}$"));
+    if (!stored.isEmpty() && !masked.match(stored).hasMatch()) {
+        box->setText(stored);
+        return;
+    }
+    box->setInputMask(frmEditPhone::mask());
     QString digits;
     for (QChar ch : stored)
         if (ch.isDigit())
@@ -37,10 +45,8 @@ frmEditPhone::frmEditPhone(Exchange& exchange, const QString& phone, const QStri
     mskPhone->setObjectName(QStringLiteral("mskPhone"));
     mskFax = new QLineEdit;
     mskFax->setObjectName(QStringLiteral("mskFax"));
-    for (QLineEdit* box : {mskPhone, mskFax}) {
-        box->setInputMask(mask());
+    for (QLineEdit* box : {mskPhone, mskFax})
         box->setMinimumWidth(box->fontMetrics().horizontalAdvance(EmptyMask) + 24);
-    }
     fill(mskPhone, phone);
     fill(mskFax, fax);
 
@@ -65,6 +71,8 @@ frmEditPhone::frmEditPhone(Exchange& exchange, const QString& phone, const QStri
 }
 
 QString frmEditPhone::valueOf(const QLineEdit* box) {
+    if (box->inputMask().isEmpty())
+        return box->text(); // a number kept as it was stored, or as retyped
     const QString shown = box->displayText();
     return shown == EmptyMask ? QString() : shown;
 }

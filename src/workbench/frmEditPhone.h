@@ -20,7 +20,9 @@ public:
                  QWidget* parent = nullptr);
 
     // What a box gives: empty while it shows its empty mask, otherwise the
-    // box's text with its punctuation, e.g. "(312) 555-0147".
+    // box's text with its punctuation, e.g. "(312) 555-0147". A number
+    // stored in another form is shown without the mask and given as it
+    // stands, so an untouched box gives back what was stored.
     static QString valueOf(const QLineEdit* box);
     QString phone() const { return valueOf(mskPhone); }
     QString fax() const { return valueOf(mskFax); }

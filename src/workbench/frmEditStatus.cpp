@@ -28,8 +28,7 @@ frmEditStatus::frmEditStatus(Exchange& exchange, const QString& status, QWidget*
     cboStatus->addItems(statusCodes());
     cboStatus->lineEdit()->setMaxLength(5); // as long as the account's status
     cboStatus->setMinimumContentsLength(6);
-    const QString shown = status.trimmed();
-    cboStatus->setCurrentText(shown.isEmpty() ? QStringLiteral("AD") : shown);
+    showStatus(status);
 
     cmdUpdate = new QPushButton(QStringLiteral("&Update"));
     cmdUpdate->setObjectName(QStringLiteral("cmdUpdate"));
@@ -51,6 +50,11 @@ frmEditStatus::frmEditStatus(Exchange& exchange, const QString& status, QWidget*
     auto* l = new QVBoxLayout(this);
     l->addLayout(row);
     l->addLayout(buttons);
+}
+
+void frmEditStatus::showStatus(const QString& status) {
+    const QString shown = status.trimmed();
+    cboStatus->setCurrentText(shown.isEmpty() ? QStringLiteral("AD") : shown);
 }
 
 void frmEditStatus::reject() {

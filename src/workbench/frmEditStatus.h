@@ -20,6 +20,9 @@ public:
     // Shows the account's status, or "AD" when it has none.
     frmEditStatus(Exchange& exchange, const QString& status, QWidget* parent = nullptr);
 
+    // Shows the account's status, or "AD" for an account without one.
+    void showStatus(const QString& status);
+
     QComboBox* cboStatus = nullptr;
     QPushButton* cmdUpdate = nullptr;
     QPushButton* cmdCancel = nullptr;

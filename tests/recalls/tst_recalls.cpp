@@ -14,6 +14,7 @@
 #include "support/RecordingPrompt.h"
 #include "support/WorkDir.h"
 #include "workbench/TALLYHAWK.h"
+#include "workbench/WorkbenchLists.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -332,6 +333,35 @@ private slots:
         b.w.cmdNext_Click();
         QCOMPARE(b.tick(QStringLiteral("cmdDismiss")), QStringLiteral("Call Account 20"));
         QCOMPARE(statusOf("Other"), QStringLiteral("DONE"));
+    }
+
+    // A filter reopens the account list with the fields unbound for a moment:
+    // the reminder timer waits until the list is open again.
+    void noReminderWhileTheListReopens() {
+        TestDb db(DbKind::Sqlite);
+        addAccounts(db.conn());
+        addRecall(db.conn(), 10, Today, QTime(9, 0));
+        useWorkDir(db);
+        Bench b;
+        QVERIFY(b.load());
+        b.at(9, 0);
+        b.w.Timer1->start();
+        QTest::qSleep(150); // the tick is due
+        bool raised = false;
+        {
+            OnModal script([&](QWidget* m) {
+                raised = true;
+                m->close();
+            });
+            Exchange& x = b.w.session().exchange;
+            x.status = QStringLiteral("filter");
+            x.value[0] = QStringLiteral("ALL");
+            WorkbenchLists(b.w).ApplyChoice();
+        }
+        QVERIFY(!raised);
+        QVERIFY(b.w.Timer1->isActive()); // running again afterwards
+        b.w.Timer1->stop();
+        QCOMPARE(b.w.StatusBar1[1]->text(), QStringLiteral("ALL"));
     }
 
     void closeBox_data() { addKinds(); }

@@ -18,6 +18,7 @@ public:
         QString text;
         QString title;
         Icon icon;
+        Buttons buttons = Buttons::YesNo; // questions
     };
     RecordingPrompt() { setPrompt(this); }
     ~RecordingPrompt() override { setPrompt(nullptr); }
@@ -25,8 +26,8 @@ public:
     void message(const QString& text, const QString& title, Icon icon) override {
         messages.push_back({text, title, icon});
     }
-    bool question(const QString& text, const QString& title) override {
-        questions.push_back({text, title, Icon::Question});
+    bool question(const QString& text, const QString& title, Buttons buttons) override {
+        questions.push_back({text, title, Icon::Question, buttons});
         if (answers.empty())
             return false;
         const bool a = answers.front();

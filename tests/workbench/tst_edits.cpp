@@ -282,49 +282,125 @@ private slots:
         QCOMPARE(snapshot(db.conn()), before);
     }
 
-    void listWindowsStayLoadedUntilCancelled_data() {
+    // The collector and status windows stay loaded while only hidden, but
+    // every opening shows the account's own value: "Update" never hands one
+    // account's choice to another.
+    void listWindowsShowTheAccountsOwnValue_data() {
         QTest::addColumn<int>("item");
         QTest::addColumn<QString>("list");
         QTest::addColumn<QString>("chosen");
-        QTest::addColumn<int>("other");        // the account opened next
-        QTest::addColumn<QString>("reloaded"); // what the other account shows after a cancel
+        QTest::addColumn<int>("other");     // the account opened next
+        QTest::addColumn<QString>("shown"); // what the other account shows
+        QTest::addColumn<QString>("column");
         // clang-format off
-        QTest::newRow("collector id") << 1 << "cboCollectors" << "CY" << 2 << "AB"; // none: the first
-        QTest::newRow("status") << 4 << "cboStatus" << "PIF" << 3 << "AD";
+        QTest::newRow("collector id") << 1 << "cboCollectors" << "CY" << 2 << "AB" << "Collector"; // none: the first
+        QTest::newRow("status") << 4 << "cboStatus" << "PIF" << 3 << "AD" << "Status";
         // clang-format on
     }
-    void listWindowsStayLoadedUntilCancelled() {
+    void listWindowsShowTheAccountsOwnValue() {
         QFETCH(int, item);
         QFETCH(QString, list);
         QFETCH(QString, chosen);
         QFETCH(int, other);
-        QFETCH(QString, reloaded);
+        QFETCH(QString, shown);
+        QFETCH(QString, column);
         TestDb db(DbKind::Sqlite);
         fillAccounts(db.conn());
         useWorkDir(db);
         Bench b(roles::Administrator);
         QVERIFY(b.w.Form_Load());
         QString typing;
+        QObject* window = nullptr;
         whenModal([&](QWidget* w) {
+            window = w;
             typing = type(w, {list + u'=' + chosen});
             click(w, "cmdUpdate");
         });
         b.w.sbmEditFields_Click(item);
         QVERIFY2(typing.isEmpty(), qPrintable(typing));
         b.goTo(other);
-        QString shown;
+        QString seen;
+        QObject* again = nullptr;
         whenModal([&](QWidget* w) {
-            shown = w->findChild<QComboBox*>(list)->currentText();
-            click(w, "cmdCancel");
+            again = w;
+            seen = w->findChild<QComboBox*>(list)->currentText();
+            click(w, "cmdUpdate");
         });
         b.w.sbmEditFields_Click(item);
-        QCOMPARE(shown, chosen); // as left, not the account's
+        QCOMPARE(again, window); // still the window left hidden
+        QCOMPARE(seen, shown);
+        QCOMPARE(valueOf(db.conn(), other * 10, column), shown);
+    }
+
+    // An account whose collector the list does not hold (imported, or in
+    // another letter case) keeps it through "Update".
+    void collectorOutsideTheList_data() {
+        QTest::addColumn<QString>("own");
+        QTest::newRow("unknown") << "ZZ";
+        QTest::newRow("another letter case") << "bob";
+    }
+    void collectorOutsideTheList() {
+        QFETCH(QString, own);
+        TestDb db(DbKind::Sqlite);
+        fillAccounts(db.conn());
+        db.conn().exec(QStringLiteral("UPDATE Account SET Collector = ? WHERE Account = 30"),
+                       {own});
+        useWorkDir(db);
+        Bench b(roles::Administrator);
+        QVERIFY(b.w.Form_Load());
+        b.goTo(3);
+        const auto before = snapshot(db.conn());
+        QString seen;
         whenModal([&](QWidget* w) {
-            shown = w->findChild<QComboBox*>(list)->currentText();
+            seen = w->findChild<QComboBox*>(QStringLiteral("cboCollectors"))->currentText();
+            click(w, "cmdUpdate");
+        });
+        b.w.sbmEditFields_Click(1);
+        QCOMPARE(seen, own);
+        QCOMPARE(snapshot(db.conn()), before);
+        // the next account shows its own again, and the list no longer offers it
+        b.goTo(1);
+        QStringList offered;
+        whenModal([&](QWidget* w) {
+            auto* list = w->findChild<QComboBox*>(QStringLiteral("cboCollectors"));
+            seen = list->currentText();
+            for (int i = 0; i < list->count(); ++i)
+                offered << list->itemText(i);
             click(w, "cmdCancel");
         });
-        b.w.sbmEditFields_Click(item);
-        QCOMPARE(shown, reloaded);
+        b.w.sbmEditFields_Click(1);
+        QCOMPARE(seen, QStringLiteral("AB"));
+        QCOMPARE(offered, (QStringList{"AB", "BOB", "CY"}));
+    }
+
+    // A stored number that does not fit the mask is shown as it stands and
+    // written only when its box was changed.
+    void phoneNumbersOutsideTheMask_data() { addKinds(); }
+    void phoneNumbersOutsideTheMask() {
+        TH_OPEN_DB(db);
+        fillAccounts(db.conn());
+        db.conn().exec(QStringLiteral("UPDATE Account SET Phone = '555-0100', Fax = "
+                                      "'1 (800) 555-0199 x12' WHERE Account = 10"));
+        useWorkDir(db);
+        Bench b(roles::Administrator);
+        QVERIFY(b.w.Form_Load());
+        QStringList shown;
+        whenModal([&](QWidget* w) {
+            for (const char* name : {"mskPhone", "mskFax"})
+                shown << w->findChild<QLineEdit*>(QString::fromLatin1(name))->displayText();
+            type(w, {QStringLiteral("mskFax=3125550147")}); // a masked box again once retyped
+            click(w, "cmdUpdate");
+        });
+        b.w.sbmEditFields_Click(2);
+        QCOMPARE(shown, (QStringList{"555-0100", "1 (800) 555-0199 x12"}));
+        QCOMPARE(valueOf(db.conn(), 10, QStringLiteral("Phone")), QStringLiteral("555-0100"));
+        QCOMPARE(valueOf(db.conn(), 10, QStringLiteral("Fax")), QStringLiteral("3125550147"));
+
+        // opened and updated without a change: nothing is written
+        const auto before = snapshot(db.conn());
+        whenModal([&](QWidget* w) { click(w, "cmdUpdate"); });
+        b.w.sbmEditFields_Click(2);
+        QCOMPARE(snapshot(db.conn()), before);
     }
 
     // ------------------------------------------------------------ restriction
@@ -401,8 +477,8 @@ private slots:
         QTest::newRow("balance 12.5x") << 15 << "12.5x" << "The field Balance is numeric only!" << numeric << "";
         QTest::newRow("start not a date") << 11 << "someday" << "Must be a date such as 10/10/03" << "" << "";
         QTest::newRow("balance with commas") << 15 << "1,250.00" << "" << "" << "1250.00";
-        QTest::newRow("balance empty") << 15 << "" << "" << "" << "";
-        QTest::newRow("zip empty") << 6 << "" << "" << "" << "";
+        QTest::newRow("balance emptied") << 15 << "" << "The field Balance is numeric only!" << numeric << "";
+        QTest::newRow("zip emptied") << 6 << "" << "The field Zip is numeric only!" << numeric << "";
         QTest::newRow("start as a date") << 11 << "10/10/03" << "" << "" << "10/10/03";
         QTest::newRow("apostrophe in the company") << 1 << "Harbor's Freight" << "" << "" << "Harbor`s Freight";
         // clang-format on
@@ -448,6 +524,38 @@ private slots:
             if (field != 0)
                 QCOMPARE(w.txtFields[field]->text(), QString()); // emptied for retyping
         }
+    }
+
+    // A start refused and emptied is never stored: neither by the Enter that
+    // was refused nor by a later "&Update", until a start is typed again.
+    void editAccountRefusedStart() {
+        RecordingPrompt prompt;
+        Exchange x;
+        QStringList committed;
+        frmEditAccount w(x, [&](const QStringList& f) {
+            committed << f[11];
+            return QString();
+        });
+        const char* filled[] = {"10", "Acme", "1 Main St",  "", "Chicago", "IL", "60601", "AIR", "",
+                                "",   "AB",   "10/10/2003", "", "",        "",   "100.50"};
+        for (int i = 0; i < 16; ++i)
+            if (w.txtFields[i])
+                w.txtFields[i]->setText(QString::fromLatin1(filled[i]));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.txtFields[11]->setFocus();
+        w.txtFields[11]->setText(QStringLiteral("31/31/03"));
+        QTest::keyClick(w.txtFields[11], Qt::Key_Return);
+        QCOMPARE(prompt.texts(), QStringList{"Must be a date such as 10/10/03"});
+        QCOMPARE(w.txtFields[11]->text(), QString());
+        QTest::keyClick(w.txtFields[11], Qt::Key_Return); // now on the emptied box
+        w.cmdUpdate->click();
+        QVERIFY(committed.isEmpty());
+        QVERIFY(w.isVisible());
+        QCOMPARE(prompt.messages.size(), size_t(3));
+        QTest::keyClicks(w.txtFields[11], QStringLiteral("8/27/04"));
+        w.cmdUpdate->click();
+        QCOMPARE(committed, QStringList{"8/27/04"});
     }
 
     void editAccount_data() { addKinds(); }
@@ -588,6 +696,7 @@ private slots:
         b.w.action(QStringLiteral("mnuDeleteAccount"))->trigger();
         QCOMPARE(b.prompt.questions.size(), size_t(1));
         QCOMPARE(b.prompt.questions[0].text, QStringLiteral("Delete this account?"));
+        QCOMPARE(b.prompt.questions[0].buttons, Prompt::Buttons::OkCancel);
         QVERIFY(b.prompt.messages.empty());
         QCOMPARE(b.position(), 2);
         QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM Account")).toInt(), 3);

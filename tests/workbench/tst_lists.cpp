@@ -1,5 +1,6 @@
 // The account list: filters and sort orders with their windows, and account search.
 
+#include "platform/Format.h"
 #include "support/Modal.h"
 #include "support/RecordingPrompt.h"
 #include "support/WorkDir.h"
@@ -9,6 +10,7 @@
 #include "workbench/frmChangeCollector.h"
 #include "workbench/frmChoosePortfolio.h"
 #include "workbench/frmCollectorFilter.h"
+#include "workbench/frmEditAccount.h"
 #include "workbench/frmFilters.h"
 #include "workbench/frmSearchBy.h"
 #include "workbench/frmSearchEntry.h"
@@ -69,7 +71,9 @@ void fillAccounts(Connection& c) {
 struct Bench {
     RecordingPrompt prompt;
     TALLYHAWK w;
-    Bench() { w.setLogin(QStringLiteral("Pat"), QStringLiteral("Collector")); }
+    explicit Bench(const QString& role = QStringLiteral("Collector")) {
+        w.setLogin(QStringLiteral("Pat"), role);
+    }
     Recordset& rs() const { return *w.adoPrimaryRS(); }
     Exchange& x() { return w.session().exchange; }
     QString panel() const { return w.StatusBar1[1]->text(); }
@@ -205,6 +209,94 @@ private slots:
         QCOMPARE(b.w.txtFields[15]->text(), sorted);
         b.choose(QStringLiteral("collector"), QStringLiteral("ABC"));
         QCOMPARE(b.w.txtFields[15]->text(), filtered);
+        // a balance wider than eight places shows every digit
+        b.choose(QStringLiteral("account"));
+        b.w.cmdNext_Click();
+        QCOMPARE(b.w.txtFields[15]->text().trimmed(), QStringLiteral("99999.99"));
+        db.conn().exec(
+            QStringLiteral("UPDATE Account SET Balance = 1234567890.12 WHERE Account = 10"));
+        b.choose(QStringLiteral("account"));
+        QCOMPARE(b.w.txtFields[15]->text().trimmed(), QStringLiteral("1234567890.12"));
+    }
+
+    // Whatever list is open, an edit or a deletion is checked against every
+    // column it writes: another workstation's change is never overwritten.
+    void anotherWorkstationsChangeIsKept_data() {
+        QTest::addColumn<DbKind>("kind");
+        QTest::addColumn<QString>("keyword");
+        QTest::addColumn<QString>("value");
+        for (const auto& k : Kinds) {
+            const auto row = [&k](const char* name) -> QTestData& { return kindRow(k, name); };
+            // clang-format off
+            row("all") << "filter" << "ALL";
+            row("numeric sort") << "account" << "";
+            row("alpha sort") << "company" << "";
+            row("high to low") << "balance" << "";
+            row("oldest date") << "oldest note" << "";
+            row("portfolio") << "filter" << "QXCOUT07";
+            row("all but QXCOUT03") << "filter" << "QXCOUT15";
+            row("collector") << "collector" << "XYZ";
+            row("eastern") << "time zone" << "EASTERN";
+            // clang-format on
+        }
+    }
+    void anotherWorkstationsChangeIsKept() {
+        QFETCH(QString, keyword);
+        QFETCH(QString, value);
+        TH_OPEN_DB(db);
+        fillAccounts(db.conn());
+        useWorkDir(db);
+        Bench b(QStringLiteral("Supervisor"));
+        QVERIFY(b.w.Form_Load());
+        b.choose(keyword, value);
+        b.rs().setBookmark(QVariant(qlonglong(40)));
+        QCOMPARE(b.shown(), QStringLiteral("40"));
+        auto other = db.openAnother();
+        auto stored = [&](const char* column) {
+            return format::display(
+                other->scalar(QStringLiteral("SELECT %1 FROM Account WHERE Account = 40")
+                                  .arg(QLatin1String(column))));
+        };
+
+        // "Edit Account" after the balance was changed elsewhere: refused
+        other->exec(QStringLiteral("UPDATE Account SET Balance = 777 WHERE Account = 40"));
+        whenModalOf<frmEditAccount>([](frmEditAccount* e) {
+            e->txtFields[4]->setText(QStringLiteral("Albany"));
+            e->cmdUpdate->click();
+            e->cmdCancel->click(); // a refused write leaves the window open
+        });
+        b.w.mnuEditAccount_Click();
+        QVERIFY(!b.prompt.messages.empty());
+        QCOMPARE(Money::fromValue(other->scalar(
+                     QStringLiteral("SELECT Balance FROM Account WHERE Account = 40"))),
+                 Money::fromCents(77700));
+        QCOMPARE(stored("CITY"), QString());
+
+        // "&Delete Account" of a row changed elsewhere: refused
+        b.prompt.clear();
+        other->exec(QStringLiteral("UPDATE Account SET Balance = 778 WHERE Account = 40"));
+        b.rs().setBookmark(QVariant(qlonglong(40)));
+        b.prompt.answers = {true};
+        b.w.mnuDeleteAccount_Click();
+        QVERIFY(b.prompt.texts().value(0).contains(u"another user changed it"));
+        QCOMPARE(other->scalar(QStringLiteral("SELECT count(*) FROM Account WHERE Account = 40"))
+                     .toInt(),
+                 1);
+
+        // unchanged elsewhere: the edit is stored and the balance kept to the cent
+        b.prompt.clear();
+        b.choose(keyword, value);
+        b.rs().setBookmark(QVariant(qlonglong(40)));
+        whenModalOf<frmEditAccount>([](frmEditAccount* e) {
+            e->txtFields[4]->setText(QStringLiteral("Albany"));
+            e->cmdUpdate->click();
+        });
+        b.w.mnuEditAccount_Click();
+        QVERIFY2(b.prompt.messages.empty(), qPrintable(b.prompt.texts().join(u'|')));
+        QCOMPARE(stored("CITY"), QStringLiteral("ALBANY"));
+        QCOMPARE(Money::fromValue(other->scalar(
+                     QStringLiteral("SELECT Balance FROM Account WHERE Account = 40"))),
+                 Money::fromCents(77800));
     }
 
     // Every failure ends on all accounts, panel 2 "ALL", after its message.

@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 
 using namespace th;
 using namespace th::test;
@@ -170,6 +171,46 @@ private slots:
                  QStringLiteral("theirs"));
     }
 
+    // Leaving the program leaves the account: what was typed is written, or
+    // the user is asked before it is dropped.
+    void agencyNotesAreWrittenOnClose_data() { addKinds(); }
+    void agencyNotesAreWrittenOnClose() {
+        TH_OPEN_DB(db);
+        fillAccounts(db.conn());
+        useWorkDir(db);
+        auto stored = [&](int account) {
+            return db.conn()
+                .scalar(QStringLiteral("SELECT QXNotes FROM Account WHERE Account = ?"), {account})
+                .toString();
+        };
+        {
+            Bench b;
+            QVERIFY(b.w.Form_Load());
+            b.w.show();
+            b.w.txtMessageNote->setPlainText(QStringLiteral("typed before closing"));
+            QVERIFY(b.w.close());
+            QCOMPARE(stored(10), QStringLiteral("typed before closing"));
+            QVERIFY(b.prompt.questions.empty());
+        }
+        // another workstation changed the row: told, and asked before leaving
+        Bench b;
+        QVERIFY(b.w.Form_Load());
+        b.w.show();
+        b.w.txtMessageNote->setPlainText(QStringLiteral("mine"));
+        db.openAnother()->exec(
+            QStringLiteral("UPDATE Account SET QXNotes = 'theirs' WHERE Account = 10"));
+        b.prompt.answers = {false};
+        QVERIFY(!b.w.close()); // stays open
+        QVERIFY(b.w.isVisible());
+        QCOMPARE(b.prompt.messages.size(), size_t(1));
+        QCOMPARE(b.prompt.questions.size(), size_t(1));
+        QCOMPARE(b.prompt.questions[0].text,
+                 QStringLiteral("The changes to account 10 were not saved. Leave without them?"));
+        b.w.txtMessageNote->setPlainText(QStringLiteral("mine again"));
+        QVERIFY(b.w.close()); // written this time
+        QCOMPARE(stored(10), QStringLiteral("mine again"));
+    }
+
     void notes_data() { addKinds(); }
     void notes() {
         TH_OPEN_DB(db);
@@ -247,6 +288,70 @@ private slots:
         QCOMPARE(b.noteTexts(), QStringList{"08/27/2004 3:05 p | No Responce | Pat - left a message"});
     }
 
+    // Escape and the close box on the code list cancel like "&Cancel": no
+    // text window, and no note with the code an earlier dialog left behind.
+    void codesEscapeAndCloseBox_data() {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("Escape") << true;
+        QTest::newRow("close box") << false;
+    }
+    void codesEscapeAndCloseBox() {
+        QFETCH(bool, escape);
+        TestDb db(DbKind::Sqlite);
+        fillAccounts(db.conn());
+        useWorkDir(db);
+        Bench b;
+        QVERIFY(b.w.Form_Load());
+        Exchange& x = b.w.session().exchange;
+        x.status = QStringLiteral("add note"); // as an earlier note left it
+        x.value[0] = QStringLiteral("Wrong Rate");
+        x.value[1] = QStringLiteral("earlier text");
+        bool textOpened = false;
+        whenModalOf<frmCodes>([&](frmCodes* d) {
+            d->lstCodes->setCurrentRow(3);
+            whenModalOf<frmNoteText>([&](frmNoteText* t) {
+                textOpened = true;
+                t->Text1->setText(QStringLiteral("typed"));
+                t->findChild<QPushButton*>(QStringLiteral("cmdSave"))->click();
+            });
+            if (escape)
+                QTest::keyClick(d->lstCodes, Qt::Key_Escape);
+            else
+                d->close();
+        });
+        b.w.cmdAddNote_Click();
+        QVERIFY(!textOpened);
+        QCOMPARE(db.conn().scalar(QStringLiteral("SELECT count(*) FROM Notes")).toInt(), 0);
+        QVERIFY(b.prompt.messages.empty());
+    }
+
+    // The zoom window is modal: the workbench behind it takes no input.
+    void zoomIsModal() {
+        TestDb db(DbKind::Sqlite);
+        fillAccounts(db.conn());
+        db.conn().exec(QStringLiteral("INSERT INTO Notes VALUES (10, ?, 'Wrong Rate', 'x')"),
+                       {QDateTime(QDate(2004, 8, 1), QTime(9, 0))});
+        useWorkDir(db);
+        Bench b;
+        QVERIFY(b.w.Form_Load());
+        b.w.show();
+        bool modal = false, maximised = false, seen = false;
+        QTimer::singleShot(50, [&] {
+            // found among the windows, modal or not
+            for (QWidget* t : QApplication::topLevelWidgets())
+                if (auto* z = qobject_cast<frmNotes*>(t); z && z->isVisible()) {
+                    seen = true;
+                    modal = QApplication::activeModalWidget() == z;
+                    maximised = z->windowState() & Qt::WindowMaximized;
+                    z->reject();
+                }
+        });
+        b.w.cmdZoomNotes_Click();
+        QVERIFY(seen);
+        QVERIFY(modal);
+        QVERIFY(maximised);
+    }
+
     void zoomWithoutNotes() {
         TestDb db(DbKind::Sqlite);
         fillAccounts(db.conn());
@@ -300,7 +405,9 @@ private slots:
         QTest::addColumn<QString>("role");
         QTest::addColumn<QStringList>("shown");
         QTest::newRow("Collector") << "Collector" << QStringList{"mnuCollector"};
-        QTest::newRow("Supervisor") << "Supervisor" << QStringList{"mnuSupervisor", "mnuNewAccount"};
+        // a supervisor works the collector's lists and field edits too
+        QTest::newRow("Supervisor")
+            << "Supervisor" << QStringList{"mnuCollector", "mnuSupervisor", "mnuNewAccount"};
         QTest::newRow("BookKeeper") << "BookKeeper" << QStringList{"mnuBookKeeper"};
         QTest::newRow("Administrator")
             << "Administrator"
@@ -378,6 +485,86 @@ private slots:
         b.w.cmdCancelEdit_Click();
         QCOMPARE(b.w.txtFields[4]->text(), QString());
         QVERIFY(db.conn().scalar(QStringLiteral("SELECT CITY FROM Account WHERE Account = 10")).isNull());
+    }
+
+    // While editing, nothing moves to another account: a half-typed edit is
+    // neither written nor lost until Save or Cancel.
+    void editingStateRefusesMoves() {
+        TestDb db(DbKind::Sqlite);
+        fillAccounts(db.conn());
+        useWorkDir(db);
+        Bench b;
+        QVERIFY(b.w.Form_Load());
+        b.w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&b.w));
+        b.w.EnableText();
+        b.w.txtFields[2]->setFocus();
+        b.w.txtFields[2]->setText(QStringLiteral("half typ"));
+        for (Qt::Key key : {Qt::Key_Down, Qt::Key_PageDown, Qt::Key_End, Qt::Key_Home, Qt::Key_Up})
+            QTest::keyClick(b.w.txtFields[2], key);
+        b.w.cmdNext_Click();
+        b.w.cmdLast_Click();
+        QCOMPARE(b.prompt.beeps, 7);
+        QCOMPARE(b.position(), 1);
+        QCOMPARE(b.w.txtFields[2]->text(), QStringLiteral("half typ"));
+        QCOMPARE(db.conn()
+                     .scalar(QStringLiteral("SELECT ADDRESS1 FROM Account WHERE Account = 10"))
+                     .toString(),
+                 QStringLiteral("1 Main St"));
+        b.w.cmdCancelEdit_Click();
+        QCOMPARE(b.w.txtFields[2]->text(), QStringLiteral("1 Main St"));
+        b.w.cmdNext_Click(); // the editing state is over
+        QCOMPARE(b.position(), 2);
+        QCOMPARE(db.conn()
+                     .scalar(QStringLiteral("SELECT ADDRESS1 FROM Account WHERE Account = 10"))
+                     .toString(),
+                 QStringLiteral("1 Main St"));
+    }
+
+    // "&Edit Collector Account" opens what the role may change: a supervisor
+    // every field whose list admits it, the administrator every field.
+    void editingStateOfEachRole_data() {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<QList<int>>("closed"); // fields that stay disabled
+        QTest::newRow("Collector") << "Collector" << QList<int>{0, 1, 7, 9, 10, 11, 12, 13, 15};
+        QTest::newRow("Supervisor") << "Supervisor" << QList<int>{};
+        QTest::newRow("Administrator") << "Administrator" << QList<int>{};
+    }
+    void editingStateOfEachRole() {
+        QFETCH(QString, role);
+        QFETCH(QList<int>, closed);
+        TestDb db(DbKind::Sqlite);
+        fillAccounts(db.conn());
+        useWorkDir(db);
+        Bench b(QStringLiteral("Kim"), role);
+        QVERIFY(b.w.Form_Load());
+        b.w.action(QStringLiteral("mnuEditCollectorAccount"))->trigger();
+        QVERIFY(b.prompt.messages.empty());
+        QList<int> disabled;
+        for (int i = 0; i < TALLYHAWK::FieldCount; ++i)
+            if (!b.w.txtFields[i]->isEnabled())
+                disabled << i;
+        QCOMPARE(disabled, closed);
+    }
+
+    // The account number check, and the keys, are seen once per event.
+    void accountNumberCheckOnce() {
+        TestDb db(DbKind::Sqlite);
+        fillAccounts(db.conn());
+        useWorkDir(db);
+        Bench b(QStringLiteral("Kim"), roles::Supervisor);
+        QVERIFY(b.w.Form_Load());
+        b.w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&b.w));
+        b.w.EnableText();
+        b.w.txtFields[0]->setFocus();
+        QTest::keyClick(b.w.txtFields[0], Qt::Key_Down); // refused while editing: one beep
+        QCOMPARE(b.prompt.beeps, 1);
+        b.w.txtFields[0]->setText(QStringLiteral("12A"));
+        b.w.txtFields[1]->setFocus();
+        QCoreApplication::processEvents();
+        QCOMPARE(b.prompt.texts(), QStringList{"Account number must be numeric!"});
+        b.w.cmdCancelEdit_Click();
     }
 };
 
