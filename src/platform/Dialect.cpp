@@ -76,24 +76,6 @@ QString Dialect::daysUntil(const QString& dateExpr) const {
                : QStringLiteral("CAST(julianday(?) - julianday(%1) AS INTEGER)").arg(dateExpr);
 }
 
-QString Dialect::numberText(const QString& expr, int width, int decimals) const {
-    const QString w = QString::number(width);
-    if (m_kind == DbKind::Postgres) {
-        const QString fmt = QStringLiteral("FM999999999999990") +
-                            (decimals > 0 ? u'.' + QString(decimals, u'0') : QString());
-        const QString t = QStringLiteral("to_char(round(CAST(%1 AS numeric), %2), '%3')")
-                              .arg(expr, QString::number(decimals), fmt);
-        return QStringLiteral("CASE WHEN %1 IS NULL THEN NULL WHEN length(%2) > %3 THEN "
-                              "repeat('*', %3) ELSE lpad(%2, %3) END")
-            .arg(expr, t, w);
-    }
-    const QString t = QStringLiteral("printf('%.%1f', %2)").arg(decimals).arg(expr);
-    return QStringLiteral("CASE WHEN %1 IS NULL THEN NULL WHEN length(%2) > %3 THEN "
-                          "substr('****************************************', 1, %3) "
-                          "ELSE printf('%%3s', %2) END")
-        .arg(expr, t, w);
-}
-
 QString Dialect::shortDateText(const QString& expr) const {
     return m_kind == DbKind::Postgres ? QStringLiteral("to_char(%1, 'MM/DD/YY')").arg(expr)
                                       : QStringLiteral("strftime('%m/%d/', %1) || "

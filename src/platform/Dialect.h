@@ -29,9 +29,6 @@ public:
     // Whole days from the date expression to the date bound as the parameter
     // (the clock's today): used as "<expr> ... > 30".
     QString daysUntil(const QString& dateExpr) const;
-    // A number shown as text of the given width and decimals, right-aligned,
-    // stars when it does not fit.
-    QString numberText(const QString& expr, int width, int decimals) const;
     // A date shown as "mm/dd/yy".
     QString shortDateText(const QString& expr) const;
     // Creates a table from a query (the query may carry parameters).
