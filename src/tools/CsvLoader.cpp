@@ -258,6 +258,13 @@ public:
         if (m_r.badRows.size() < size_t(CsvLoadReport::MaxListed))
             m_r.badRows.push_back({line, problem});
     }
+    void read(const CsvRecord& rec) {
+        if (!rec.latin1)
+            return;
+        ++m_r.latin1Count;
+        if (m_r.latin1Lines.size() < size_t(CsvLoadReport::MaxLatin1Listed))
+            m_r.latin1Lines.push_back(rec.line);
+    }
 
 private:
     CsvLoadReport& m_r;
@@ -282,6 +289,10 @@ CsvLoadReport loadCsv(Connection& c, const QString& table, QByteArrayView csv) {
         throw ToolError(QStringLiteral("The file is empty: it has no header row of column names."));
     if (!rec.problem.isEmpty())
         throw ToolError(QStringLiteral("The header row cannot be read: %1.").arg(rec.problem));
+
+    CsvLoadReport report;
+    Report noted(report);
+    noted.read(rec);
 
     std::vector<const ColumnSpec*> columns;
     QStringList names;  // as the database names them
@@ -308,8 +319,6 @@ CsvLoadReport loadCsv(Connection& c, const QString& table, QByteArrayView csv) {
         titles << name;
     }
 
-    CsvLoadReport report;
-    Report bad(report);
     Transaction t(c);
     const std::unique_ptr<BulkWriter> writer = BulkWriter::create(c);
     writer->beginTable(table, names);
@@ -319,6 +328,7 @@ CsvLoadReport loadCsv(Connection& c, const QString& table, QByteArrayView csv) {
     QStringList problems;
     QString problem;
     while (reader.next(rec)) {
+        noted.read(rec);
         problems.clear();
         values.clear();
         if (!rec.problem.isEmpty()) {
@@ -336,7 +346,7 @@ CsvLoadReport loadCsv(Connection& c, const QString& table, QByteArrayView csv) {
             }
         }
         if (!problems.isEmpty()) {
-            bad.bad(rec.line, problems.join(QStringLiteral("; ")));
+            noted.bad(rec.line, problems.join(QStringLiteral("; ")));
             if (writing) {
                 writer->abandon();
                 writing = false;
@@ -351,7 +361,7 @@ CsvLoadReport loadCsv(Connection& c, const QString& table, QByteArrayView csv) {
             writer->endRow();
             lines.push_back(rec.line);
         } catch (const BulkError& e) {
-            bad.bad(rec.line, e.message());
+            noted.bad(rec.line, e.message());
             writer->abandon();
             writing = false;
         }
@@ -362,7 +372,7 @@ CsvLoadReport loadCsv(Connection& c, const QString& table, QByteArrayView csv) {
         } catch (const BulkError& e) {
             if (e.row() <= 0 || e.row() > qint64(lines.size()))
                 throw;
-            bad.bad(lines[size_t(e.row() - 1)], e.message());
+            noted.bad(lines[size_t(e.row() - 1)], e.message());
             report.rowsLoaded = 0;
         }
     }

@@ -45,9 +45,13 @@ struct BadRow {
 
 struct CsvLoadReport {
     static constexpr int MaxListed = 100;
+    static constexpr int MaxLatin1Listed = 10;
     qint64 rowsLoaded = 0;
     qint64 badRowCount = 0;
     std::vector<BadRow> badRows; // the first MaxListed, by line
+    // Records that were not UTF-8 and were read as Latin-1 (the header too)
+    qint64 latin1Count = 0;
+    std::vector<qint64> latin1Lines; // the first MaxLatin1Listed
     bool ok() const { return badRowCount == 0; }
 };
 

@@ -14,7 +14,8 @@ using namespace th::tools;
 
 namespace {
 
-// "line:field|field", quoted fields in brackets; "line:!problem" for a bad record.
+// "line:field|field", quoted fields in brackets, " (Latin-1)" after a record
+// read as Latin-1; "line:!problem" for a bad record.
 QStringList readAll(const QByteArray& data) {
     QStringList out;
     CsvReader reader(data);
@@ -27,7 +28,8 @@ QStringList readAll(const QByteArray& data) {
         QStringList fields;
         for (qsizetype i = 0; i < r.fields.size(); ++i)
             fields << (r.quoted[i] ? u'[' + r.fields[i] + u']' : r.fields[i]);
-        out << QStringLiteral("%1:%2").arg(r.line).arg(fields.join(u'|'));
+        out << QStringLiteral("%1:%2%3").arg(r.line).arg(
+            fields.join(u'|'), r.latin1 ? QStringLiteral(" (Latin-1)") : QString());
     }
     return out;
 }
@@ -70,8 +72,29 @@ private slots:
                                                        "a,b\n")
                                          << QStringList{"1:a|b"};
         QTest::newRow("UTF-8") << QByteArray("Z\xC3\xBCrich,x\n") << QStringList{"1:Zürich|x"};
-        QTest::newRow("not UTF-8")
-            << QByteArray("a\xFF,b\nc\n") << QStringList{"1:!the text is not UTF-8", "2:c"};
+        // a record that is not UTF-8 is Latin-1 as a whole, its UTF-8 fields too
+        QTest::newRow("not UTF-8 at the end of a field")
+            << QByteArray("Jos\xE9,Z\xC3\xBC\nc\n") << QStringList{"1:José|ZÃ¼ (Latin-1)", "2:c"};
+        QTest::newRow("not UTF-8 in the middle") << QByteArray("Mu\xF1oz y C\xED"
+                                                               "a\n")
+                                                 << QStringList{"1:Muñoz y Cía (Latin-1)"};
+        QTest::newRow("a lone partial sequence")
+            << QByteArray("a,\xC3\n\xE2\x82\n")
+            << QStringList{"1:a|Ã (Latin-1)", "2:â\u0082 (Latin-1)"};
+        QTest::newRow("a sequence split by a comma")
+            << QByteArray("\xC3,\xBC\n") << QStringList{"1:Ã|¼ (Latin-1)"};
+        QTest::newRow("a Latin-1 record over two lines")
+            << QByteArray("\"Caf\xE9\nBar\",Stra\xDF"
+                          "e\nZ\xC3\xBC\n")
+            << QStringList{"1:[Café\nBar]|Straße (Latin-1)", "3:Zü"};
+        QTest::newRow("U+FEFF is text but for the file's byte order mark")
+            << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF"
+                          "a,\xEF\xBB\xBF"
+                          "b,\"\xEF\xBB\xBF"
+                          "c\"\n"
+                          "\xEF\xBB\xBF"
+                          "d\n")
+            << QStringList{"1:\uFEFFa|\uFEFFb|[\uFEFFc]", "2:\uFEFFd"};
         QTest::newRow("unclosed quote swallows the rest")
             << QByteArray("a,\"b\nc\n") << QStringList{"1:!a quoted field is not closed"};
         QTest::newRow("text after a closing quote")
@@ -165,6 +188,7 @@ private slots:
         const CsvLoadReport r = loadCsv(c, QStringLiteral("Account"), accounts);
         QVERIFY(r.ok());
         QCOMPARE(r.rowsLoaded, 2);
+        QCOMPARE(r.latin1Count, 0);
 
         const ResultSet rs = c.query(QStringLiteral(
             "SELECT Company, ADDRESS1, STATE, Balance, Start, WatchStatus, QXNotes, LastWorked, "
@@ -206,6 +230,43 @@ private slots:
         QCOMPARE(flags.rows[0][0], QVariant(true));
         QCOMPARE(flags.rows[0][1], QVariant(false));
         QVERIFY(flags.rows[0][2].isNull());
+    }
+
+    // Records that are not UTF-8 are stored as Latin-1 text, nothing cut, and
+    // named by the line they start on; a U+FEFF in a field is stored.
+    void latin1RecordsLoadAsRead_data() { th::test::addKinds(); }
+    void latin1RecordsLoadAsRead() {
+        TH_OPEN_DB(db);
+        Connection& c = db.conn();
+        const CsvLoadReport r = loadCsv(c, QStringLiteral("Account"),
+                                        "\xEF\xBB\xBF"
+                                        "Account,Company,ADDRESS1\n" // 1
+                                        "1,Jos\xE9,x\n"              // 2 Latin-1
+                                        "2,Z\xC3\xBCrich,\xEF\xBB\xBF"
+                                        "A\n"           // 3 UTF-8
+                                        "3,\"Caf\xE9\n" // 4 Latin-1
+                                        "Bar\",\xC3\n"  // 5
+                                        "4,Mu\xF1oz y C\xED"
+                                        "a,\n"); // 6 Latin-1
+        QVERIFY(r.ok());
+        QCOMPARE(r.rowsLoaded, 4);
+        QCOMPARE(r.latin1Count, 3);
+        QCOMPARE(r.latin1Lines, (std::vector<qint64>{2, 4, 6}));
+        const ResultSet rs =
+            c.query(QStringLiteral("SELECT Company, ADDRESS1 FROM Account ORDER BY Account"));
+        QStringList stored;
+        for (const QVariantList& row : rs.rows)
+            stored << row[0].toString() + u'|' + row[1].toString();
+        QCOMPARE(stored.size(), 4);
+        QCOMPARE(stored[0], QStringLiteral("José|x"));
+        QCOMPARE(stored[2], QStringLiteral("Café\nBar|Ã"));
+        QCOMPARE(stored[3], QStringLiteral("Muñoz y Cía|"));
+        // the U+FEFF is stored (compared in SQL, as stored)
+        QCOMPARE(c.scalar(QStringLiteral("SELECT Account FROM Account WHERE Company = ? AND "
+                                         "ADDRESS1 = ?"),
+                          {QStringLiteral("Zürich"), QStringLiteral("\uFEFFA")})
+                     .toLongLong(),
+                 2);
     }
 
     void badRowsLoadNothing_data() { th::test::addKinds(); }
