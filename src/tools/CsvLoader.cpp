@@ -5,7 +5,6 @@
 #include "tools/Csv.h"
 #include "tools/ToolError.h"
 
-#include <QFile>
 #include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
@@ -272,7 +271,7 @@ private:
 
 } // namespace
 
-CsvLoadReport loadCsv(Connection& c, const QString& table, QByteArrayView csv) {
+CsvLoadReport loadCsv(Connection& c, const QString& table, CsvSource& csv) {
     bool usable = true;
     try {
         c.dialect().checkedName(table);
@@ -384,17 +383,14 @@ CsvLoadReport loadCsv(Connection& c, const QString& table, QByteArrayView csv) {
     return report;
 }
 
+CsvLoadReport loadCsv(Connection& c, const QString& table, QByteArrayView csv) {
+    CsvBytes bytes(csv);
+    return loadCsv(c, table, bytes);
+}
+
 CsvLoadReport loadCsvFile(Connection& c, const QString& table, const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw ToolError(QStringLiteral("Cannot read %1: %2").arg(path, f.errorString()));
-    if (f.size() == 0)
-        return loadCsv(c, table, QByteArrayView());
-    if (const uchar* p = f.map(0, f.size()))
-        return loadCsv(c, table,
-                       QByteArrayView(reinterpret_cast<const char*>(p), qsizetype(f.size())));
-    const QByteArray data = f.readAll();
-    return loadCsv(c, table, data);
+    CsvFile file(path);
+    return loadCsv(c, table, file);
 }
 
 } // namespace th::tools

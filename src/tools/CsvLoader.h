@@ -4,6 +4,7 @@
 // the bad rows are reported by line and nothing is loaded.
 
 #include "platform/Database.h"
+#include "tools/Csv.h"
 
 #include <QByteArrayView>
 #include <QString>
@@ -55,8 +56,11 @@ struct CsvLoadReport {
     bool ok() const { return badRowCount == 0; }
 };
 
-// Throws ToolError for a missing table, an unusable header or an unreadable
-// file, DbError for a failing database; bad rows are in the report.
+// Throws ToolError for a missing table, an unusable header, or a file that
+// cannot be read, is not a regular file or changes while it is read; DbError
+// for a failing database. Bad rows are in the report. A load that throws
+// loads nothing.
+CsvLoadReport loadCsv(Connection& c, const QString& table, CsvSource& csv);
 CsvLoadReport loadCsv(Connection& c, const QString& table, QByteArrayView csv);
 CsvLoadReport loadCsvFile(Connection& c, const QString& table, const QString& path);
 

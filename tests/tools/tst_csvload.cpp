@@ -7,18 +7,55 @@
 #include "tools/CsvLoader.h"
 #include "tools/ToolError.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTest>
+
+#include <functional>
 
 using namespace th;
 using namespace th::tools;
 
 namespace {
 
+// Bytes handed out one at a time: every record crosses the ends of reads.
+class Trickle final : public CsvSource {
+public:
+    explicit Trickle(const QByteArray& data) : m_data(data) {}
+    qsizetype read(char* data, qsizetype) override {
+        if (m_pos == m_data.size())
+            return 0;
+        *data = m_data[m_pos++];
+        return 1;
+    }
+
+private:
+    QByteArray m_data;
+    qsizetype m_pos = 0;
+};
+
+// A file that changes just before a given read of the loader's.
+class ChangingFile final : public CsvSource {
+public:
+    ChangingFile(const QString& path, int changeBefore, std::function<void()> change)
+        : m_file(path), m_changeBefore(changeBefore), m_change(std::move(change)) {}
+    qsizetype read(char* data, qsizetype size) override {
+        if (++m_reads == m_changeBefore)
+            m_change();
+        return m_file.read(data, size);
+    }
+
+private:
+    CsvFile m_file;
+    int m_changeBefore;
+    std::function<void()> m_change;
+    int m_reads = 0;
+};
+
 // "line:field|field", quoted fields in brackets, " (Latin-1)" after a record
 // read as Latin-1; "line:!problem" for a bad record.
-QStringList readAll(const QByteArray& data) {
+QStringList readAll(CsvReader& reader) {
     QStringList out;
-    CsvReader reader(data);
     CsvRecord r;
     while (reader.next(r)) {
         if (!r.problem.isEmpty()) {
@@ -104,7 +141,11 @@ private slots:
     void reader() {
         QFETCH(QByteArray, csv);
         QFETCH(QStringList, records);
-        QCOMPARE(readAll(csv), records);
+        CsvReader whole(csv);
+        QCOMPARE(readAll(whole), records);
+        Trickle trickle(csv);
+        CsvReader pieces(trickle);
+        QCOMPARE(readAll(pieces), records);
     }
 
     void convert_data() {
@@ -323,6 +364,54 @@ private slots:
         // the connection is usable afterwards
         QVERIFY(loadCsv(c, QStringLiteral("Account"), "Account\n1\n").ok());
         QCOMPARE(count(c, QStringLiteral("Account")), 2);
+    }
+
+    // A file that changes while it is loaded is refused and nothing is loaded,
+    // though rows were already written when it changes after the first read.
+    void changedFileLoadsNothing_data() {
+        QTest::addColumn<DbKind>("kind");
+        QTest::addColumn<int>("changeBefore"); // the read before which it changes
+        QTest::addColumn<QString>("change");
+        for (const int read : {1, 2})
+            for (const char* change : {"truncated", "grown", "rewritten"})
+                addKindRows(qPrintable(QStringLiteral("%1 before read %2").arg(change).arg(read)),
+                            [&](QTestData& row) { row << read << QString::fromLatin1(change); });
+    }
+    void changedFileLoadsNothing() {
+        QFETCH(int, changeBefore);
+        QFETCH(QString, change);
+        TH_OPEN_DB(db);
+        Connection& c = db.conn();
+        c.exec(QStringLiteral("INSERT INTO Account (Account, Company) VALUES (99, 'Before')"));
+        const QString path = QDir(db.dir()).filePath(QStringLiteral("accounts.csv"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("Account,Company\n1,A\n2,B\n3,C\n");
+        f.close();
+        ChangingFile file(path, changeBefore, [&] {
+            QVERIFY(f.open(change == u"grown" ? QIODevice::Append : QIODevice::ReadWrite));
+            if (change == u"truncated") {
+                QVERIFY(f.resize(10));
+            } else if (change == u"grown") {
+                f.write("4,D\n");
+            } else { // the same size, a later time
+                f.seek(18);
+                f.write("X");
+                QVERIFY(f.setFileTime(f.fileTime(QFileDevice::FileModificationTime).addSecs(60),
+                                      QFileDevice::FileModificationTime));
+            }
+            f.close();
+        });
+        try {
+            loadCsv(c, QStringLiteral("Account"), file);
+            QFAIL("the load was not refused");
+        } catch (const ToolError& e) {
+            QCOMPARE(e.message(),
+                     path +
+                         QStringLiteral(" changed while it was being read; nothing was loaded."));
+        }
+        QCOMPARE(count(c, QStringLiteral("Account")), 1);
+        QVERIFY(loadCsv(c, QStringLiteral("Account"), "Account\n1\n").ok());
     }
 
     void refusedHeader_data() {

@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace th;
 using namespace th::tools;
 
@@ -247,6 +249,36 @@ private slots:
                  QVariant(QStringLiteral("José")));
         QCOMPARE(c->scalar(QStringLiteral("SELECT Company FROM Account WHERE Account = 99")),
                  QVariant(QStringLiteral("Zürich")));
+    }
+
+    // Only a regular file is read: a FIFO or a device is refused at once,
+    // without waiting on it or reading it to no end.
+    void specialFiles_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("FIFO") << "DIR/pipe.csv"
+                              << "a FIFO";
+        QTest::newRow("device") << "/dev/zero"
+                                << "a character device";
+        QTest::newRow("directory") << "DIR"
+                                   << "a directory";
+    }
+    void specialFiles() {
+        QFETCH(QString, file);
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        file.replace(QStringLiteral("DIR"), dir.path());
+        QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("pipe.csv"))), 0600), 0);
+        const QString db = dir.filePath(QStringLiteral("t.db"));
+        QCOMPARE(run({QStringLiteral("create"), QStringLiteral("--db"), db}).code,
+                 int(ExitSuccess));
+        const Run r = runProgram({QStringLiteral("load-csv"), QStringLiteral("--db"), db,
+                                  QStringLiteral("--table"), QStringLiteral("Account"),
+                                  QStringLiteral("--file"), file});
+        QCOMPARE(r.code, int(ExitFailure));
+        QCOMPARE(
+            r.err,
+            QStringLiteral("tallyhawk-db: %1 is not a regular file (it is %2).\n").arg(file, kind));
     }
 
     // create and sample make the PostgreSQL database the connection text names.
