@@ -5,7 +5,6 @@
 #include "tools/Csv.h"
 #include "tools/ToolError.h"
 
-#include <QFile>
 #include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
@@ -258,6 +257,13 @@ public:
         if (m_r.badRows.size() < size_t(CsvLoadReport::MaxListed))
             m_r.badRows.push_back({line, problem});
     }
+    void read(const CsvRecord& rec) {
+        if (!rec.latin1)
+            return;
+        ++m_r.latin1Count;
+        if (m_r.latin1Lines.size() < size_t(CsvLoadReport::MaxLatin1Listed))
+            m_r.latin1Lines.push_back(rec.line);
+    }
 
 private:
     CsvLoadReport& m_r;
@@ -265,7 +271,7 @@ private:
 
 } // namespace
 
-CsvLoadReport loadCsv(Connection& c, const QString& table, QByteArrayView csv) {
+CsvLoadReport loadCsv(Connection& c, const QString& table, CsvSource& csv) {
     bool usable = true;
     try {
         c.dialect().checkedName(table);
@@ -282,6 +288,10 @@ CsvLoadReport loadCsv(Connection& c, const QString& table, QByteArrayView csv) {
         throw ToolError(QStringLiteral("The file is empty: it has no header row of column names."));
     if (!rec.problem.isEmpty())
         throw ToolError(QStringLiteral("The header row cannot be read: %1.").arg(rec.problem));
+
+    CsvLoadReport report;
+    Report noted(report);
+    noted.read(rec);
 
     std::vector<const ColumnSpec*> columns;
     QStringList names;  // as the database names them
@@ -308,8 +318,6 @@ CsvLoadReport loadCsv(Connection& c, const QString& table, QByteArrayView csv) {
         titles << name;
     }
 
-    CsvLoadReport report;
-    Report bad(report);
     Transaction t(c);
     const std::unique_ptr<BulkWriter> writer = BulkWriter::create(c);
     writer->beginTable(table, names);
@@ -319,6 +327,7 @@ CsvLoadReport loadCsv(Connection& c, const QString& table, QByteArrayView csv) {
     QStringList problems;
     QString problem;
     while (reader.next(rec)) {
+        noted.read(rec);
         problems.clear();
         values.clear();
         if (!rec.problem.isEmpty()) {
@@ -336,7 +345,7 @@ CsvLoadReport loadCsv(Connection& c, const QString& table, QByteArrayView csv) {
             }
         }
         if (!problems.isEmpty()) {
-            bad.bad(rec.line, problems.join(QStringLiteral("; ")));
+            noted.bad(rec.line, problems.join(QStringLiteral("; ")));
             if (writing) {
                 writer->abandon();
                 writing = false;
@@ -351,7 +360,7 @@ CsvLoadReport loadCsv(Connection& c, const QString& table, QByteArrayView csv) {
             writer->endRow();
             lines.push_back(rec.line);
         } catch (const BulkError& e) {
-            bad.bad(rec.line, e.message());
+            noted.bad(rec.line, e.message());
             writer->abandon();
             writing = false;
         }
@@ -362,7 +371,7 @@ CsvLoadReport loadCsv(Connection& c, const QString& table, QByteArrayView csv) {
         } catch (const BulkError& e) {
             if (e.row() <= 0 || e.row() > qint64(lines.size()))
                 throw;
-            bad.bad(lines[size_t(e.row() - 1)], e.message());
+            noted.bad(lines[size_t(e.row() - 1)], e.message());
             report.rowsLoaded = 0;
         }
     }
@@ -374,17 +383,14 @@ CsvLoadReport loadCsv(Connection& c, const QString& table, QByteArrayView csv) {
     return report;
 }
 
+CsvLoadReport loadCsv(Connection& c, const QString& table, QByteArrayView csv) {
+    CsvBytes bytes(csv);
+    return loadCsv(c, table, bytes);
+}
+
 CsvLoadReport loadCsvFile(Connection& c, const QString& table, const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw ToolError(QStringLiteral("Cannot read %1: %2").arg(path, f.errorString()));
-    if (f.size() == 0)
-        return loadCsv(c, table, QByteArrayView());
-    if (const uchar* p = f.map(0, f.size()))
-        return loadCsv(c, table,
-                       QByteArrayView(reinterpret_cast<const char*>(p), qsizetype(f.size())));
-    const QByteArray data = f.readAll();
-    return loadCsv(c, table, data);
+    CsvFile file(path);
+    return loadCsv(c, table, file);
 }
 
 } // namespace th::tools

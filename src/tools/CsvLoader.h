@@ -4,6 +4,7 @@
 // the bad rows are reported by line and nothing is loaded.
 
 #include "platform/Database.h"
+#include "tools/Csv.h"
 
 #include <QByteArrayView>
 #include <QString>
@@ -45,14 +46,21 @@ struct BadRow {
 
 struct CsvLoadReport {
     static constexpr int MaxListed = 100;
+    static constexpr int MaxLatin1Listed = 10;
     qint64 rowsLoaded = 0;
     qint64 badRowCount = 0;
     std::vector<BadRow> badRows; // the first MaxListed, by line
+    // Records that were not UTF-8 and were read as Latin-1 (the header too)
+    qint64 latin1Count = 0;
+    std::vector<qint64> latin1Lines; // the first MaxLatin1Listed
     bool ok() const { return badRowCount == 0; }
 };
 
-// Throws ToolError for a missing table, an unusable header or an unreadable
-// file, DbError for a failing database; bad rows are in the report.
+// Throws ToolError for a missing table, an unusable header, or a file that
+// cannot be read, is not a regular file or changes while it is read; DbError
+// for a failing database. Bad rows are in the report. A load that throws
+// loads nothing.
+CsvLoadReport loadCsv(Connection& c, const QString& table, CsvSource& csv);
 CsvLoadReport loadCsv(Connection& c, const QString& table, QByteArrayView csv);
 CsvLoadReport loadCsvFile(Connection& c, const QString& table, const QString& path);
 

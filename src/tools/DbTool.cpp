@@ -157,11 +157,31 @@ int sample(const Parsed& p, QTextStream& out, QTextStream& err) {
     return ExitSuccess;
 }
 
+// Names the records that were not UTF-8 and were read as Latin-1, so that the
+// changed text is never silent.
+void reportLatin1(const QString& file, const CsvLoadReport& r, QTextStream& err) {
+    if (r.latin1Count == 0)
+        return;
+    QStringList lines;
+    for (const qint64 line : r.latin1Lines)
+        lines << QString::number(line);
+    err << file << ": ";
+    if (r.latin1Count == 1)
+        err << "1 record is not UTF-8 and was read as Latin-1: line ";
+    else
+        err << r.latin1Count << " records are not UTF-8 and were read as Latin-1: lines ";
+    err << lines.join(QStringLiteral(", "));
+    if (r.latin1Count > qint64(r.latin1Lines.size()))
+        err << " and " << r.latin1Count - qint64(r.latin1Lines.size()) << " more";
+    err << ".\n";
+}
+
 int loadCsv(const Parsed& p, QTextStream& out, QTextStream& err) {
     const auto c = openDatabase(p.options.value(QStringLiteral("db")), false);
     const QString table = p.options.value(QStringLiteral("table"));
     const QString file = p.options.value(QStringLiteral("file"));
     const CsvLoadReport r = loadCsvFile(*c, table, file);
+    reportLatin1(file, r, err);
     if (!r.ok()) {
         for (const BadRow& b : r.badRows)
             err << file << ": line " << b.line << ": " << b.problem << '\n';
@@ -253,7 +273,8 @@ QString usage() {
         "            Loads a table from a CSV file whose first line names the\n"
         "            columns. Any bad row is reported by its line and then\n"
         "            nothing is loaded. An empty field is null; dates are\n"
-        "            mm/dd/yyyy, mm/dd/yy or yyyy-mm-dd.\n"
+        "            mm/dd/yyyy, mm/dd/yy or yyyy-mm-dd. The text is UTF-8; a\n"
+        "            record that is not is read as Latin-1, and its line is named.\n"
         "  passwd    --work DIR --user NAME [--role ROLE]\n"
         "            Adds a user of the program, or sets a user's password (and\n"
         "            role), in DIR/Password.dat. The password is read from\n"

@@ -7,17 +7,55 @@
 #include "tools/CsvLoader.h"
 #include "tools/ToolError.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTest>
+
+#include <functional>
 
 using namespace th;
 using namespace th::tools;
 
 namespace {
 
-// "line:field|field", quoted fields in brackets; "line:!problem" for a bad record.
-QStringList readAll(const QByteArray& data) {
+// Bytes handed out one at a time: every record crosses the ends of reads.
+class Trickle final : public CsvSource {
+public:
+    explicit Trickle(const QByteArray& data) : m_data(data) {}
+    qsizetype read(char* data, qsizetype) override {
+        if (m_pos == m_data.size())
+            return 0;
+        *data = m_data[m_pos++];
+        return 1;
+    }
+
+private:
+    QByteArray m_data;
+    qsizetype m_pos = 0;
+};
+
+// A file that changes just before a given read of the loader's.
+class ChangingFile final : public CsvSource {
+public:
+    ChangingFile(const QString& path, int changeBefore, std::function<void()> change)
+        : m_file(path), m_changeBefore(changeBefore), m_change(std::move(change)) {}
+    qsizetype read(char* data, qsizetype size) override {
+        if (++m_reads == m_changeBefore)
+            m_change();
+        return m_file.read(data, size);
+    }
+
+private:
+    CsvFile m_file;
+    int m_changeBefore;
+    std::function<void()> m_change;
+    int m_reads = 0;
+};
+
+// "line:field|field", quoted fields in brackets, " (Latin-1)" after a record
+// read as Latin-1; "line:!problem" for a bad record.
+QStringList readAll(CsvReader& reader) {
     QStringList out;
-    CsvReader reader(data);
     CsvRecord r;
     while (reader.next(r)) {
         if (!r.problem.isEmpty()) {
@@ -27,7 +65,8 @@ QStringList readAll(const QByteArray& data) {
         QStringList fields;
         for (qsizetype i = 0; i < r.fields.size(); ++i)
             fields << (r.quoted[i] ? u'[' + r.fields[i] + u']' : r.fields[i]);
-        out << QStringLiteral("%1:%2").arg(r.line).arg(fields.join(u'|'));
+        out << QStringLiteral("%1:%2%3").arg(r.line).arg(
+            fields.join(u'|'), r.latin1 ? QStringLiteral(" (Latin-1)") : QString());
     }
     return out;
 }
@@ -70,8 +109,29 @@ private slots:
                                                        "a,b\n")
                                          << QStringList{"1:a|b"};
         QTest::newRow("UTF-8") << QByteArray("Z\xC3\xBCrich,x\n") << QStringList{"1:Zürich|x"};
-        QTest::newRow("not UTF-8")
-            << QByteArray("a\xFF,b\nc\n") << QStringList{"1:!the text is not UTF-8", "2:c"};
+        // a record that is not UTF-8 is Latin-1 as a whole, its UTF-8 fields too
+        QTest::newRow("not UTF-8 at the end of a field")
+            << QByteArray("Jos\xE9,Z\xC3\xBC\nc\n") << QStringList{"1:José|ZÃ¼ (Latin-1)", "2:c"};
+        QTest::newRow("not UTF-8 in the middle") << QByteArray("Mu\xF1oz y C\xED"
+                                                               "a\n")
+                                                 << QStringList{"1:Muñoz y Cía (Latin-1)"};
+        QTest::newRow("a lone partial sequence")
+            << QByteArray("a,\xC3\n\xE2\x82\n")
+            << QStringList{"1:a|Ã (Latin-1)", "2:â\u0082 (Latin-1)"};
+        QTest::newRow("a sequence split by a comma")
+            << QByteArray("\xC3,\xBC\n") << QStringList{"1:Ã|¼ (Latin-1)"};
+        QTest::newRow("a Latin-1 record over two lines")
+            << QByteArray("\"Caf\xE9\nBar\",Stra\xDF"
+                          "e\nZ\xC3\xBC\n")
+            << QStringList{"1:[Café\nBar]|Straße (Latin-1)", "3:Zü"};
+        QTest::newRow("U+FEFF is text but for the file's byte order mark")
+            << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF"
+                          "a,\xEF\xBB\xBF"
+                          "b,\"\xEF\xBB\xBF"
+                          "c\"\n"
+                          "\xEF\xBB\xBF"
+                          "d\n")
+            << QStringList{"1:\uFEFFa|\uFEFFb|[\uFEFFc]", "2:\uFEFFd"};
         QTest::newRow("unclosed quote swallows the rest")
             << QByteArray("a,\"b\nc\n") << QStringList{"1:!a quoted field is not closed"};
         QTest::newRow("text after a closing quote")
@@ -81,7 +141,11 @@ private slots:
     void reader() {
         QFETCH(QByteArray, csv);
         QFETCH(QStringList, records);
-        QCOMPARE(readAll(csv), records);
+        CsvReader whole(csv);
+        QCOMPARE(readAll(whole), records);
+        Trickle trickle(csv);
+        CsvReader pieces(trickle);
+        QCOMPARE(readAll(pieces), records);
     }
 
     void convert_data() {
@@ -165,6 +229,7 @@ private slots:
         const CsvLoadReport r = loadCsv(c, QStringLiteral("Account"), accounts);
         QVERIFY(r.ok());
         QCOMPARE(r.rowsLoaded, 2);
+        QCOMPARE(r.latin1Count, 0);
 
         const ResultSet rs = c.query(QStringLiteral(
             "SELECT Company, ADDRESS1, STATE, Balance, Start, WatchStatus, QXNotes, LastWorked, "
@@ -206,6 +271,43 @@ private slots:
         QCOMPARE(flags.rows[0][0], QVariant(true));
         QCOMPARE(flags.rows[0][1], QVariant(false));
         QVERIFY(flags.rows[0][2].isNull());
+    }
+
+    // Records that are not UTF-8 are stored as Latin-1 text, nothing cut, and
+    // named by the line they start on; a U+FEFF in a field is stored.
+    void latin1RecordsLoadAsRead_data() { th::test::addKinds(); }
+    void latin1RecordsLoadAsRead() {
+        TH_OPEN_DB(db);
+        Connection& c = db.conn();
+        const CsvLoadReport r = loadCsv(c, QStringLiteral("Account"),
+                                        "\xEF\xBB\xBF"
+                                        "Account,Company,ADDRESS1\n" // 1
+                                        "1,Jos\xE9,x\n"              // 2 Latin-1
+                                        "2,Z\xC3\xBCrich,\xEF\xBB\xBF"
+                                        "A\n"           // 3 UTF-8
+                                        "3,\"Caf\xE9\n" // 4 Latin-1
+                                        "Bar\",\xC3\n"  // 5
+                                        "4,Mu\xF1oz y C\xED"
+                                        "a,\n"); // 6 Latin-1
+        QVERIFY(r.ok());
+        QCOMPARE(r.rowsLoaded, 4);
+        QCOMPARE(r.latin1Count, 3);
+        QCOMPARE(r.latin1Lines, (std::vector<qint64>{2, 4, 6}));
+        const ResultSet rs =
+            c.query(QStringLiteral("SELECT Company, ADDRESS1 FROM Account ORDER BY Account"));
+        QStringList stored;
+        for (const QVariantList& row : rs.rows)
+            stored << row[0].toString() + u'|' + row[1].toString();
+        QCOMPARE(stored.size(), 4);
+        QCOMPARE(stored[0], QStringLiteral("José|x"));
+        QCOMPARE(stored[2], QStringLiteral("Café\nBar|Ã"));
+        QCOMPARE(stored[3], QStringLiteral("Muñoz y Cía|"));
+        // the U+FEFF is stored (compared in SQL, as stored)
+        QCOMPARE(c.scalar(QStringLiteral("SELECT Account FROM Account WHERE Company = ? AND "
+                                         "ADDRESS1 = ?"),
+                          {QStringLiteral("Zürich"), QStringLiteral("\uFEFFA")})
+                     .toLongLong(),
+                 2);
     }
 
     void badRowsLoadNothing_data() { th::test::addKinds(); }
@@ -262,6 +364,54 @@ private slots:
         // the connection is usable afterwards
         QVERIFY(loadCsv(c, QStringLiteral("Account"), "Account\n1\n").ok());
         QCOMPARE(count(c, QStringLiteral("Account")), 2);
+    }
+
+    // A file that changes while it is loaded is refused and nothing is loaded,
+    // though rows were already written when it changes after the first read.
+    void changedFileLoadsNothing_data() {
+        QTest::addColumn<DbKind>("kind");
+        QTest::addColumn<int>("changeBefore"); // the read before which it changes
+        QTest::addColumn<QString>("change");
+        for (const int read : {1, 2})
+            for (const char* change : {"truncated", "grown", "rewritten"})
+                addKindRows(qPrintable(QStringLiteral("%1 before read %2").arg(change).arg(read)),
+                            [&](QTestData& row) { row << read << QString::fromLatin1(change); });
+    }
+    void changedFileLoadsNothing() {
+        QFETCH(int, changeBefore);
+        QFETCH(QString, change);
+        TH_OPEN_DB(db);
+        Connection& c = db.conn();
+        c.exec(QStringLiteral("INSERT INTO Account (Account, Company) VALUES (99, 'Before')"));
+        const QString path = QDir(db.dir()).filePath(QStringLiteral("accounts.csv"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("Account,Company\n1,A\n2,B\n3,C\n");
+        f.close();
+        ChangingFile file(path, changeBefore, [&] {
+            QVERIFY(f.open(change == u"grown" ? QIODevice::Append : QIODevice::ReadWrite));
+            if (change == u"truncated") {
+                QVERIFY(f.resize(10));
+            } else if (change == u"grown") {
+                f.write("4,D\n");
+            } else { // the same size, a later time
+                f.seek(18);
+                f.write("X");
+                QVERIFY(f.setFileTime(f.fileTime(QFileDevice::FileModificationTime).addSecs(60),
+                                      QFileDevice::FileModificationTime));
+            }
+            f.close();
+        });
+        try {
+            loadCsv(c, QStringLiteral("Account"), file);
+            QFAIL("the load was not refused");
+        } catch (const ToolError& e) {
+            QCOMPARE(e.message(),
+                     path +
+                         QStringLiteral(" changed while it was being read; nothing was loaded."));
+        }
+        QCOMPARE(count(c, QStringLiteral("Account")), 1);
+        QVERIFY(loadCsv(c, QStringLiteral("Account"), "Account\n1\n").ok());
     }
 
     void refusedHeader_data() {

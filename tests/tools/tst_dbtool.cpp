@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace th;
 using namespace th::tools;
 
@@ -209,6 +211,74 @@ private slots:
                      .toString(),
                  QStringLiteral("YVES \"Y\" YU"));
         QCOMPARE(c->scalar(QStringLiteral("SELECT count(*) FROM Collectors")).toInt(), 12);
+    }
+
+    // Records that are not UTF-8 load as Latin-1, and the load names them.
+    void latin1Records_data() {
+        QTest::addColumn<int>("records");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("one") << 1 << "1 record is not UTF-8 and was read as Latin-1: line 2.\n";
+        QTest::newRow("the first ten and a count")
+            << 12
+            << "12 records are not UTF-8 and were read as Latin-1: lines 2, 3, 4, 5, 6, 7, 8, 9, "
+               "10, 11 and 2 more.\n";
+    }
+    void latin1Records() {
+        QFETCH(int, records);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const QString db = dir.filePath(QStringLiteral("t.db"));
+        QCOMPARE(run({QStringLiteral("create"), QStringLiteral("--db"), db}).code,
+                 int(ExitSuccess));
+        const QString csv = dir.filePath(QStringLiteral("a.csv"));
+        QFile f(csv);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("Account,Company\n");
+        for (int i = 1; i <= records; ++i)
+            f.write(QByteArray::number(i) + ",Jos\xE9\n");
+        f.write("99,Z\xC3\xBCrich\n");
+        f.close();
+        const Run r =
+            run({QStringLiteral("load-csv"), QStringLiteral("--db"), db, QStringLiteral("--table"),
+                 QStringLiteral("Account"), QStringLiteral("--file"), csv});
+        QCOMPARE(r.code, int(ExitSuccess));
+        QCOMPARE(r.out, QStringLiteral("Loaded %1 rows into Account.\n").arg(records + 1));
+        QCOMPARE(r.err, csv + QStringLiteral(": ") + message);
+        auto c = openDatabase(db, false);
+        QCOMPARE(c->scalar(QStringLiteral("SELECT Company FROM Account WHERE Account = 1")),
+                 QVariant(QStringLiteral("José")));
+        QCOMPARE(c->scalar(QStringLiteral("SELECT Company FROM Account WHERE Account = 99")),
+                 QVariant(QStringLiteral("Zürich")));
+    }
+
+    // Only a regular file is read: a FIFO or a device is refused at once,
+    // without waiting on it or reading it to no end.
+    void specialFiles_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("FIFO") << "DIR/pipe.csv"
+                              << "a FIFO";
+        QTest::newRow("device") << "/dev/zero"
+                                << "a character device";
+        QTest::newRow("directory") << "DIR"
+                                   << "a directory";
+    }
+    void specialFiles() {
+        QFETCH(QString, file);
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        file.replace(QStringLiteral("DIR"), dir.path());
+        QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("pipe.csv"))), 0600), 0);
+        const QString db = dir.filePath(QStringLiteral("t.db"));
+        QCOMPARE(run({QStringLiteral("create"), QStringLiteral("--db"), db}).code,
+                 int(ExitSuccess));
+        const Run r = runProgram({QStringLiteral("load-csv"), QStringLiteral("--db"), db,
+                                  QStringLiteral("--table"), QStringLiteral("Account"),
+                                  QStringLiteral("--file"), file});
+        QCOMPARE(r.code, int(ExitFailure));
+        QCOMPARE(
+            r.err,
+            QStringLiteral("tallyhawk-db: %1 is not a regular file (it is %2).\n").arg(file, kind));
     }
 
     // create and sample make the PostgreSQL database the connection text names.
