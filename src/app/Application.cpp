@@ -22,13 +22,7 @@ bool Application::showSplash() {
 bool Application::logIn() {
     const QString workDir = QDir::currentPath();
     Passwords passwords(QDir(workDir).filePath(QStringLiteral("Password.dat")));
-    if (passwords.exists()) {
-        if (const QString error = passwords.load(); !error.isEmpty()) {
-            prompt().message(error, QStringLiteral("Login"));
-            return false;
-        }
-    }
-    if (passwords.users().empty()) {
+    if (!passwords.exists()) {
         // no user yet: the first administrator, who is then logged in
         frmFirstAdmin first(passwords);
         if (first.exec() != QDialog::Accepted)
@@ -36,6 +30,17 @@ bool Application::logIn() {
         m_user = first.userName();
         m_role = roles::Administrator;
         return true;
+    }
+    // a file that is there is never "no user yet": whoever set up the first
+    // administrator would take it over
+    QString error = passwords.load();
+    if (error.isEmpty() && passwords.users().empty())
+        error = QStringLiteral("%1 holds no user the program can read, so nobody can log in. "
+                               "Repair it, or add a user with tallyhawk-db passwd.")
+                    .arg(passwords.path());
+    if (!error.isEmpty()) {
+        prompt().message(error, QStringLiteral("Login"));
+        return false;
     }
     frmLogin login(passwords, workDir);
     if (login.exec() != QDialog::Accepted || !login.LoginSucceeded)

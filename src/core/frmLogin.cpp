@@ -1,6 +1,5 @@
 #include "core/frmLogin.h"
 #include "core/Passwords.h"
-#include "core/Roles.h"
 #include "core/Session.h"
 #include "core/frmSetDatabase.h"
 #include "platform/Prompt.h"
@@ -131,8 +130,10 @@ void frmFirstAdmin::cmdOK() {
         txtPassword->setFocus();
         return;
     }
-    m_error = m_passwords.set(txtUserName->text(), roles::Administrator, txtPassword->text());
-    if (!m_error.isEmpty()) {
+    const PasswordChange c =
+        m_passwords.addFirstAdministrator(txtUserName->text(), txtPassword->text());
+    if (!c.done()) {
+        m_error = c.text;
         prompt().message(m_error);
         reject();
         return;

@@ -51,8 +51,8 @@ frmUsers::frmUsers(Passwords& passwords, QWidget* parent) : QDialog(parent), m_p
         if (name.isEmpty() ||
             !prompt().question(QStringLiteral("Remove the user %1?").arg(name), windowTitle()))
             return;
-        if (const QString e = m_passwords.remove(name); !e.isEmpty())
-            prompt().message(e);
+        if (const PasswordChange c = m_passwords.removeUser(name); !c.done())
+            prompt().message(c.text, windowTitle());
         fill();
     });
     connect(back, &QPushButton::clicked, this, &QDialog::reject);
@@ -129,13 +129,42 @@ void frmUsers::editUser(const QString& name) {
     l->addWidget(buttons);
     if (dlg.exec() != QDialog::Accepted)
         return;
-    const QString error = m_passwords.set(txtName->text(), cboRole->currentText(), txtPassword->text());
-    if (!error.isEmpty()) {
-        prompt().message(error);
-        emit storeFailed();
+    // a refusal leaves everything as it was; a password that cannot be
+    // stored ends the program
+    auto stored = [this](const PasswordChange& c) {
+        if (c.failed()) {
+            prompt().message(c.text);
+            emit storeFailed();
+            return false;
+        }
+        if (!c.done()) {
+            prompt().message(c.text, windowTitle());
+            fill();
+            return false;
+        }
+        return true;
+    };
+    if (name.isEmpty()) {
+        if (stored(
+                m_passwords.addUser(txtName->text(), cboRole->currentText(), txtPassword->text())))
+            fill();
         return;
     }
+    // the role changes only when another one was picked, and first, so that
+    // a refused role leaves the password too
+    const UserEntry* u = m_passwords.find(name);
+    QString roleChanged;
+    if (u && u->role != cboRole->currentText()) {
+        const PasswordChange c = m_passwords.changeRole(name, cboRole->currentText());
+        if (!stored(c))
+            return;
+        roleChanged = c.text;
+    }
+    if (!stored(m_passwords.setPassword(name, txtPassword->text())))
+        return;
     fill();
+    if (!roleChanged.isEmpty())
+        prompt().message(roleChanged, windowTitle());
 }
 
 } // namespace th

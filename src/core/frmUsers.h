@@ -1,6 +1,6 @@
 #pragma once
-// "Users": the administrator adds users, sets their role and password, or
-// removes them (Password.dat).
+// "Users": the administrator adds users, sets their password and role, or
+// removes them (Password.dat). The last administrator stays.
 
 #include <QDialog>
 
@@ -15,7 +15,8 @@ class frmUsers : public QDialog {
 public:
     frmUsers(Passwords& passwords, QWidget* parent = nullptr);
     QTableWidget* grdUsers = nullptr;
-    // Asks for a user (name fixed when given), role and password; stores it.
+    // Asks for a user (name fixed when given), role and password; adds the
+    // user, or sets the password and, when another role was picked, the role.
     void editUser(const QString& name);
 
 signals:

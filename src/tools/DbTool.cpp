@@ -222,23 +222,21 @@ std::optional<QString> readSecret(const char* label, QTextStream& err) {
     return QString::fromStdString(line);
 }
 
-// Sets a user's password (and role) in the work directory's Password.dat.
+// Adds a user to the work directory's Password.dat, or sets a user's
+// password and, when --role names another role, the role.
 int passwd(const Parsed& p, QTextStream& out, QTextStream& err) {
-    const QString file = QDir(p.options.value(QStringLiteral("work"))).filePath(QStringLiteral("Password.dat"));
+    const QString file =
+        QDir(p.options.value(QStringLiteral("work"))).filePath(QStringLiteral("Password.dat"));
     Passwords passwords(file);
-    if (passwords.exists())
-        if (const QString e = passwords.load(); !e.isEmpty())
-            throw ToolError(QStringLiteral("%1: %2").arg(file, e));
+    if (const QString e = passwords.load(); !e.isEmpty())
+        throw ToolError(e);
     const QString user = p.options.value(QStringLiteral("user"));
-    QString role = p.options.value(QStringLiteral("role"));
-    if (role.isEmpty()) {
-        const UserEntry* known = passwords.find(user);
-        if (!known)
-            throw UsageError(QStringLiteral("A new user needs --role (Collector, Supervisor, "
-                                            "BookKeeper or Administrator)."));
-        role = known->role;
-    }
-    if (roles::canonical(role).isEmpty())
+    const QString role = p.options.value(QStringLiteral("role"));
+    const UserEntry* known = passwords.find(user);
+    if (!known && role.isEmpty())
+        throw UsageError(QStringLiteral("A new user needs --role (Collector, Supervisor, "
+                                        "BookKeeper or Administrator)."));
+    if (!role.isEmpty() && roles::canonical(role).isEmpty())
         throw UsageError(QStringLiteral("Unknown role \"%1\".").arg(role));
     const auto password = readSecret("Password: ", err);
     if (!password || password->isEmpty())
@@ -248,10 +246,24 @@ int passwd(const Parsed& p, QTextStream& out, QTextStream& err) {
         if (!again || *again != *password)
             throw ToolError(QStringLiteral("The two passwords are not the same."));
     }
-    if (const QString e = passwords.set(user, role, *password); !e.isEmpty())
-        throw ToolError(QStringLiteral("%1: %2").arg(file, e));
-    out << "Password of " << user.trimmed() << " (" << roles::canonical(role) << ") set in " << file
-        << ".\n";
+    auto stored = [](const PasswordChange& c) {
+        if (!c.done())
+            throw ToolError(c.text);
+        return c;
+    };
+    if (!known) {
+        stored(passwords.addUser(user, role, *password));
+    } else {
+        // the role first: a refused role leaves the password as it was
+        if (!role.isEmpty() && roles::canonical(role) != known->role)
+            if (const QString changed = stored(passwords.changeRole(user, role)).text;
+                !changed.isEmpty())
+                out << changed << '\n';
+        stored(passwords.setPassword(user, *password));
+    }
+    const UserEntry* u = passwords.find(user);
+    out << "Password of " << (u ? u->name : user.trimmed()) << " ("
+        << (u ? u->role : roles::canonical(role)) << ") set in " << file << ".\n";
     return ExitSuccess;
 }
 
@@ -276,11 +288,13 @@ QString usage() {
         "            mm/dd/yyyy, mm/dd/yy or yyyy-mm-dd. The text is UTF-8; a\n"
         "            record that is not is read as Latin-1, and its line is named.\n"
         "  passwd    --work DIR --user NAME [--role ROLE]\n"
-        "            Adds a user of the program, or sets a user's password (and\n"
-        "            role), in DIR/Password.dat. The password is read from\n"
-        "            standard input (asked twice, unechoed, on a terminal); only\n"
-        "            its hash is stored. ROLE is Collector, Supervisor,\n"
-        "            BookKeeper or Administrator; a new user needs one.\n"
+        "            Adds a user of the program, or sets a user's password, in\n"
+        "            DIR/Password.dat. The password is read from standard input\n"
+        "            (asked twice, unechoed, on a terminal); only its hash is\n"
+        "            stored. ROLE is Collector, Supervisor, BookKeeper or\n"
+        "            Administrator; a new user needs one. A user's role stays\n"
+        "            unless --role names another, which the output then says.\n"
+        "            The last administrator cannot be given another role.\n"
         "\n"
         "DB is a connection text or the path of an SQLite file, for example\n"
         "  /srv/tallyhawk/TALLYHAWK.db\n"

@@ -488,11 +488,9 @@ void TALLYHAWK::buildMenus() {
         if (!allowed(roles::Administrator))
             return;
         Passwords passwords(m_session->path(QStringLiteral("Password.dat")));
-        if (passwords.exists()) {
-            if (const QString e = passwords.load(); !e.isEmpty()) {
-                prompt().message(e);
-                return;
-            }
+        if (const QString e = passwords.load(); !e.isEmpty()) {
+            prompt().message(e);
+            return;
         }
         auto* dlg = new frmUsers(passwords, this);
         connect(dlg, &frmUsers::storeFailed, this, [dlg] {

@@ -11,11 +11,14 @@
 #include "workbench/TALLYHAWK.h"
 
 #include <QLabel>
-#include <QRadioButton>
-#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <sys/stat.h>
 
 using namespace th;
 using namespace th::test;
@@ -207,6 +210,88 @@ private slots:
         QCOMPARE(readFirstLine(s.path(QStringLiteral("database.ini"))).line,
                  dir.filePath(QStringLiteral("data")) + u'/');
         QCOMPARE(s.DBDirectory, dir.filePath(QStringLiteral("data")) + u'/');
+    }
+
+    // Anything at the place of Password.dat is never "no user yet", which
+    // would let whoever comes first become administrator: the program says
+    // why it cannot start and ends, showing no window.
+    void unusablePasswordFile_data() {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("why");
+        // clang-format off
+        QTest::newRow("empty") << "empty" << "holds no user";
+        QTest::newRow("binary") << "binary" << "holds no user";
+        QTest::newRow("UTF-16 text") << "utf16" << "holds no user";
+        QTest::newRow("misspelt role") << "role" << "holds no user";
+        QTest::newRow("too large") << "large" << "larger than";
+        QTest::newRow("link to /dev/null") << "devnull" << "symbolic link";
+        QTest::newRow("link to a file with a user") << "link" << "symbolic link";
+        QTest::newRow("dangling link") << "dangling" << "symbolic link";
+        QTest::newRow("directory") << "directory" << "not a regular file";
+        QTest::newRow("pipe") << "fifo" << "not a regular file";
+        // clang-format on
+    }
+    void unusablePasswordFile() {
+        QFETCH(QString, setup);
+        QFETCH(QString, why);
+        QTemporaryDir dir;
+        QVERIFY(QDir::setCurrent(dir.path()));
+        const QString path = dir.filePath(QStringLiteral("Password.dat"));
+        const QByteArray hash = "$argon2id$v=19$m=65536,t=2,p=1$c2FsdHNhbHRzYWx0$aGFzaGhhc2hoYXNo";
+        const QByteArray user = "ada\tAdministrator\t" + hash + "\n";
+        QByteArray content;
+        if (setup == u"binary")
+            content = QByteArray("\x7f\x45LF\x02\x01\x00\x00\xff\xfe\n\x00\x01", 13);
+        if (setup == u"utf16")
+            content = QByteArray("\xff\xfe", 2) +
+                      QByteArray(reinterpret_cast<const char*>(QString::fromLatin1(user).utf16()),
+                                 user.size() * 2);
+        if (setup == u"role")
+            content = "ada\tAdminstrator\t" + hash + "\n";
+        if (setup == u"large")
+            content = user + QByteArray(1024 * 1024, '#');
+        if (setup == u"empty" || !content.isEmpty())
+            writeFile(path, content);
+        if (setup == u"devnull")
+            QVERIFY(QFile::link(QStringLiteral("/dev/null"), path));
+        if (setup == u"link") {
+            writeFile(dir.filePath(QStringLiteral("elsewhere.dat")), user);
+            QVERIFY(QFile::link(dir.filePath(QStringLiteral("elsewhere.dat")), path));
+        }
+        if (setup == u"dangling")
+            QVERIFY(QFile::link(dir.filePath(QStringLiteral("missing.dat")), path));
+        if (setup == u"directory")
+            QVERIFY(QDir().mkdir(path));
+        if (setup == u"fifo")
+            QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        const auto entries = [&] {
+            return QDir(dir.path())
+                .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+        };
+        const QStringList before = entries();
+
+        RecordingPrompt p;
+        QStringList windows; // every modal window that opens, closed at once
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, [&] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                windows << d->objectName();
+                d->reject();
+            }
+        });
+        watch.start(10);
+        Application run;
+        QVERIFY(!run.logIn());
+        QCOMPARE(windows, QStringList());
+        QCOMPARE(p.messages.size(), size_t(1));
+        QCOMPARE(p.messages[0].title, QStringLiteral("Login"));
+        QVERIFY2(p.last().contains(path) && p.last().contains(why), qPrintable(p.last()));
+        QCOMPARE(entries(), before); // nothing written
+        if (!content.isEmpty()) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), content);
+        }
     }
 
     void exitShowsThankYou() {

@@ -4,15 +4,18 @@
 #include "support/TestDb.h"
 #include "tools/DbTool.h"
 
-#include <QDir>
-#include <QProcess>
-#include <QTemporaryDir>
 #include "core/Passwords.h"
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace th;
 using namespace th::tools;
@@ -67,6 +70,120 @@ private slots:
         QCOMPARE(p.check(QStringLiteral("ada"), QStringLiteral("changed")),
                  std::optional<QString>(QStringLiteral("Administrator")));
         QCOMPARE(p.check(QStringLiteral("ada"), QStringLiteral("secret")), std::nullopt);
+    }
+
+    // A password change keeps the role; --role naming another changes it and
+    // says so; the last administrator keeps the role, and the password too.
+    void passwdRoles() {
+        QTemporaryDir dir;
+        auto passwd = [&](const QString& user, const QString& role, const QByteArray& password) {
+            QStringList args{QStringLiteral("passwd"), QStringLiteral("--work"), dir.path(),
+                             QStringLiteral("--user"), user};
+            if (!role.isEmpty())
+                args << QStringLiteral("--role") << role;
+            return runProgram(args, password + '\n');
+        };
+        QCOMPARE(passwd(QStringLiteral("ada"), QStringLiteral("Administrator"), "a").code,
+                 int(ExitSuccess));
+        QCOMPARE(passwd(QStringLiteral("pat"), QStringLiteral("Collector"), "p").code,
+                 int(ExitSuccess));
+        Run r = passwd(QStringLiteral("Pat"), QStringLiteral("collector"), "same role");
+        QCOMPARE(r.code, int(ExitSuccess));
+        QVERIFY2(!r.out.contains(QStringLiteral("Role of")), qPrintable(r.out));
+        r = passwd(QStringLiteral("pat"), QStringLiteral("supervisor"), "new");
+        QCOMPARE(r.code, int(ExitSuccess));
+        QVERIFY2(
+            r.out.startsWith(QStringLiteral("Role of pat changed from Collector to Supervisor.\n")),
+            qPrintable(r.out));
+        r = passwd(QStringLiteral("ada"), QStringLiteral("Collector"), "demoted");
+        QCOMPARE(r.code, int(ExitFailure));
+        QVERIFY2(r.err.contains(QStringLiteral("At least one administrator must remain.")),
+                 qPrintable(r.err));
+        Passwords p(dir.filePath(QStringLiteral("Password.dat")));
+        QVERIFY(p.load().isEmpty());
+        QCOMPARE(p.check(QStringLiteral("pat"), QStringLiteral("new")),
+                 std::optional<QString>(QStringLiteral("Supervisor")));
+        QCOMPARE(p.check(QStringLiteral("ada"), QStringLiteral("a")),
+                 std::optional<QString>(QStringLiteral("Administrator")));
+    }
+
+    // A symbolic link at the place of Password.dat is neither followed nor
+    // replaced.
+    void passwdRefusesLinks_data() {
+        QTest::addColumn<bool>("targetExists");
+        QTest::newRow("link to a file") << true;
+        QTest::newRow("dangling link") << false;
+    }
+    void passwdRefusesLinks() {
+        QFETCH(bool, targetExists);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Password.dat"));
+        const QString target = dir.filePath(QStringLiteral("target.dat"));
+        const QByteArray content =
+            "ada\tAdministrator\t$argon2id$v=19$m=65536,t=2,p=1$c2FsdA$aGFzaA\n";
+        if (targetExists) {
+            QFile f(target);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        }
+        QVERIFY(QFile::link(target, path));
+        for (const QStringList& who : {QStringList{QStringLiteral("ada")},
+                                       QStringList{QStringLiteral("kim"), QStringLiteral("--role"),
+                                                   QStringLiteral("Collector")}}) {
+            const Run r = runProgram(QStringList{QStringLiteral("passwd"), QStringLiteral("--work"),
+                                                 dir.path(), QStringLiteral("--user")} +
+                                         who,
+                                     "secret\n");
+            QCOMPARE(r.code, int(ExitFailure));
+            QVERIFY2(r.err.contains(path + QStringLiteral(" is a symbolic link")),
+                     qPrintable(r.err));
+        }
+        QVERIFY(QFileInfo(path).isSymLink());
+        QFile f(target);
+        QCOMPARE(f.exists(), targetExists);
+        if (targetExists) {
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), content);
+        }
+    }
+
+    // Two writers at once: the second waits for the lock, then reads the
+    // file again and keeps what the first one wrote.
+    void passwdWaitsForTheLock() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Password.dat"));
+        const QStringList passwd{
+            QStringLiteral("passwd"), QStringLiteral("--work"),    dir.path(),
+            QStringLiteral("--role"), QStringLiteral("Collector"), QStringLiteral("--user")};
+        QCOMPARE(runProgram(passwd + QStringList{QStringLiteral("ada")}, "a\n").code,
+                 int(ExitSuccess));
+        int lock = ::open(QFile::encodeName(path + QStringLiteral(".lock")).constData(),
+                          O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        QVERIFY(lock >= 0);
+        const auto unlock = qScopeGuard([&] {
+            if (lock >= 0)
+                ::close(lock);
+        });
+        QCOMPARE(::flock(lock, LOCK_EX), 0);
+        QProcess tool;
+        tool.start(QStringLiteral(TALLYHAWK_DB_TOOL), passwd + QStringList{QStringLiteral("kim")});
+        tool.write("k\n");
+        tool.closeWriteChannel();
+        QVERIFY(!tool.waitForFinished(1500)); // it waits for the lock
+        {
+            QFile f(path); // the holder of the lock adds a user meanwhile
+            QVERIFY(f.open(QIODevice::Append));
+            f.write("lee\tCollector\t$argon2id$v=19$m=65536,t=2,p=1$c2FsdA$aGFzaA\n");
+        }
+        ::close(lock);
+        lock = -1;
+        QVERIFY(tool.waitForFinished(120000));
+        QCOMPARE(tool.exitCode(), int(ExitSuccess));
+        Passwords p(path);
+        QVERIFY(p.load().isEmpty());
+        QCOMPARE(p.users().size(), size_t(3));
+        QVERIFY(p.check(QStringLiteral("kim"), QStringLiteral("k")).has_value());
+        QVERIFY(p.find(QStringLiteral("lee")));
     }
 
     void usageErrors_data() {
