@@ -465,8 +465,8 @@ public:
             m_pg = nullptr;
             if (wantsPassword && prompt && attempt < 3 && prompt(connectionText(), password))
                 continue;
-            throw DbError(msg, msg.contains(u"does not exist") ? DbError::Kind::NotFound
-                                                                : DbError::Kind::General);
+            throw DbError(msg, isMissingDatabase(msg) ? DbError::Kind::NotFound
+                                                      : DbError::Kind::General);
         }
         // Text forms of dates and times as the value conversion expects them.
         exec(QStringLiteral("SET datestyle TO ISO, MDY"));
@@ -478,6 +478,13 @@ public:
     void* nativeHandle() const override { return m_pg; }
 
 protected:
+    // The server's own refusal of a database that is not there, and nothing
+    // else that "does not exist" (a role, a table).
+    bool isMissingDatabase(const QString& msg) const {
+        const QString name = connectionText().database.toLower();
+        return msg.contains(QStringLiteral("FATAL:  database \"%1\" does not exist").arg(name));
+    }
+
     void connect(const QString& password) {
         const ConnectionText& t = connectionText();
         const QByteArray host = t.host.toUtf8(), port = QByteArray::number(t.port),

@@ -31,6 +31,27 @@ void addAccounts(Connection& c) {
     c.exec(QStringLiteral("INSERT INTO RiskTenThous VALUES (1, 12000, 1, 2, 3, 4, 5, 33.5)"));
 }
 
+// Server.dat of the test database with some settings changed or added.
+void writeServerDat(const TestDb& db, const QList<QPair<QString, QString>>& settings) {
+    const ConnectionText t = ConnectionText::parse(db.connectionText());
+    QList<QPair<QString, QString>> all{{QStringLiteral("Host"), t.host},
+                                       {QStringLiteral("Port"), QString::number(t.port)},
+                                       {QStringLiteral("Database"), t.database},
+                                       {QStringLiteral("User"), t.user}};
+    for (const auto& [key, value] : settings) {
+        auto it =
+            std::find_if(all.begin(), all.end(), [&](const auto& kv) { return kv.first == key; });
+        if (it != all.end())
+            it->second = value;
+        else
+            all.append({key, value});
+    }
+    QString line;
+    for (const auto& [key, value] : all)
+        line += key + u'=' + value + u';';
+    writeFile(QStringLiteral("Server.dat"), line.toUtf8() + '\n');
+}
+
 // Runs the load sequence in the current directory; returns its result.
 bool load(TALLYHAWK& w) { return w.Form_Load(); }
 } // namespace
@@ -129,6 +150,35 @@ private slots:
             QVERIFY2(re.match(shown[i]).hasMatch(), qPrintable(shown[i]));
         }
         QVERIFY(!w.isVisible());
+    }
+
+    // The server refuses the log-on: only a database that is not there is
+    // "not found"; any other refusal shows the server's own text.
+    void serverRefusals_data() {
+        QTest::addColumn<DbKind>("kind");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("message");
+        // clang-format off
+        QTest::newRow("no such database")
+            << DbKind::Postgres << "Database" << "th_no_such_db" << "The database is not found!";
+        QTest::newRow("no such role") << DbKind::Postgres << "User" << "th_nobody"
+                                      << "*FATAL:  role \"th_nobody\" does not exist";
+        // clang-format on
+    }
+    void serverRefusals() {
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(QString, message);
+        TH_OPEN_DB(db);
+        useWorkDir(db);
+        writeServerDat(db, {{key, value}});
+        RecordingPrompt p;
+        TALLYHAWK w;
+        QVERIFY(!load(w));
+        QCOMPARE(p.messages.size(), size_t(1));
+        const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(message));
+        QVERIFY2(re.match(p.last()).hasMatch(), qPrintable(p.last()));
     }
 
     void malformedSettingsFiles() {

@@ -158,6 +158,42 @@ private slots:
                  QStringLiteral("alice"));
     }
 
+    // A database that is not there is "not found"; anything else that "does
+    // not exist" is the engine's own error.
+    void notFound_data() { test::addKinds(); }
+    void notFound() {
+        TH_OPEN_DB(db, false);
+        ConnectionText missing = ConnectionText::parse(db.connectionText());
+        missing.dataSource = db.dir() + QStringLiteral("/none.db");
+        missing.database = QStringLiteral("th_no_such_database");
+        try {
+            Connection::open(missing);
+            QFAIL("opened a database that is not there");
+        } catch (const DbError& e) {
+            QCOMPARE(e.kind(), DbError::Kind::NotFound);
+        }
+        try {
+            db.conn().query(QStringLiteral("SELECT * FROM NoSuchTable"));
+            QFAIL("read a table that is not there");
+        } catch (const DbError& e) {
+            QCOMPARE(e.kind(), DbError::Kind::General);
+            QVERIFY2(e.message().contains(QStringLiteral("nosuchtable"), Qt::CaseInsensitive),
+                     qPrintable(e.message()));
+        }
+        if (kind != DbKind::Postgres)
+            return;
+        ConnectionText stranger = ConnectionText::parse(db.connectionText());
+        stranger.user = QStringLiteral("th_nobody");
+        try {
+            Connection::open(stranger);
+            QFAIL("logged on as a role that is not there");
+        } catch (const DbError& e) {
+            QCOMPARE(e.kind(), DbError::Kind::General);
+            QVERIFY2(e.message().contains(QStringLiteral("role \"th_nobody\" does not exist")),
+                     qPrintable(e.message()));
+        }
+    }
+
     void navigation_data() { test::addKinds(); }
     void navigation() {
         TH_OPEN_DB(db, false);
