@@ -23,43 +23,123 @@ DbError::DbError(const QString& message, Kind kind, int number)
 
 // ---------------------------------------------------------------- connection text
 
+namespace {
+
+struct Setting {
+    QString name; // as written
+    QString key;  // lower case
+    QString value;
+};
+
+std::vector<Setting> settingsOf(const QString& text) {
+    std::vector<Setting> out;
+    for (const QString& part : text.split(u';', Qt::SkipEmptyParts)) {
+        if (part.trimmed().isEmpty())
+            continue;
+        const qsizetype eq = part.indexOf(u'=');
+        Setting s;
+        s.name = (eq < 0 ? part : part.left(eq)).trimmed();
+        s.key = s.name.toLower();
+        s.value = eq < 0 ? QString() : part.mid(eq + 1).trimmed();
+        out.push_back(s);
+    }
+    return out;
+}
+
+// The keys of a server's settings; false for any other key.
+bool takeServerSetting(ConnectionText& t, const Setting& s) {
+    if (s.key == u"host")
+        t.host = s.value;
+    else if (s.key == u"port")
+        t.port = s.value.toInt();
+    else if (s.key == u"database")
+        t.database = s.value;
+    else if (s.key == u"user")
+        t.user = s.value;
+    else if (s.key == u"sslmode")
+        t.sslMode = s.value.toLower();
+    else if (s.key == u"sslrootcert")
+        t.sslRootCert = s.value;
+    else
+        return false;
+    return true;
+}
+
+bool isPassword(const Setting& s) {
+    return s.key == u"password" || s.key == u"pwd";
+}
+
+void refuse(bool password, const QStringList& unknown) {
+    if (password)
+        throw DbError(QStringLiteral("A connection text must not hold a password."));
+    if (!unknown.isEmpty())
+        throw DbError(QStringLiteral("unknown key%1 %2.")
+                          .arg(unknown.size() > 1 ? QStringLiteral("s") : QString(),
+                               unknown.join(QStringLiteral(", "))));
+}
+
+void checkServer(ConnectionText& t) {
+    t.kind = DbKind::Postgres;
+    if (t.database.isEmpty())
+        t.database = QStringLiteral("AEROVELL");
+    if (t.port <= 0 || t.port > 65535)
+        throw DbError(QStringLiteral("The connection text names no valid port."));
+    static const QStringList modes{QStringLiteral("disable"),   QStringLiteral("allow"),
+                                   QStringLiteral("prefer"),    QStringLiteral("require"),
+                                   QStringLiteral("verify-ca"), QStringLiteral("verify-full")};
+    if (!t.sslMode.isEmpty() && !modes.contains(t.sslMode))
+        throw DbError(QStringLiteral("SSLMode %1 is not one of %2.")
+                          .arg(t.sslMode, modes.join(QStringLiteral(", "))));
+}
+
+} // namespace
+
 ConnectionText ConnectionText::parse(const QString& text) {
     ConnectionText t;
     QString provider;
-    for (const QString& part : text.split(u';', Qt::SkipEmptyParts)) {
-        const int eq = int(part.indexOf(u'='));
-        if (eq < 0)
-            continue;
-        const QString key = part.left(eq).trimmed().toLower();
-        const QString value = part.mid(eq + 1).trimmed();
-        if (key == u"provider")
-            provider = value.toLower();
-        else if (key == u"data source")
-            t.dataSource = value;
-        else if (key == u"host" || key == u"server")
-            t.host = value;
-        else if (key == u"port")
-            t.port = value.toInt();
-        else if (key == u"database" || key == u"initial catalog")
-            t.database = value;
-        else if (key == u"user" || key == u"user id")
-            t.user = value;
-        else if (key == u"password" || key == u"pwd")
-            throw DbError(QStringLiteral("A connection text must not hold a password."));
+    bool password = false;
+    QStringList unknown;
+    for (const Setting& s : settingsOf(text)) {
+        if (s.key == u"provider")
+            provider = s.value.toLower();
+        else if (s.key == u"data source")
+            t.dataSource = s.value;
+        else if (s.key == u"server")
+            t.host = s.value;
+        else if (s.key == u"initial catalog")
+            t.database = s.value;
+        else if (s.key == u"user id")
+            t.user = s.value;
+        else if (isPassword(s))
+            password = true;
+        else if (!takeServerSetting(t, s))
+            unknown << s.name;
     }
+    refuse(password, unknown);
     if (provider == u"sqlite") {
         t.kind = DbKind::Sqlite;
         if (t.dataSource.isEmpty())
             throw DbError(QStringLiteral("The connection text names no database file."));
     } else if (provider == u"postgresql") {
-        t.kind = DbKind::Postgres;
-        if (t.database.isEmpty())
-            t.database = QStringLiteral("AEROVELL");
-        if (t.port <= 0 || t.port > 65535)
-            throw DbError(QStringLiteral("The connection text names no valid port."));
+        checkServer(t);
     } else {
         throw DbError(QStringLiteral("Unknown database provider \"%1\".").arg(provider));
     }
+    return t;
+}
+
+ConnectionText ConnectionText::parseServer(const QString& settings) {
+    ConnectionText t;
+    bool password = false;
+    QStringList unknown;
+    for (const Setting& s : settingsOf(settings)) {
+        if (isPassword(s))
+            password = true;
+        else if (!takeServerSetting(t, s))
+            unknown << s.name;
+    }
+    refuse(password, unknown);
+    checkServer(t);
     return t;
 }
 
@@ -72,6 +152,10 @@ QString ConnectionText::toString() const {
     s += QStringLiteral("Port=%1;Database=%2;").arg(port).arg(database);
     if (!user.isEmpty())
         s += QStringLiteral("User=%1;").arg(user);
+    if (!sslMode.isEmpty())
+        s += QStringLiteral("SSLMode=%1;").arg(sslMode);
+    if (!sslRootCert.isEmpty())
+        s += QStringLiteral("SSLRootCert=%1;").arg(sslRootCert);
     return s;
 }
 
@@ -502,6 +586,9 @@ protected:
         add("dbname", db.constData());
         add("user", user.constData());
         add("password", pw.constData());
+        const QByteArray sslMode = t.sslMode.toUtf8(), sslRootCert = t.sslRootCert.toUtf8();
+        add("sslmode", sslMode.constData());
+        add("sslrootcert", sslRootCert.constData());
         add("client_encoding", "UTF8");
         add("application_name", "Tallyhawk");
         add("connect_timeout", "10");
@@ -530,9 +617,10 @@ protected:
                                                     : PQerrorMessage(m_pg))
                                     .trimmed();
             const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+            const int number = state ? atoi(state) : 0;
             PQclear(r);
             throw DbError(msg.isEmpty() ? QStringLiteral("The database connection failed.") : msg,
-                          DbError::Kind::General, state ? atoi(state) : 0);
+                          DbError::Kind::General, number);
         }
         return r;
     }

@@ -47,8 +47,9 @@ private:
 };
 
 // The connection text: "Provider=SQLite;Data Source=/path/TALLYHAWK.db;" or
-// "Provider=PostgreSQL;Host=127.0.0.1;Port=5432;Database=AEROVELL;User=clerk;".
-// A password is never part of it.
+// "Provider=PostgreSQL;Host=127.0.0.1;Port=5432;Database=AEROVELL;User=clerk;",
+// for a server reached over a network with "SSLMode=verify-full;SSLRootCert=
+// /etc/tallyhawk/ca.crt;". Keys in any letter case. A password is never part of it.
 struct ConnectionText {
     DbKind kind = DbKind::Sqlite;
     QString dataSource; // SQLite file
@@ -56,8 +57,15 @@ struct ConnectionText {
     int port = 5432;
     QString database;
     QString user;
+    QString sslMode;     // libpq's sslmode; empty: libpq's default (prefer)
+    QString sslRootCert; // the CA certificate file that vouches for the server
 
-    static ConnectionText parse(const QString& text); // throws DbError on a bad text
+    // Throws DbError on a bad text: an unknown key, a password, a bad value.
+    static ConnectionText parse(const QString& text);
+    // The settings of a server alone ("Host=db;Port=5432;Database=AEROVELL;User=clerk;
+    // SSLMode=require;"): Host, Port, Database, User, SSLMode and SSLRootCert
+    // and nothing else. Throws DbError like parse.
+    static ConnectionText parseServer(const QString& settings);
     QString toString() const;
 };
 

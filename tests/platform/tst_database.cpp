@@ -6,7 +6,9 @@
 #include "platform/Recordset.h"
 #include "support/TestDb.h"
 
+#include <QProcess>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace th;
@@ -32,6 +34,12 @@ TableQuery people(const QString& order = QStringLiteral("Id")) {
     q.orderBy = order;
     q.key = QStringLiteral("Id");
     return q;
+}
+
+// Whether the connection's session with the server is encrypted.
+bool encrypted(Connection& c) {
+    return c.scalar(QStringLiteral("SELECT ssl FROM pg_stat_ssl WHERE pid = pg_backend_pid()"))
+        .toBool();
 }
 
 TableQuery tags() {
@@ -158,6 +166,42 @@ private slots:
                  QStringLiteral("alice"));
     }
 
+    void connectionText_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected"); // the text written back, or "!" and the refusal
+        QTest::newRow("server with TLS")
+            << "Provider=PostgreSQL;Host=db;Port=5433;Database=AEROVELL;User=clerk;"
+               "SSLMode=verify-full;SSLRootCert=/etc/tallyhawk/ca.crt;"
+            << "Provider=PostgreSQL;Host=db;Port=5433;Database=AEROVELL;User=clerk;"
+               "SSLMode=verify-full;SSLRootCert=/etc/tallyhawk/ca.crt;";
+        QTest::newRow("keys in any case") << "provider=postgresql; HOST=db ;sslmode=REQUIRE;"
+                                          << "Provider=PostgreSQL;Host=db;Port=5432;"
+                                             "Database=AEROVELL;SSLMode=require;";
+        QTest::newRow("embedded file") << "Provider=SQLite;Data Source=/w/TALLYHAWK.db;"
+                                       << "Provider=SQLite;Data Source=/w/TALLYHAWK.db;";
+        QTest::newRow("unknown keys") << "Provider=PostgreSQL;Host=db;SSLMod=require;Hots=x;"
+                                      << "!unknown keys SSLMod, Hots.";
+        QTest::newRow("a key without a value") << "Provider=SQLite;Data Source=/a.db;junk;"
+                                               << "!unknown key junk.";
+        QTest::newRow("password") << "Provider=PostgreSQL;Host=db;Pwd=x;Colour=red;"
+                                  << "!A connection text must not hold a password.";
+        QTest::newRow("SSL mode") << "Provider=PostgreSQL;SSLMode=yes;"
+                                  << "!SSLMode yes is not one of disable, allow, prefer, require, "
+                                     "verify-ca, verify-full.";
+    }
+    void connectionText() {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QString got;
+        try {
+            got = ConnectionText::parse(text).toString();
+            QCOMPARE(ConnectionText::parse(got).toString(), got);
+        } catch (const DbError& e) {
+            got = u'!' + e.message();
+        }
+        QCOMPARE(got, expected);
+    }
+
     // A database that is not there is "not found"; anything else that "does
     // not exist" is the engine's own error.
     void notFound_data() { test::addKinds(); }
@@ -192,6 +236,66 @@ private slots:
             QVERIFY2(e.message().contains(QStringLiteral("role \"th_nobody\" does not exist")),
                      qPrintable(e.message()));
         }
+    }
+
+    void tls_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("ca");    // "", "right" or "wrong"
+        QTest::addColumn<bool>("expected"); // encrypted; false: refused or plain
+        // clang-format off
+        QTest::newRow("require") << "require" << "" << true;
+        QTest::newRow("verify-full") << "verify-full" << "right" << true;
+        QTest::newRow("verify-ca") << "verify-ca" << "right" << true;
+        QTest::newRow("disable") << "disable" << "" << false;
+        QTest::newRow("verify-full, another CA") << "verify-full" << "wrong" << false;
+        // clang-format on
+    }
+    void tls() {
+        QFETCH(QString, mode);
+        QFETCH(QString, ca);
+        QFETCH(bool, expected);
+        if (!qEnvironmentVariableIsSet("TALLYHAWK_PG_CA")) {
+            if (qEnvironmentVariableIsSet("TALLYHAWK_REQUIRE_PG"))
+                QFAIL("the test server names no CA (TALLYHAWK_PG_CA unset)");
+            QSKIP("the test server names no CA (TALLYHAWK_PG_CA unset)");
+        }
+        QTemporaryDir other;
+        const QString otherCa = other.filePath(QStringLiteral("ca.crt"));
+        if (ca == u"wrong") {
+            // a CA that never signed the server's certificate
+            QProcess openssl;
+            openssl.start(QStringLiteral("openssl"),
+                          {QStringLiteral("req"), QStringLiteral("-x509"),
+                           QStringLiteral("-newkey"), QStringLiteral("ec"),
+                           QStringLiteral("-pkeyopt"),
+                           QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
+                           QStringLiteral("-subj"), QStringLiteral("/CN=Some other CA"),
+                           QStringLiteral("-keyout"), other.filePath(QStringLiteral("ca.key")),
+                           QStringLiteral("-out"), otherCa});
+            QVERIFY(openssl.waitForFinished(60000));
+            QCOMPARE(openssl.exitCode(), 0);
+        }
+        const QString text =
+            QStringLiteral(
+                "Provider=PostgreSQL;Host=%1;Port=%2;Database=postgres;User=%3;SSLMode=%4;")
+                .arg(qEnvironmentVariable("TALLYHAWK_PG_HOST"),
+                     qEnvironmentVariable("TALLYHAWK_PG_PORT"),
+                     qEnvironmentVariable("TALLYHAWK_PG_USER", QStringLiteral("postgres")), mode) +
+            (ca.isEmpty()
+                 ? QString()
+                 : QStringLiteral("SSLRootCert=%1;")
+                       .arg(ca == u"right" ? qEnvironmentVariable("TALLYHAWK_PG_CA") : otherCa));
+        std::unique_ptr<Connection> c;
+        try {
+            c = Connection::open(text);
+        } catch (const DbError& e) {
+            QVERIFY2(ca == u"wrong", qPrintable(e.message()));
+            QVERIFY2(e.message().contains(QStringLiteral("certificate verify failed")),
+                     qPrintable(e.message()));
+            return;
+        }
+        QVERIFY2(ca != u"wrong", "a server that the CA did not vouch for was accepted");
+        QCOMPARE(encrypted(*c), expected);
     }
 
     void navigation_data() { test::addKinds(); }
