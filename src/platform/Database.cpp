@@ -552,9 +552,7 @@ public:
             throw DbError(msg, isMissingDatabase(msg) ? DbError::Kind::NotFound
                                                       : DbError::Kind::General);
         }
-        // Text forms of dates and times as the value conversion expects them.
-        exec(QStringLiteral("SET datestyle TO ISO, MDY"));
-        exec(QStringLiteral("SET client_min_messages TO warning"));
+        setUp();
     }
 
     ~PgConnection() override { PQfinish(m_pg); }
@@ -562,11 +560,39 @@ public:
     void* nativeHandle() const override { return m_pg; }
 
 protected:
+    // What every new session of this connection needs, also after connecting again.
+    void setUp() {
+        // Text forms of dates and times as the value conversion expects them.
+        exec(QStringLiteral("SET datestyle TO ISO, MDY"));
+        exec(QStringLiteral("SET client_min_messages TO warning"));
+    }
+
     // The server's own refusal of a database that is not there, and nothing
     // else that "does not exist" (a role, a table).
     bool isMissingDatabase(const QString& msg) const {
         const QString name = connectionText().database.toLower();
         return msg.contains(QStringLiteral("FATAL:  database \"%1\" does not exist").arg(name));
+    }
+
+    [[noreturn]] void lost(const QString& serverText) {
+        forgetTransactions();
+        QString msg = QStringLiteral("The connection to the database server was lost. The next "
+                                     "command connects again.");
+        if (!serverText.isEmpty())
+            msg += u'\n' + serverText;
+        throw DbError(msg, DbError::Kind::ConnectionLost);
+    }
+
+    // A connection that the server dropped is made again, with the settings
+    // and the password it was made with, before the next statement runs.
+    void reconnectIfLost() {
+        if (PQstatus(m_pg) != CONNECTION_BAD)
+            return;
+        forgetTransactions();
+        PQreset(m_pg);
+        if (PQstatus(m_pg) != CONNECTION_OK)
+            lost(QString::fromUtf8(PQerrorMessage(m_pg)).trimmed());
+        setUp();
     }
 
     void connect(const QString& password) {
@@ -598,6 +624,7 @@ protected:
     }
 
     PGresult* execute(const QString& sql, const QVariantList& params, int resultFormat) {
+        reconnectIfLost();
         const QByteArray text = sql.toUtf8();
         std::vector<QByteArray> store(params.size());
         std::vector<const char*> values(params.size());
@@ -619,6 +646,9 @@ protected:
             const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
             const int number = state ? atoi(state) : 0;
             PQclear(r);
+            // the statement may or may not have run: it is not sent again
+            if (PQstatus(m_pg) == CONNECTION_BAD)
+                lost(msg);
             throw DbError(msg.isEmpty() ? QStringLiteral("The database connection failed.") : msg,
                           DbError::Kind::General, number);
         }

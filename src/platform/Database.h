@@ -31,9 +31,10 @@ class DbError : public std::runtime_error {
 public:
     enum class Kind {
         General,
-        NotFound,    // the database (file) is not there
-        Conflict,    // an optimistic write found the row changed or removed
-        NoCurrentRow // an operation needs a current row and there is none
+        NotFound,      // the database (file) is not there
+        Conflict,      // an optimistic write found the row changed or removed
+        NoCurrentRow,  // an operation needs a current row and there is none
+        ConnectionLost // the server went away; the next statement connects again
     };
     explicit DbError(const QString& message, Kind kind = Kind::General, int number = 0);
     QString message() const { return m_message; }
@@ -105,6 +106,9 @@ public:
 
     // Statements use "?" for parameters and "[Name]" for identifiers that
     // need quoting (names with spaces); both are rewritten for the engine.
+    // A statement that finds the server gone fails with Kind::ConnectionLost
+    // and is not sent again; the next statement connects first (with the same
+    // settings and password) and fails the same way while the server is away.
     ResultSet query(const QString& sql, const QVariantList& params = {});
     // Runs a statement and returns the number of rows it changed.
     qint64 exec(const QString& sql, const QVariantList& params = {});
@@ -139,6 +143,8 @@ public:
 
 protected:
     explicit Connection(ConnectionText text);
+    // The server went away: whatever transaction was open is gone with it.
+    void forgetTransactions() { m_depth = 0; }
 
     struct Sink {
         std::function<void(const QStringList&, const std::vector<ColumnType>&)> columns;

@@ -3,9 +3,13 @@
 
 #include "platform/Dialect.h"
 #include "platform/Format.h"
+#include "platform/Logon.h"
 #include "platform/Recordset.h"
+#include "support/Cluster.h"
+#include "support/RecordingPrompt.h"
 #include "support/TestDb.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -34,6 +38,22 @@ TableQuery people(const QString& order = QStringLiteral("Id")) {
     q.orderBy = order;
     q.key = QStringLiteral("Id");
     return q;
+}
+
+const QString LostText = QStringLiteral(
+    "The connection to the database server was lost. The next command connects again.");
+
+// The message of the lost connection that the statement meets, or what
+// happened instead.
+QString lostMessage(const std::function<void()>& statement) {
+    try {
+        statement();
+    } catch (const DbError& e) {
+        return e.kind() == DbError::Kind::ConnectionLost
+                   ? e.message()
+                   : QStringLiteral("other error: ") + e.message();
+    }
+    return QStringLiteral("no error");
 }
 
 // Whether the connection's session with the server is encrypted.
@@ -296,6 +316,98 @@ private slots:
         }
         QVERIFY2(ca != u"wrong", "a server that the CA did not vouch for was accepted");
         QCOMPARE(encrypted(*c), expected);
+    }
+
+    // The statement that meets a dropped connection fails and is not sent
+    // again; the next one connects again, as the session was set up.
+    void lostStatementIsNotSentAgain() {
+        test::TestDb db(DbKind::Postgres, false);
+        if (!db.ok()) {
+            if (qEnvironmentVariableIsSet("TALLYHAWK_REQUIRE_PG"))
+                QFAIL(qPrintable(db.skipReason()));
+            QSKIP(qPrintable(db.skipReason()));
+        }
+        Connection& c = db.conn();
+        c.exec(QStringLiteral("CREATE TABLE Sent (n INTEGER)"));
+        auto other = db.openAnother();
+        const qlonglong pid = c.scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+        QVERIFY(
+            other->scalar(QStringLiteral("SELECT pg_terminate_backend(?, 10000)"), {pid}).toBool());
+        const QString msg =
+            lostMessage([&] { c.exec(QStringLiteral("INSERT INTO Sent VALUES (1)")); });
+        QVERIFY2(msg.startsWith(LostText + u'\n'), qPrintable(msg));
+        QCOMPARE(other->scalar(QStringLiteral("SELECT count(*) FROM Sent")).toInt(), 0);
+        c.exec(QStringLiteral("INSERT INTO Sent VALUES (2)"));
+        QCOMPARE(other->scalar(QStringLiteral("SELECT n FROM Sent")).toInt(), 2);
+        QVERIFY(c.scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong() != pid);
+        QCOMPARE(c.scalar(QStringLiteral("SHOW client_min_messages")).toString(),
+                 QStringLiteral("warning"));
+    }
+
+    // The server stops and starts again under an open connection.
+    void reconnectsAfterRestart() {
+        TH_OPEN_CLUSTER(cluster);
+        auto c = Connection::open(cluster.text());
+        c->exec(QStringLiteral("CREATE TABLE Kept (n INTEGER, d DATE)"));
+        {
+            Transaction t(*c);
+            c->exec(QStringLiteral("INSERT INTO Kept VALUES (1, NULL)"));
+            QVERIFY2(cluster.stop(), qPrintable(cluster.lastError()));
+            const QString msg =
+                lostMessage([&] { c->exec(QStringLiteral("INSERT INTO Kept VALUES (2, NULL)")); });
+            QVERIFY2(msg.startsWith(LostText + u'\n'), qPrintable(msg));
+            // the transaction went with the server
+            QCOMPARE(c->transactionDepth(), 0);
+        }
+        // still away: the next command says so again
+        QVERIFY(lostMessage([&] { c->scalar(QStringLiteral("SELECT 1")); }).startsWith(LostText));
+        QVERIFY2(cluster.start(), qPrintable(cluster.lastError()));
+        {
+            Transaction t(*c);
+            c->exec(QStringLiteral("INSERT INTO Kept VALUES (3, ?)"), {QDate(2004, 8, 27)});
+            t.commit();
+        }
+        const ResultSet rs = c->query(QStringLiteral("SELECT n, d FROM Kept"));
+        QCOMPARE(int(rs.rows.size()), 1);
+        QCOMPARE(rs.rows[0][0].toInt(), 3);
+        QCOMPARE(rs.rows[0][1].toDate(), QDate(2004, 8, 27));
+        QCOMPARE(c->transactionDepth(), 0);
+    }
+
+    // A password typed at log-on serves the connection again after a restart.
+    void reconnectKeepsThePassword() {
+        TH_OPEN_CLUSTER(cluster);
+        const ConnectionText clerk =
+            cluster.text(QStringLiteral("postgres"), QStringLiteral("clerk"));
+        {
+            auto admin = Connection::open(cluster.text());
+            admin->exec(QStringLiteral("CREATE ROLE clerk LOGIN PASSWORD 'clerk''s secret'"));
+            QFile hba(cluster.hbaFile());
+            QVERIFY(hba.open(QIODevice::ReadWrite));
+            const QByteArray rules = hba.readAll();
+            hba.resize(0);
+            hba.write("host all clerk 127.0.0.1/32 scram-sha-256\n" + rules);
+            hba.close();
+            admin->scalar(QStringLiteral("SELECT pg_reload_conf()"));
+        }
+        QTemporaryDir home;
+        qputenv("PGPASSFILE", home.filePath(QStringLiteral("none")).toLocal8Bit());
+        // the server reads its rules again in its own time
+        QTRY_VERIFY_WITH_TIMEOUT(
+            lostMessage([&] { Connection::open(clerk); }).contains(u"password"), 10000);
+
+        test::RecordingPrompt p;
+        p.inputs = {QStringLiteral("clerk's secret")};
+        auto c = openWithLogon(clerk.toString());
+        QCOMPARE(p.questions.size(), size_t(1));
+        QCOMPARE(c->scalar(QStringLiteral("SELECT current_user")).toString(),
+                 QStringLiteral("clerk"));
+        QVERIFY2(cluster.stop(), qPrintable(cluster.lastError()));
+        QVERIFY(lostMessage([&] { c->scalar(QStringLiteral("SELECT 1")); }).startsWith(LostText));
+        QVERIFY2(cluster.start(), qPrintable(cluster.lastError()));
+        QCOMPARE(c->scalar(QStringLiteral("SELECT current_user")).toString(),
+                 QStringLiteral("clerk"));
+        QCOMPARE(p.questions.size(), size_t(1));
     }
 
     void navigation_data() { test::addKinds(); }
