@@ -2,6 +2,7 @@
 #include "platform/Logon.h"
 
 #include <QDir>
+#include <QRegularExpression>
 
 namespace th {
 
@@ -72,10 +73,17 @@ QString Session::ServerConnectionString(QString* error) const {
                          : server.error;
         return {};
     }
+    // the kind of database is DBType.dat's choice alone
+    static const QRegularExpression provider(QStringLiteral("(^|;)\\s*provider\\s*(=|;|$)"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    if (provider.match(server.line).hasMatch()) {
+        if (error)
+            *error = QStringLiteral("Server.dat: the database kind is chosen by DBType.dat; "
+                                    "Server.dat takes no Provider key.");
+        return {};
+    }
     try {
-        ConnectionText t =
-            ConnectionText::parse(QStringLiteral("Provider=PostgreSQL;") + server.line);
-        return t.toString();
+        return ConnectionText::parseServer(server.line).toString();
     } catch (const DbError& e) {
         if (error)
             *error = QStringLiteral("Server.dat: %1").arg(e.message());

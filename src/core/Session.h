@@ -49,9 +49,12 @@ public:
 
     // ---- connection
     // The embedded file in the work directory, or the server of Server.dat
-    // (Host, Port, Database, User; never a password). Throws DbError.
+    // (Host, Port, Database, User, SSLMode, SSLRootCert; never a password).
+    // Throws DbError.
     QString GetConnectionString();
-    // The server's connection text from Server.dat; empty when none is set.
+    // The server's connection text from Server.dat; empty when none is set or
+    // the file is refused (another key, a password, a Provider), with the
+    // reason in error.
     QString ServerConnectionString(QString* error = nullptr) const;
     // Opens the shared connection with DBConnection (throws DbError).
     void OpenConnection();

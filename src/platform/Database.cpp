@@ -23,43 +23,123 @@ DbError::DbError(const QString& message, Kind kind, int number)
 
 // ---------------------------------------------------------------- connection text
 
+namespace {
+
+struct Setting {
+    QString name; // as written
+    QString key;  // lower case
+    QString value;
+};
+
+std::vector<Setting> settingsOf(const QString& text) {
+    std::vector<Setting> out;
+    for (const QString& part : text.split(u';', Qt::SkipEmptyParts)) {
+        if (part.trimmed().isEmpty())
+            continue;
+        const qsizetype eq = part.indexOf(u'=');
+        Setting s;
+        s.name = (eq < 0 ? part : part.left(eq)).trimmed();
+        s.key = s.name.toLower();
+        s.value = eq < 0 ? QString() : part.mid(eq + 1).trimmed();
+        out.push_back(s);
+    }
+    return out;
+}
+
+// The keys of a server's settings; false for any other key.
+bool takeServerSetting(ConnectionText& t, const Setting& s) {
+    if (s.key == u"host")
+        t.host = s.value;
+    else if (s.key == u"port")
+        t.port = s.value.toInt();
+    else if (s.key == u"database")
+        t.database = s.value;
+    else if (s.key == u"user")
+        t.user = s.value;
+    else if (s.key == u"sslmode")
+        t.sslMode = s.value.toLower();
+    else if (s.key == u"sslrootcert")
+        t.sslRootCert = s.value;
+    else
+        return false;
+    return true;
+}
+
+bool isPassword(const Setting& s) {
+    return s.key == u"password" || s.key == u"pwd";
+}
+
+void refuse(bool password, const QStringList& unknown) {
+    if (password)
+        throw DbError(QStringLiteral("A connection text must not hold a password."));
+    if (!unknown.isEmpty())
+        throw DbError(QStringLiteral("unknown key%1 %2.")
+                          .arg(unknown.size() > 1 ? QStringLiteral("s") : QString(),
+                               unknown.join(QStringLiteral(", "))));
+}
+
+void checkServer(ConnectionText& t) {
+    t.kind = DbKind::Postgres;
+    if (t.database.isEmpty())
+        t.database = QStringLiteral("AEROVELL");
+    if (t.port <= 0 || t.port > 65535)
+        throw DbError(QStringLiteral("The connection text names no valid port."));
+    static const QStringList modes{QStringLiteral("disable"),   QStringLiteral("allow"),
+                                   QStringLiteral("prefer"),    QStringLiteral("require"),
+                                   QStringLiteral("verify-ca"), QStringLiteral("verify-full")};
+    if (!t.sslMode.isEmpty() && !modes.contains(t.sslMode))
+        throw DbError(QStringLiteral("SSLMode %1 is not one of %2.")
+                          .arg(t.sslMode, modes.join(QStringLiteral(", "))));
+}
+
+} // namespace
+
 ConnectionText ConnectionText::parse(const QString& text) {
     ConnectionText t;
     QString provider;
-    for (const QString& part : text.split(u';', Qt::SkipEmptyParts)) {
-        const int eq = int(part.indexOf(u'='));
-        if (eq < 0)
-            continue;
-        const QString key = part.left(eq).trimmed().toLower();
-        const QString value = part.mid(eq + 1).trimmed();
-        if (key == u"provider")
-            provider = value.toLower();
-        else if (key == u"data source")
-            t.dataSource = value;
-        else if (key == u"host" || key == u"server")
-            t.host = value;
-        else if (key == u"port")
-            t.port = value.toInt();
-        else if (key == u"database" || key == u"initial catalog")
-            t.database = value;
-        else if (key == u"user" || key == u"user id")
-            t.user = value;
-        else if (key == u"password" || key == u"pwd")
-            throw DbError(QStringLiteral("A connection text must not hold a password."));
+    bool password = false;
+    QStringList unknown;
+    for (const Setting& s : settingsOf(text)) {
+        if (s.key == u"provider")
+            provider = s.value.toLower();
+        else if (s.key == u"data source")
+            t.dataSource = s.value;
+        else if (s.key == u"server")
+            t.host = s.value;
+        else if (s.key == u"initial catalog")
+            t.database = s.value;
+        else if (s.key == u"user id")
+            t.user = s.value;
+        else if (isPassword(s))
+            password = true;
+        else if (!takeServerSetting(t, s))
+            unknown << s.name;
     }
+    refuse(password, unknown);
     if (provider == u"sqlite") {
         t.kind = DbKind::Sqlite;
         if (t.dataSource.isEmpty())
             throw DbError(QStringLiteral("The connection text names no database file."));
     } else if (provider == u"postgresql") {
-        t.kind = DbKind::Postgres;
-        if (t.database.isEmpty())
-            t.database = QStringLiteral("AEROVELL");
-        if (t.port <= 0 || t.port > 65535)
-            throw DbError(QStringLiteral("The connection text names no valid port."));
+        checkServer(t);
     } else {
         throw DbError(QStringLiteral("Unknown database provider \"%1\".").arg(provider));
     }
+    return t;
+}
+
+ConnectionText ConnectionText::parseServer(const QString& settings) {
+    ConnectionText t;
+    bool password = false;
+    QStringList unknown;
+    for (const Setting& s : settingsOf(settings)) {
+        if (isPassword(s))
+            password = true;
+        else if (!takeServerSetting(t, s))
+            unknown << s.name;
+    }
+    refuse(password, unknown);
+    checkServer(t);
     return t;
 }
 
@@ -72,6 +152,10 @@ QString ConnectionText::toString() const {
     s += QStringLiteral("Port=%1;Database=%2;").arg(port).arg(database);
     if (!user.isEmpty())
         s += QStringLiteral("User=%1;").arg(user);
+    if (!sslMode.isEmpty())
+        s += QStringLiteral("SSLMode=%1;").arg(sslMode);
+    if (!sslRootCert.isEmpty())
+        s += QStringLiteral("SSLRootCert=%1;").arg(sslRootCert);
     return s;
 }
 
@@ -465,12 +549,10 @@ public:
             m_pg = nullptr;
             if (wantsPassword && prompt && attempt < 3 && prompt(connectionText(), password))
                 continue;
-            throw DbError(msg, msg.contains(u"does not exist") ? DbError::Kind::NotFound
-                                                                : DbError::Kind::General);
+            throw DbError(msg, isMissingDatabase(msg) ? DbError::Kind::NotFound
+                                                      : DbError::Kind::General);
         }
-        // Text forms of dates and times as the value conversion expects them.
-        exec(QStringLiteral("SET datestyle TO ISO, MDY"));
-        exec(QStringLiteral("SET client_min_messages TO warning"));
+        setUp();
     }
 
     ~PgConnection() override { PQfinish(m_pg); }
@@ -478,6 +560,41 @@ public:
     void* nativeHandle() const override { return m_pg; }
 
 protected:
+    // What every new session of this connection needs, also after connecting again.
+    void setUp() {
+        // Text forms of dates and times as the value conversion expects them.
+        exec(QStringLiteral("SET datestyle TO ISO, MDY"));
+        exec(QStringLiteral("SET client_min_messages TO warning"));
+    }
+
+    // The server's own refusal of a database that is not there, and nothing
+    // else that "does not exist" (a role, a table).
+    bool isMissingDatabase(const QString& msg) const {
+        const QString name = connectionText().database.toLower();
+        return msg.contains(QStringLiteral("FATAL:  database \"%1\" does not exist").arg(name));
+    }
+
+    [[noreturn]] void lost(const QString& serverText) {
+        forgetTransactions();
+        QString msg = QStringLiteral("The connection to the database server was lost. The next "
+                                     "command connects again.");
+        if (!serverText.isEmpty())
+            msg += u'\n' + serverText;
+        throw DbError(msg, DbError::Kind::ConnectionLost);
+    }
+
+    // A connection that the server dropped is made again, with the settings
+    // and the password it was made with, before the next statement runs.
+    void reconnectIfLost() {
+        if (PQstatus(m_pg) != CONNECTION_BAD)
+            return;
+        forgetTransactions();
+        PQreset(m_pg);
+        if (PQstatus(m_pg) != CONNECTION_OK)
+            lost(QString::fromUtf8(PQerrorMessage(m_pg)).trimmed());
+        setUp();
+    }
+
     void connect(const QString& password) {
         const ConnectionText& t = connectionText();
         const QByteArray host = t.host.toUtf8(), port = QByteArray::number(t.port),
@@ -495,6 +612,9 @@ protected:
         add("dbname", db.constData());
         add("user", user.constData());
         add("password", pw.constData());
+        const QByteArray sslMode = t.sslMode.toUtf8(), sslRootCert = t.sslRootCert.toUtf8();
+        add("sslmode", sslMode.constData());
+        add("sslrootcert", sslRootCert.constData());
         add("client_encoding", "UTF8");
         add("application_name", "Tallyhawk");
         add("connect_timeout", "10");
@@ -504,6 +624,7 @@ protected:
     }
 
     PGresult* execute(const QString& sql, const QVariantList& params, int resultFormat) {
+        reconnectIfLost();
         const QByteArray text = sql.toUtf8();
         std::vector<QByteArray> store(params.size());
         std::vector<const char*> values(params.size());
@@ -523,9 +644,13 @@ protected:
                                                     : PQerrorMessage(m_pg))
                                     .trimmed();
             const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+            const int number = state ? atoi(state) : 0;
             PQclear(r);
+            // the statement may or may not have run: it is not sent again
+            if (PQstatus(m_pg) == CONNECTION_BAD)
+                lost(msg);
             throw DbError(msg.isEmpty() ? QStringLiteral("The database connection failed.") : msg,
-                          DbError::Kind::General, state ? atoi(state) : 0);
+                          DbError::Kind::General, number);
         }
         return r;
     }

@@ -31,9 +31,10 @@ class DbError : public std::runtime_error {
 public:
     enum class Kind {
         General,
-        NotFound,    // the database (file) is not there
-        Conflict,    // an optimistic write found the row changed or removed
-        NoCurrentRow // an operation needs a current row and there is none
+        NotFound,      // the database (file) is not there
+        Conflict,      // an optimistic write found the row changed or removed
+        NoCurrentRow,  // an operation needs a current row and there is none
+        ConnectionLost // the server went away; the next statement connects again
     };
     explicit DbError(const QString& message, Kind kind = Kind::General, int number = 0);
     QString message() const { return m_message; }
@@ -47,8 +48,9 @@ private:
 };
 
 // The connection text: "Provider=SQLite;Data Source=/path/TALLYHAWK.db;" or
-// "Provider=PostgreSQL;Host=127.0.0.1;Port=5432;Database=AEROVELL;User=clerk;".
-// A password is never part of it.
+// "Provider=PostgreSQL;Host=127.0.0.1;Port=5432;Database=AEROVELL;User=clerk;",
+// for a server reached over a network with "SSLMode=verify-full;SSLRootCert=
+// /etc/tallyhawk/ca.crt;". Keys in any letter case. A password is never part of it.
 struct ConnectionText {
     DbKind kind = DbKind::Sqlite;
     QString dataSource; // SQLite file
@@ -56,8 +58,15 @@ struct ConnectionText {
     int port = 5432;
     QString database;
     QString user;
+    QString sslMode;     // libpq's sslmode; empty: libpq's default (prefer)
+    QString sslRootCert; // the CA certificate file that vouches for the server
 
-    static ConnectionText parse(const QString& text); // throws DbError on a bad text
+    // Throws DbError on a bad text: an unknown key, a password, a bad value.
+    static ConnectionText parse(const QString& text);
+    // The settings of a server alone ("Host=db;Port=5432;Database=AEROVELL;User=clerk;
+    // SSLMode=require;"): Host, Port, Database, User, SSLMode and SSLRootCert
+    // and nothing else. Throws DbError like parse.
+    static ConnectionText parseServer(const QString& settings);
     QString toString() const;
 };
 
@@ -97,6 +106,9 @@ public:
 
     // Statements use "?" for parameters and "[Name]" for identifiers that
     // need quoting (names with spaces); both are rewritten for the engine.
+    // A statement that finds the server gone fails with Kind::ConnectionLost
+    // and is not sent again; the next statement connects first (with the same
+    // settings and password) and fails the same way while the server is away.
     ResultSet query(const QString& sql, const QVariantList& params = {});
     // Runs a statement and returns the number of rows it changed.
     qint64 exec(const QString& sql, const QVariantList& params = {});
@@ -131,6 +143,8 @@ public:
 
 protected:
     explicit Connection(ConnectionText text);
+    // The server went away: whatever transaction was open is gone with it.
+    void forgetTransactions() { m_depth = 0; }
 
     struct Sink {
         std::function<void(const QStringList&, const std::vector<ColumnType>&)> columns;

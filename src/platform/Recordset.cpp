@@ -358,6 +358,10 @@ void Recordset::requireCurrent() const {
 void Recordset::go(int position) {
     if (m_edit.mode != EditMode::None)
         update();
+    // the row is read before the list moves to it: a move that cannot read
+    // it (the server is away) fails and leaves the list where it was
+    if (position >= 0 && position < recordCount())
+        rowAt(position);
     m_currentDeleted = false;
     m_pos = position;
     emit currentChanged();

@@ -167,10 +167,12 @@ void TALLYHAWK::sbmEditFields_Click(int index) {
         m_rs->movePrevious();
     } catch (const DbError& e) {
         // the workbench shows what the list holds; only a change by another
-        // workstation is worth a word
-        if (e.kind() == DbError::Kind::Conflict)
+        // workstation or a lost server is worth a word. After a lost server
+        // the change stays pending and the next move writes it.
+        const bool lost = e.kind() == DbError::Kind::ConnectionLost;
+        if (lost || e.kind() == DbError::Kind::Conflict)
             prompt().message(e.message());
-        if (m_rs->editMode() != Recordset::EditMode::None)
+        if (!lost && m_rs->editMode() != Recordset::EditMode::None)
             m_rs->cancelUpdate();
         m_binder->refresh();
     }

@@ -34,6 +34,27 @@ void addAccounts(Connection& c) {
     c.exec(QStringLiteral("INSERT INTO RiskTenThous VALUES (1, 12000, 1, 2, 3, 4, 5, 33.5)"));
 }
 
+// Server.dat of the test database with some settings changed or added.
+void writeServerDat(const TestDb& db, const QList<QPair<QString, QString>>& settings) {
+    const ConnectionText t = ConnectionText::parse(db.connectionText());
+    QList<QPair<QString, QString>> all{{QStringLiteral("Host"), t.host},
+                                       {QStringLiteral("Port"), QString::number(t.port)},
+                                       {QStringLiteral("Database"), t.database},
+                                       {QStringLiteral("User"), t.user}};
+    for (const auto& [key, value] : settings) {
+        auto it =
+            std::find_if(all.begin(), all.end(), [&](const auto& kv) { return kv.first == key; });
+        if (it != all.end())
+            it->second = value;
+        else
+            all.append({key, value});
+    }
+    QString line;
+    for (const auto& [key, value] : all)
+        line += key + u'=' + value + u';';
+    writeFile(QStringLiteral("Server.dat"), line.toUtf8() + '\n');
+}
+
 // Runs the load sequence in the current directory; returns its result.
 bool load(TALLYHAWK& w) { return w.Form_Load(); }
 } // namespace
@@ -102,6 +123,8 @@ private slots:
         QTest::newRow("unknown kind") << "kind" << QStringList{"DBType.dat names an unknown database kind: ORACLE"};
         QTest::newRow("server not named") << "noserver" << QStringList{"Server.dat, which names the database server, is missing."};
         QTest::newRow("password in settings") << "password" << QStringList{"Server.dat: A connection text must not hold a password."};
+        QTest::newRow("unknown key in settings")
+            << "unknown" << QStringList{"Server.dat: unknown key SSLMod."};
     }
     void failures() {
         QFETCH(QString, setup);
@@ -121,6 +144,10 @@ private slots:
             writeFile(QStringLiteral("DBType.dat"), "POSTGRESQL\n");
             writeFile(QStringLiteral("Server.dat"), "Host=db;User=clerk;Password=secret;\n");
         }
+        if (setup == u"unknown") {
+            writeFile(QStringLiteral("DBType.dat"), "POSTGRESQL\n");
+            writeFile(QStringLiteral("Server.dat"), "Host=db;User=clerk;SSLMod=require;\n");
+        }
         RecordingPrompt p;
         TALLYHAWK w;
         QVERIFY(!load(w));
@@ -132,6 +159,99 @@ private slots:
             QVERIFY2(re.match(shown[i]).hasMatch(), qPrintable(shown[i]));
         }
         QVERIFY(!w.isVisible());
+    }
+
+    // Server.dat: the server's settings and nothing else, keys in any case.
+    void serverSettings_data() {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QString>("expected"); // the connection text, or "!" and the message
+        QTest::newRow("every key")
+            << QByteArray("host=10.0.0.5;PORT=5433;database=Ledger;USER=clerk;sslmode=Verify-Full;"
+                          "SSLROOTCERT=/etc/tallyhawk/ca.crt;\r\n")
+            << "Provider=PostgreSQL;Host=10.0.0.5;Port=5433;Database=Ledger;User=clerk;"
+               "SSLMode=verify-full;SSLRootCert=/etc/tallyhawk/ca.crt;";
+        QTest::newRow("libpq's TLS default") << QByteArray("Host=db;User=clerk")
+                                             << "Provider=PostgreSQL;Host=db;Port=5432;"
+                                                "Database=AEROVELL;User=clerk;";
+        QTest::newRow("unknown keys, each named")
+            << QByteArray("Host=db;SSLMod=require;Server=db2;Initial Catalog=X;")
+            << "!Server.dat: unknown keys SSLMod, Server, Initial Catalog.";
+        QTest::newRow("provider")
+            << QByteArray("Provider=SQLite;Host=db;")
+            << "!Server.dat: the database kind is chosen by DBType.dat; Server.dat takes no "
+               "Provider key.";
+        QTest::newRow("password") << QByteArray("Host=db;User=clerk;PASSWORD=x;")
+                                  << "!Server.dat: A connection text must not hold a password.";
+        QTest::newRow("SSL mode")
+            << QByteArray("Host=db;SSLMode=on;")
+            << "!Server.dat: SSLMode on is not one of disable, allow, prefer, "
+               "require, verify-ca, verify-full.";
+    }
+    void serverSettings() {
+        QFETCH(QByteArray, line);
+        QFETCH(QString, expected);
+        QTemporaryDir dir;
+        Session s(dir.path());
+        writeFile(s.path(QStringLiteral("Server.dat")), line);
+        QString error;
+        const QString text = s.ServerConnectionString(&error);
+        QCOMPARE(text.isEmpty() ? u'!' + error : text, expected);
+    }
+
+    // The server refuses the log-on: only a database that is not there is
+    // "not found"; any other refusal shows the server's own text.
+    void serverRefusals_data() {
+        QTest::addColumn<DbKind>("kind");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("message");
+        // clang-format off
+        QTest::newRow("no such database")
+            << DbKind::Postgres << "Database" << "th_no_such_db" << "The database is not found!";
+        QTest::newRow("no such role") << DbKind::Postgres << "User" << "th_nobody"
+                                      << "*FATAL:  role \"th_nobody\" does not exist";
+        // clang-format on
+    }
+    void serverRefusals() {
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(QString, message);
+        TH_OPEN_DB(db);
+        useWorkDir(db);
+        writeServerDat(db, {{key, value}});
+        RecordingPrompt p;
+        TALLYHAWK w;
+        QVERIFY(!load(w));
+        QCOMPARE(p.messages.size(), size_t(1));
+        const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(message));
+        QVERIFY2(re.match(p.last()).hasMatch(), qPrintable(p.last()));
+    }
+
+    // A workstation that reaches the server over a network checks whom it talks to.
+    void opensOverTls_data() {
+        QTest::addColumn<DbKind>("kind");
+        QTest::newRow("postgres") << DbKind::Postgres;
+    }
+    void opensOverTls() {
+        TH_OPEN_DB(db);
+        if (!qEnvironmentVariableIsSet("TALLYHAWK_PG_CA")) {
+            if (qEnvironmentVariableIsSet("TALLYHAWK_REQUIRE_PG"))
+                QFAIL("the test server names no CA (TALLYHAWK_PG_CA unset)");
+            QSKIP("the test server names no CA (TALLYHAWK_PG_CA unset)");
+        }
+        useWorkDir(db);
+        writeServerDat(db,
+                       {{QStringLiteral("SSLMode"), QStringLiteral("verify-full")},
+                        {QStringLiteral("SSLRootCert"), qEnvironmentVariable("TALLYHAWK_PG_CA")}});
+        RecordingPrompt p;
+        TALLYHAWK w;
+        QVERIFY2(load(w), qPrintable(p.texts().join(u'\n')));
+        QVERIFY(w.session().DBConnection.contains(u"SSLMode=verify-full;"));
+        QVERIFY(
+            w.session()
+                .connection
+                ->scalar(QStringLiteral("SELECT ssl FROM pg_stat_ssl WHERE pid = pg_backend_pid()"))
+                .toBool());
     }
 
     void malformedSettingsFiles() {

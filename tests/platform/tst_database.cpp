@@ -3,10 +3,16 @@
 
 #include "platform/Dialect.h"
 #include "platform/Format.h"
+#include "platform/Logon.h"
 #include "platform/Recordset.h"
+#include "support/Cluster.h"
+#include "support/RecordingPrompt.h"
 #include "support/TestDb.h"
 
+#include <QFile>
+#include <QProcess>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace th;
@@ -32,6 +38,28 @@ TableQuery people(const QString& order = QStringLiteral("Id")) {
     q.orderBy = order;
     q.key = QStringLiteral("Id");
     return q;
+}
+
+const QString LostText = QStringLiteral(
+    "The connection to the database server was lost. The next command connects again.");
+
+// The message of the lost connection that the statement meets, or what
+// happened instead.
+QString lostMessage(const std::function<void()>& statement) {
+    try {
+        statement();
+    } catch (const DbError& e) {
+        return e.kind() == DbError::Kind::ConnectionLost
+                   ? e.message()
+                   : QStringLiteral("other error: ") + e.message();
+    }
+    return QStringLiteral("no error");
+}
+
+// Whether the connection's session with the server is encrypted.
+bool encrypted(Connection& c) {
+    return c.scalar(QStringLiteral("SELECT ssl FROM pg_stat_ssl WHERE pid = pg_backend_pid()"))
+        .toBool();
 }
 
 TableQuery tags() {
@@ -156,6 +184,230 @@ private slots:
                  QStringLiteral("outer"));
         QCOMPARE(c.scalar(QStringLiteral("SELECT Name FROM People WHERE Id = 2")).toString(),
                  QStringLiteral("alice"));
+    }
+
+    void connectionText_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected"); // the text written back, or "!" and the refusal
+        QTest::newRow("server with TLS")
+            << "Provider=PostgreSQL;Host=db;Port=5433;Database=AEROVELL;User=clerk;"
+               "SSLMode=verify-full;SSLRootCert=/etc/tallyhawk/ca.crt;"
+            << "Provider=PostgreSQL;Host=db;Port=5433;Database=AEROVELL;User=clerk;"
+               "SSLMode=verify-full;SSLRootCert=/etc/tallyhawk/ca.crt;";
+        QTest::newRow("keys in any case") << "provider=postgresql; HOST=db ;sslmode=REQUIRE;"
+                                          << "Provider=PostgreSQL;Host=db;Port=5432;"
+                                             "Database=AEROVELL;SSLMode=require;";
+        QTest::newRow("embedded file") << "Provider=SQLite;Data Source=/w/TALLYHAWK.db;"
+                                       << "Provider=SQLite;Data Source=/w/TALLYHAWK.db;";
+        QTest::newRow("unknown keys") << "Provider=PostgreSQL;Host=db;SSLMod=require;Hots=x;"
+                                      << "!unknown keys SSLMod, Hots.";
+        QTest::newRow("a key without a value") << "Provider=SQLite;Data Source=/a.db;junk;"
+                                               << "!unknown key junk.";
+        QTest::newRow("password") << "Provider=PostgreSQL;Host=db;Pwd=x;Colour=red;"
+                                  << "!A connection text must not hold a password.";
+        QTest::newRow("SSL mode") << "Provider=PostgreSQL;SSLMode=yes;"
+                                  << "!SSLMode yes is not one of disable, allow, prefer, require, "
+                                     "verify-ca, verify-full.";
+    }
+    void connectionText() {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QString got;
+        try {
+            got = ConnectionText::parse(text).toString();
+            QCOMPARE(ConnectionText::parse(got).toString(), got);
+        } catch (const DbError& e) {
+            got = u'!' + e.message();
+        }
+        QCOMPARE(got, expected);
+    }
+
+    // A database that is not there is "not found"; anything else that "does
+    // not exist" is the engine's own error.
+    void notFound_data() { test::addKinds(); }
+    void notFound() {
+        TH_OPEN_DB(db, false);
+        ConnectionText missing = ConnectionText::parse(db.connectionText());
+        missing.dataSource = db.dir() + QStringLiteral("/none.db");
+        missing.database = QStringLiteral("th_no_such_database");
+        try {
+            Connection::open(missing);
+            QFAIL("opened a database that is not there");
+        } catch (const DbError& e) {
+            QCOMPARE(e.kind(), DbError::Kind::NotFound);
+        }
+        try {
+            db.conn().query(QStringLiteral("SELECT * FROM NoSuchTable"));
+            QFAIL("read a table that is not there");
+        } catch (const DbError& e) {
+            QCOMPARE(e.kind(), DbError::Kind::General);
+            QVERIFY2(e.message().contains(QStringLiteral("nosuchtable"), Qt::CaseInsensitive),
+                     qPrintable(e.message()));
+        }
+        if (kind != DbKind::Postgres)
+            return;
+        ConnectionText stranger = ConnectionText::parse(db.connectionText());
+        stranger.user = QStringLiteral("th_nobody");
+        try {
+            Connection::open(stranger);
+            QFAIL("logged on as a role that is not there");
+        } catch (const DbError& e) {
+            QCOMPARE(e.kind(), DbError::Kind::General);
+            QVERIFY2(e.message().contains(QStringLiteral("role \"th_nobody\" does not exist")),
+                     qPrintable(e.message()));
+        }
+    }
+
+    void tls_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("ca");    // "", "right" or "wrong"
+        QTest::addColumn<bool>("expected"); // encrypted; false: refused or plain
+        // clang-format off
+        QTest::newRow("require") << "require" << "" << true;
+        QTest::newRow("verify-full") << "verify-full" << "right" << true;
+        QTest::newRow("verify-ca") << "verify-ca" << "right" << true;
+        QTest::newRow("disable") << "disable" << "" << false;
+        QTest::newRow("verify-full, another CA") << "verify-full" << "wrong" << false;
+        // clang-format on
+    }
+    void tls() {
+        QFETCH(QString, mode);
+        QFETCH(QString, ca);
+        QFETCH(bool, expected);
+        if (!qEnvironmentVariableIsSet("TALLYHAWK_PG_CA")) {
+            if (qEnvironmentVariableIsSet("TALLYHAWK_REQUIRE_PG"))
+                QFAIL("the test server names no CA (TALLYHAWK_PG_CA unset)");
+            QSKIP("the test server names no CA (TALLYHAWK_PG_CA unset)");
+        }
+        QTemporaryDir other;
+        const QString otherCa = other.filePath(QStringLiteral("ca.crt"));
+        if (ca == u"wrong") {
+            // a CA that never signed the server's certificate
+            QProcess openssl;
+            openssl.start(QStringLiteral("openssl"),
+                          {QStringLiteral("req"), QStringLiteral("-x509"),
+                           QStringLiteral("-newkey"), QStringLiteral("ec"),
+                           QStringLiteral("-pkeyopt"),
+                           QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
+                           QStringLiteral("-subj"), QStringLiteral("/CN=Some other CA"),
+                           QStringLiteral("-keyout"), other.filePath(QStringLiteral("ca.key")),
+                           QStringLiteral("-out"), otherCa});
+            QVERIFY(openssl.waitForFinished(60000));
+            QCOMPARE(openssl.exitCode(), 0);
+        }
+        const QString text =
+            QStringLiteral(
+                "Provider=PostgreSQL;Host=%1;Port=%2;Database=postgres;User=%3;SSLMode=%4;")
+                .arg(qEnvironmentVariable("TALLYHAWK_PG_HOST"),
+                     qEnvironmentVariable("TALLYHAWK_PG_PORT"),
+                     qEnvironmentVariable("TALLYHAWK_PG_USER", QStringLiteral("postgres")), mode) +
+            (ca.isEmpty()
+                 ? QString()
+                 : QStringLiteral("SSLRootCert=%1;")
+                       .arg(ca == u"right" ? qEnvironmentVariable("TALLYHAWK_PG_CA") : otherCa));
+        std::unique_ptr<Connection> c;
+        try {
+            c = Connection::open(text);
+        } catch (const DbError& e) {
+            QVERIFY2(ca == u"wrong", qPrintable(e.message()));
+            QVERIFY2(e.message().contains(QStringLiteral("certificate verify failed")),
+                     qPrintable(e.message()));
+            return;
+        }
+        QVERIFY2(ca != u"wrong", "a server that the CA did not vouch for was accepted");
+        QCOMPARE(encrypted(*c), expected);
+    }
+
+    // The statement that meets a dropped connection fails and is not sent
+    // again; the next one connects again, as the session was set up.
+    void lostStatementIsNotSentAgain() {
+        test::TestDb db(DbKind::Postgres, false);
+        if (!db.ok()) {
+            if (qEnvironmentVariableIsSet("TALLYHAWK_REQUIRE_PG"))
+                QFAIL(qPrintable(db.skipReason()));
+            QSKIP(qPrintable(db.skipReason()));
+        }
+        Connection& c = db.conn();
+        c.exec(QStringLiteral("CREATE TABLE Sent (n INTEGER)"));
+        auto other = db.openAnother();
+        const qlonglong pid = c.scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+        QVERIFY(
+            other->scalar(QStringLiteral("SELECT pg_terminate_backend(?, 10000)"), {pid}).toBool());
+        const QString msg =
+            lostMessage([&] { c.exec(QStringLiteral("INSERT INTO Sent VALUES (1)")); });
+        QVERIFY2(msg.startsWith(LostText + u'\n'), qPrintable(msg));
+        QCOMPARE(other->scalar(QStringLiteral("SELECT count(*) FROM Sent")).toInt(), 0);
+        c.exec(QStringLiteral("INSERT INTO Sent VALUES (2)"));
+        QCOMPARE(other->scalar(QStringLiteral("SELECT n FROM Sent")).toInt(), 2);
+        QVERIFY(c.scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong() != pid);
+        QCOMPARE(c.scalar(QStringLiteral("SHOW client_min_messages")).toString(),
+                 QStringLiteral("warning"));
+    }
+
+    // The server stops and starts again under an open connection.
+    void reconnectsAfterRestart() {
+        TH_OPEN_CLUSTER(cluster);
+        auto c = Connection::open(cluster.text());
+        c->exec(QStringLiteral("CREATE TABLE Kept (n INTEGER, d DATE)"));
+        {
+            Transaction t(*c);
+            c->exec(QStringLiteral("INSERT INTO Kept VALUES (1, NULL)"));
+            QVERIFY2(cluster.stop(), qPrintable(cluster.lastError()));
+            const QString msg =
+                lostMessage([&] { c->exec(QStringLiteral("INSERT INTO Kept VALUES (2, NULL)")); });
+            QVERIFY2(msg.startsWith(LostText + u'\n'), qPrintable(msg));
+            // the transaction went with the server
+            QCOMPARE(c->transactionDepth(), 0);
+        }
+        // still away: the next command says so again
+        QVERIFY(lostMessage([&] { c->scalar(QStringLiteral("SELECT 1")); }).startsWith(LostText));
+        QVERIFY2(cluster.start(), qPrintable(cluster.lastError()));
+        {
+            Transaction t(*c);
+            c->exec(QStringLiteral("INSERT INTO Kept VALUES (3, ?)"), {QDate(2004, 8, 27)});
+            t.commit();
+        }
+        const ResultSet rs = c->query(QStringLiteral("SELECT n, d FROM Kept"));
+        QCOMPARE(int(rs.rows.size()), 1);
+        QCOMPARE(rs.rows[0][0].toInt(), 3);
+        QCOMPARE(rs.rows[0][1].toDate(), QDate(2004, 8, 27));
+        QCOMPARE(c->transactionDepth(), 0);
+    }
+
+    // A password typed at log-on serves the connection again after a restart.
+    void reconnectKeepsThePassword() {
+        TH_OPEN_CLUSTER(cluster);
+        const ConnectionText clerk =
+            cluster.text(QStringLiteral("postgres"), QStringLiteral("clerk"));
+        {
+            auto admin = Connection::open(cluster.text());
+            admin->exec(QStringLiteral("CREATE ROLE clerk LOGIN PASSWORD 'clerk''s secret'"));
+            QFile hba(cluster.hbaFile());
+            QVERIFY(hba.open(QIODevice::ReadWrite));
+            const QByteArray rules = hba.readAll();
+            hba.resize(0);
+            hba.write("host all clerk 127.0.0.1/32 scram-sha-256\n" + rules);
+            hba.close();
+            admin->scalar(QStringLiteral("SELECT pg_reload_conf()"));
+        }
+        QTemporaryDir home;
+        qputenv("PGPASSFILE", home.filePath(QStringLiteral("none")).toLocal8Bit());
+        // the server reads its rules again in its own time
+        QTRY_VERIFY_WITH_TIMEOUT(
+            lostMessage([&] { Connection::open(clerk); }).contains(u"password"), 10000);
+
+        test::RecordingPrompt p;
+        p.inputs = {QStringLiteral("clerk's secret")};
+        auto c = openWithLogon(clerk.toString());
+        QCOMPARE(p.questions.size(), size_t(1));
+        QCOMPARE(c->scalar(QStringLiteral("SELECT current_user")).toString(),
+                 QStringLiteral("clerk"));
+        QVERIFY2(cluster.stop(), qPrintable(cluster.lastError()));
+        QVERIFY(lostMessage([&] { c->scalar(QStringLiteral("SELECT 1")); }).startsWith(LostText));
+        QVERIFY2(cluster.start(), qPrintable(cluster.lastError()));
+        QCOMPARE(c->scalar(QStringLiteral("SELECT current_user")).toString(),
+                 QStringLiteral("clerk"));
+        QCOMPARE(p.questions.size(), size_t(1));
     }
 
     void navigation_data() { test::addKinds(); }

@@ -18,24 +18,41 @@ ConnectionText serverText(const QString& database) {
 } // namespace
 
 TestDb::TestDb(DbKind kind, bool schema) {
-    try {
-        if (kind == DbKind::Sqlite) {
+    if (kind == DbKind::Sqlite) {
+        try {
             m_text.kind = DbKind::Sqlite;
             m_text.dataSource = m_dir.filePath(QStringLiteral("TALLYHAWK.db"));
             m_conn = Connection::open(m_text, {}, true);
-        } else {
-            if (!qEnvironmentVariableIsSet("TALLYHAWK_PG_HOST")) {
-                m_skip = QStringLiteral("no PostgreSQL test server (TALLYHAWK_PG_HOST unset)");
-                return;
-            }
-            m_pgName = QStringLiteral("th_test_%1_%2")
-                           .arg(QCoreApplication::applicationPid())
-                           .arg(QRandomGenerator::global()->generate());
-            auto admin = Connection::open(serverText(QStringLiteral("postgres")));
-            admin->exec(QStringLiteral("CREATE DATABASE %1").arg(m_pgName));
-            m_text = serverText(m_pgName);
-            m_conn = Connection::open(m_text);
+            if (schema)
+                Schema::create(*m_conn);
+        } catch (const DbError& e) {
+            m_skip = QStringLiteral("database for the test not available: %1").arg(e.message());
+            m_conn.reset();
         }
+        return;
+    }
+    if (!qEnvironmentVariableIsSet("TALLYHAWK_PG_HOST")) {
+        m_skip = QStringLiteral("no PostgreSQL test server (TALLYHAWK_PG_HOST unset)");
+        return;
+    }
+    createOn(serverText(QStringLiteral("postgres")), schema);
+}
+
+TestDb::TestDb(const ConnectionText& server, bool schema) {
+    createOn(server, schema);
+}
+
+void TestDb::createOn(const ConnectionText& server, bool schema) {
+    try {
+        m_server = server;
+        m_pgName = QStringLiteral("th_test_%1_%2")
+                       .arg(QCoreApplication::applicationPid())
+                       .arg(QRandomGenerator::global()->generate());
+        auto admin = Connection::open(m_server);
+        admin->exec(QStringLiteral("CREATE DATABASE %1").arg(m_pgName));
+        m_text = m_server;
+        m_text.database = m_pgName;
+        m_conn = Connection::open(m_text);
         if (schema)
             Schema::create(*m_conn);
     } catch (const DbError& e) {
@@ -48,7 +65,7 @@ TestDb::~TestDb() {
     m_conn.reset();
     if (!m_pgName.isEmpty()) {
         try {
-            auto admin = Connection::open(serverText(QStringLiteral("postgres")));
+            auto admin = Connection::open(m_server);
             admin->exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_pgName));
         } catch (const DbError&) {
         }

@@ -16,6 +16,8 @@ class TestDb {
 public:
     // Creates the database and, with schema, every table of the system.
     explicit TestDb(DbKind kind, bool schema = true);
+    // A fresh database on the given PostgreSQL server (a test's own cluster).
+    explicit TestDb(const ConnectionText& server, bool schema = true);
     ~TestDb();
 
     bool ok() const { return m_conn != nullptr; }
@@ -28,7 +30,10 @@ public:
     QString dir() const { return m_dir.path(); }
 
 private:
+    void createOn(const ConnectionText& server, bool schema);
+
     QTemporaryDir m_dir;
+    ConnectionText m_server; // where the database was made
     ConnectionText m_text;
     std::unique_ptr<Connection> m_conn;
     QString m_pgName;

@@ -1,0 +1,123 @@
+// The workbench when the database server restarts under it: the command
+// that meets the lost connection says so and keeps what was typed; the next
+// command connects again and writes it.
+
+#include "core/Roles.h"
+#include "support/Cluster.h"
+#include "support/Modal.h"
+#include "support/RecordingPrompt.h"
+#include "support/WorkDir.h"
+#include "workbench/TALLYHAWK.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <memory>
+
+using namespace th;
+using namespace th::test;
+
+class TestReconnect : public QObject {
+    Q_OBJECT
+    QString m_home = QDir::currentPath();
+    std::unique_ptr<Cluster> m_cluster;
+
+private slots:
+    void initTestCase() {
+        m_cluster = std::make_unique<Cluster>();
+        if (!m_cluster->ok()) {
+            if (qEnvironmentVariableIsSet("TALLYHAWK_REQUIRE_PG"))
+                QFAIL(qPrintable(m_cluster->skipReason()));
+            QSKIP(qPrintable(m_cluster->skipReason()));
+        }
+    }
+    void cleanupTestCase() { m_cluster.reset(); }
+    void cleanup() {
+        QDir::setCurrent(m_home);
+        if (!m_cluster->running()) // a failed test left it stopped
+            QVERIFY2(m_cluster->start(), qPrintable(m_cluster->lastError()));
+    }
+
+    void keepsWhatWasTyped_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("column"); // where the typed text is stored
+        QTest::newRow("a move, nothing typed") << "plain"
+                                               << "";
+        QTest::newRow("notes for the agency, then a move") << "move"
+                                                           << "QXNotes";
+        QTest::newRow("address edit window") << "edit"
+                                             << "ADDRESS1";
+        QTest::newRow("edit on the workbench, then save") << "save"
+                                                          << "ADDRESS1";
+    }
+    void keepsWhatWasTyped() {
+        QFETCH(QString, path);
+        QFETCH(QString, column);
+        TestDb db(m_cluster->text());
+        QVERIFY2(db.ok(), qPrintable(db.skipReason()));
+        for (int i = 1; i <= 3; ++i)
+            db.conn().exec(QStringLiteral("INSERT INTO Account (Account, Company) VALUES (?, ?)"),
+                           {i, QStringLiteral("Company %1").arg(i)});
+        useWorkDir(db);
+        RecordingPrompt prompt;
+        TALLYHAWK w;
+        w.setLogin(QStringLiteral("Pat"), roles::Collector);
+        QVERIFY(w.Form_Load());
+
+        const QString typed = path == u"plain" ? QString() : QStringLiteral("call back on Tuesday");
+        auto shown = [&] {
+            return path == u"move" ? w.txtMessageNote->toPlainText() : w.txtFields[2]->text();
+        };
+        if (path == u"move")
+            w.txtMessageNote->setPlainText(typed);
+        if (path == u"save") {
+            w.action(QStringLiteral("mnuEditCollectorAccount"))->trigger();
+            w.txtFields[2]->setText(typed);
+        }
+
+        QVERIFY2(m_cluster->stop(), qPrintable(m_cluster->lastError()));
+        if (path == u"edit") {
+            whenModal([&](QWidget* dlg) {
+                dlg->findChild<QLineEdit*>(QStringLiteral("txtFields_0"))->setText(typed);
+                dlg->findChild<QPushButton*>(QStringLiteral("cmdUpdate"))->click();
+            });
+            w.sbmEditFields_Click(3);
+        } else if (path == u"save") {
+            w.cmdSave_Click();
+        } else {
+            w.cmdNext_Click();
+        }
+        QCOMPARE(prompt.messages.size(), size_t(1));
+        QVERIFY2(prompt.last().startsWith(QStringLiteral(
+                     "The connection to the database server was lost. The next command "
+                     "connects again.")),
+                 qPrintable(prompt.last()));
+        QCOMPARE(w.adoPrimaryRS()->absolutePosition(), 1);
+        QCOMPARE(w.txtFields[0]->text(), QStringLiteral("1"));
+        QCOMPARE(shown(), typed);
+        QCOMPARE(w.cmdSave->isVisibleTo(&w), path == u"save"); // still editing
+
+        QVERIFY2(m_cluster->start(), qPrintable(m_cluster->lastError()));
+        if (path == u"save")
+            w.cmdSave_Click();
+        else
+            w.cmdNext_Click();
+        QCOMPARE(prompt.texts().size(), 1);
+        if (!column.isEmpty()) {
+            const auto other = db.openAnother();
+            QCOMPARE(
+                other
+                    ->scalar(QStringLiteral("SELECT %1 FROM Account WHERE Account = 1").arg(column))
+                    .toString(),
+                typed);
+        }
+        const int position = path == u"save" ? 1 : 2;
+        QCOMPARE(w.adoPrimaryRS()->absolutePosition(), position);
+        QCOMPARE(w.txtFields[0]->text(), QString::number(position));
+    }
+};
+
+QTEST_MAIN(TestReconnect)
+#include "tst_reconnect.moc"
