@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
+#include <QStringDecoder>
 #include <QTime>
 #include <QtEndian>
 
@@ -212,6 +213,15 @@ QDateTime parseDateTime(const char* p, int n) {
         return {};
     const QTime t = parseTime(p + 11, n - 11);
     return t.isValid() ? QDateTime(d, t) : QDateTime();
+}
+
+// A text value as stored. QString::fromUtf8 takes a leading U+FEFF for a
+// byte-order mark and drops it; here it is data and is kept.
+QString textValue(const char* p, int n) {
+    if (n < 3 || memcmp(p, "\xEF\xBB\xBF", 3) != 0)
+        return QString::fromUtf8(p, n);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return utf8(QByteArrayView(p, n));
 }
 
 QByteArray timeText(const QTime& t) {
@@ -462,7 +472,7 @@ protected:
             default:
                 break;
             }
-            return QString::fromUtf8(p, n);
+            return textValue(p, n);
         }
         }
     }
@@ -716,7 +726,7 @@ protected:
         default:
             break;
         }
-        return QString::fromUtf8(p, n);
+        return textValue(p, n);
     }
 
     qint64 run(const QString& sql, const QVariantList& params, const Sink* sink) override {

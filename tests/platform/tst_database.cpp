@@ -153,6 +153,10 @@ private slots:
                           {QDateTime(QDate(2005, 1, 1), QTime(0, 0))})
                      .toInt(),
                  1);
+        // a text that begins with U+FEFF keeps it: it is data, not a byte-order mark
+        const QString marked = QString(2, QChar(0xFEFF)) + QStringLiteral("x");
+        c.exec(QStringLiteral("INSERT INTO V (i, s) VALUES (99, ?)"), {marked});
+        QCOMPARE(c.scalar(QStringLiteral("SELECT s FROM V WHERE i = 99")).toString(), marked);
     }
 
     void transactions_data() { test::addKinds(); }
