@@ -632,7 +632,12 @@ TableQuery TALLYHAWK::accountList() {
 }
 
 void TALLYHAWK::OpenAccountList(const AccountList& list) {
-    m_rs = std::make_unique<Recordset>(*m_session->connection, list.query, LockType::Optimistic);
+    // opened before the open list is closed: a list that cannot be read
+    // leaves the one that was open
+    auto rs = std::make_unique<Recordset>(*m_session->connection, list.query, LockType::Optimistic);
+    if (m_rs)
+        CloseTable();
+    m_rs = std::move(rs);
     m_balanceAsText = list.balanceAsText;
 }
 

@@ -51,7 +51,9 @@ public:
     static TableQuery accountList();
     // Opens the shared connection and the list of every account.
     void OpenTable();
-    // Opens the account list anew on the shared connection (filters, sorts).
+    // Opens the account list anew on the shared connection (filters, sorts)
+    // and closes the one that was open; when the new one cannot be opened
+    // (throws DbError), the open one stays.
     void OpenAccountList(const AccountList& list);
     void CloseTable();
     void FillBoxes();

@@ -139,17 +139,26 @@ AccountLists WorkbenchLists::choices() const {
 }
 
 void WorkbenchLists::reopen(const AccountList& list, const QString& panel) {
-    // the account left behind keeps what was typed into its fields
+    // the account left behind keeps what was typed into its fields; when
+    // that cannot be written, the typing stays and so does the list
     if (Recordset* rs = m_w.adoPrimaryRS(); rs && rs->editMode() != Recordset::EditMode::None) {
         try {
             rs->update();
         } catch (const DbError& e) {
             prompt().message(e.message());
+            if (rs->editMode() != Recordset::EditMode::None)
+                return;
         }
     }
     const TimerHold hold(m_w.Timer1);
-    m_w.CloseTable();
-    m_w.OpenAccountList(list);
+    try {
+        m_w.OpenAccountList(list); // the list that was open stays when this fails
+    } catch (const DbError& e) {
+        if (e.kind() != DbError::Kind::ConnectionLost)
+            throw;
+        prompt().message(e.message());
+        return;
+    }
     m_w.setFilterPanel(panel);
     QCoreApplication::processEvents();
     m_w.FillBoxes();

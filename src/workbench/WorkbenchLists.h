@@ -54,7 +54,9 @@ private:
     // Closes the list, opens the statement, names it, binds and shows the
     // first account. Throws DbError (NoCurrentRow for an empty list).
     // The reminder timer is held meanwhile: no reminder opens while the
-    // fields are unbound.
+    // fields are unbound. Nothing changes, after a message, when what was
+    // typed on the account cannot be written (it stays for the user) or the
+    // server is away (the open list stays).
     void reopen(const AccountList& list, const QString& panel);
     // Runs a sort; an empty table leaves the empty list, other failures
     // return to all accounts.

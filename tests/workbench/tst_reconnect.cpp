@@ -8,8 +8,10 @@
 #include "support/RecordingPrompt.h"
 #include "support/WorkDir.h"
 #include "workbench/TALLYHAWK.h"
+#include "workbench/WorkbenchLists.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -51,6 +53,11 @@ private slots:
                                              << "ADDRESS1";
         QTest::newRow("edit on the workbench, then save") << "save"
                                                           << "ADDRESS1";
+        // a list choice keeps the open list, and what was typed, until it can be read
+        QTest::newRow("a sort, nothing typed") << "sort"
+                                               << "";
+        QTest::newRow("notes for the agency, then a sort") << "sort typed"
+                                                           << "QXNotes";
     }
     void keepsWhatWasTyped() {
         QFETCH(QString, path);
@@ -66,11 +73,15 @@ private slots:
         w.setLogin(QStringLiteral("Pat"), roles::Collector);
         QVERIFY(w.Form_Load());
 
-        const QString typed = path == u"plain" ? QString() : QStringLiteral("call back on Tuesday");
+        const bool sort = path.startsWith(u"sort");
+        const bool agency = path == u"move" || path == u"sort typed";
+        const QString typed = path == u"plain" || path == u"sort"
+                                  ? QString()
+                                  : QStringLiteral("call back on Tuesday");
         auto shown = [&] {
-            return path == u"move" ? w.txtMessageNote->toPlainText() : w.txtFields[2]->text();
+            return agency ? w.txtMessageNote->toPlainText() : w.txtFields[2]->text();
         };
-        if (path == u"move")
+        if (agency)
             w.txtMessageNote->setPlainText(typed);
         if (path == u"save") {
             w.action(QStringLiteral("mnuEditCollectorAccount"))->trigger();
@@ -86,6 +97,8 @@ private slots:
             w.sbmEditFields_Click(3);
         } else if (path == u"save") {
             w.cmdSave_Click();
+        } else if (sort) {
+            WorkbenchLists(w).NumericSort();
         } else {
             w.cmdNext_Click();
         }
@@ -98,10 +111,13 @@ private slots:
         QCOMPARE(w.txtFields[0]->text(), QStringLiteral("1"));
         QCOMPARE(shown(), typed);
         QCOMPARE(w.cmdSave->isVisibleTo(&w), path == u"save"); // still editing
+        QCOMPARE(w.StatusBar1[1]->text(), QStringLiteral("ALL"));
 
         QVERIFY2(m_cluster->start(), qPrintable(m_cluster->lastError()));
         if (path == u"save")
             w.cmdSave_Click();
+        else if (sort)
+            WorkbenchLists(w).NumericSort();
         else
             w.cmdNext_Click();
         QCOMPARE(prompt.texts().size(), 1);
@@ -113,7 +129,7 @@ private slots:
                     .toString(),
                 typed);
         }
-        const int position = path == u"save" ? 1 : 2;
+        const int position = path == u"save" || sort ? 1 : 2;
         QCOMPARE(w.adoPrimaryRS()->absolutePosition(), position);
         QCOMPARE(w.txtFields[0]->text(), QString::number(position));
     }
