@@ -8,8 +8,7 @@
 #include "bench/BenchSupport.h"
 #include "platform/Format.h"
 #include "workbench/AccountLists.h"
-#include "workbench/TALLYHAWK.h"
-#include "workbench/WorkbenchLists.h"
+#include "workbench/WorkbenchCore.h"
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
@@ -72,9 +71,9 @@ QByteArray rowStatement(Connection& c, const TableQuery& q) {
 }
 
 // What the workbench shows of the current account.
-size_t showCurrent(TALLYHAWK& w) {
+size_t showCurrent(WorkbenchCore& core) {
     size_t n = 0;
-    Recordset* rs = w.adoPrimaryRS();
+    Recordset* rs = core.accounts();
     if (rs && rs->hasCurrent())
         for (int i = 0; i < rs->fieldCount(); ++i)
             n += format::display(rs->value(i)).size();
@@ -83,8 +82,8 @@ size_t showCurrent(TALLYHAWK& w) {
 
 } // namespace
 
-void benchLists(TALLYHAWK& w, Raw& raw, int repeat, std::vector<Figure>& figures) {
-    Session& s = w.session();
+void benchLists(WorkbenchCore& core, Raw& raw, int repeat, std::vector<Figure>& figures) {
+    Session& s = core.session();
     Connection& c = *s.connection;
     const AccountLists lists(!s.UseMicrosoftAccess);
     size_t sink = 0;
@@ -97,47 +96,36 @@ void benchLists(TALLYHAWK& w, Raw& raw, int repeat, std::vector<Figure>& figures
     struct Choice {
         QString name;
         AccountList list;
-        std::function<void(WorkbenchLists&)> run;
-    };
-    const auto withKeyword = [&s](const QString& keyword, const QString& value,
-                                  void (WorkbenchLists::*op)(const QString&)) {
-        return [&s, keyword, value, op](WorkbenchLists& l) {
-            s.exchange.status = keyword;
-            s.exchange.value[0] = value;
-            (l.*op)(value);
-        };
+        QString keyword, value; // the choice, as the workbench applies it
     };
     const std::vector<Choice> choices{
-        {QStringLiteral("all accounts"), lists.all(),
-         withKeyword(lists::KeyFilter, lists::All, &WorkbenchLists::SetFilter)},
-        {QStringLiteral("numeric sort"), lists.numericSort(), &WorkbenchLists::NumericSort},
-        {QStringLiteral("alpha sort"), lists.alphaSort(), &WorkbenchLists::AlphaSort},
-        {QStringLiteral("high to low balance"), lists.highToLowBalance(),
-         &WorkbenchLists::HighToLowBalance},
-        {QStringLiteral("oldest date"), lists.oldestDate(), &WorkbenchLists::OldestDate},
-        {QStringLiteral("portfolio ") + portfolio, lists.portfolio(portfolio),
-         withKeyword(lists::KeyFilter, portfolio, &WorkbenchLists::SetFilter)},
+        {QStringLiteral("all accounts"), lists.all(), keywords::Filter, lists::All},
+        {QStringLiteral("numeric sort"), lists.numericSort(), keywords::Account, {}},
+        {QStringLiteral("alpha sort"), lists.alphaSort(), keywords::Company, {}},
+        {QStringLiteral("high to low balance"), lists.highToLowBalance(), keywords::Balance, {}},
+        {QStringLiteral("oldest date"), lists.oldestDate(), keywords::OldestNote, {}},
+        {QStringLiteral("portfolio ") + portfolio, lists.portfolio(portfolio), keywords::Filter,
+         portfolio},
         {QStringLiteral("portfolio QXCOUT15 (all but QXCOUT03)"),
-         lists.portfolio(lists::AllButQxcout03),
-         withKeyword(lists::KeyFilter, lists::AllButQxcout03, &WorkbenchLists::SetFilter)},
-        {QStringLiteral("collector ") + collector, lists.collector(collector),
-         withKeyword(lists::KeyCollector, collector, &WorkbenchLists::SetFilter)},
+         lists.portfolio(lists::AllButQxcout03), keywords::Filter, lists::AllButQxcout03},
+        {QStringLiteral("collector ") + collector, lists.collector(collector), keywords::Collector,
+         collector},
         {QStringLiteral("time zone CENTRAL"), *lists.timeZone(QStringLiteral("CENTRAL")),
-         withKeyword(lists::KeyTimeZone, QStringLiteral("CENTRAL"),
-                     &WorkbenchLists::TimeZoneFilter)},
-        {QStringLiteral("return to all accounts"), AccountLists::localAll(),
-         [](WorkbenchLists& l) { l.ReturnToAll(); }},
+         keywords::TimeZone, QStringLiteral("CENTRAL")},
+        {QStringLiteral("return to all accounts"), AccountLists::localAll(), QString(), {}},
     };
     for (const Choice& ch : choices) {
-        WorkbenchLists l(w);
         const QByteArray keySql =
             engineSql(c, QStringLiteral("SELECT Account FROM Account") + tail(ch.list.query));
         const QByteArray rowSql = rowStatement(c, ch.list.query);
         const Timing t = inTurns(
             repeat,
             [&] {
-                ch.run(l);
-                sink += showCurrent(w);
+                if (ch.keyword.isEmpty())
+                    core.ReturnToAll();
+                else
+                    core.ApplyChoice(ch.keyword, ch.value);
+                sink += showCurrent(core);
             },
             [&] {
                 const auto keys = engineKeys(raw, keySql, ch.list.query.params);
@@ -148,16 +136,15 @@ void benchLists(TALLYHAWK& w, Raw& raw, int repeat, std::vector<Figure>& figures
     }
 
     // ---- the searches, in the list every account shows at start-up
-    WorkbenchLists l(w);
-    l.ReturnToAll();
-    Recordset* rs = w.adoPrimaryRS();
+    core.ReturnToAll();
+    Recordset* rs = core.accounts();
     // an account from the middle of the table with every searched column set
     const QVariant middle = c.scalar(
         QStringLiteral("SELECT Account FROM Account WHERE Phone <> '' AND Fax <> '' AND "
                        "Email <> '' AND ZIP <> '' AND ADDRESS1 <> '' AND Start IS NOT NULL AND "
                        "Account >= ? ORDER BY Account LIMIT 1"),
         {c.scalar(QStringLiteral("SELECT max(Account) / 2 FROM Account"))});
-    l.FindAccount(middle.toString());
+    core.FindAccount(middle.toString());
     const auto value = [rs](const char* column) {
         return format::display(rs->value(QString::fromLatin1(column)));
     };
@@ -172,16 +159,16 @@ void benchLists(TALLYHAWK& w, Raw& raw, int repeat, std::vector<Figure>& figures
         {QStringLiteral("account"),
          {QStringLiteral("Account")},
          account,
-         [&l, account] { l.FindAccount(account); }},
+         [&core, account] { core.FindAccount(account); }},
     };
     const auto other = [&](const char* name, const char* column) {
         const QString text = value(column);
         const QString col = QString::fromLatin1(column);
-        searches.push_back({QString::fromLatin1(name), {col}, text, [&l, col, text] {
+        searches.push_back({QString::fromLatin1(name), {col}, text, [&core, col, text] {
                                 if (col == u"Company")
-                                    l.FindCompany(text);
+                                    core.FindCompany(text);
                                 else
-                                    l.FindOthers(col, text);
+                                    core.FindOthers(col, text);
                             }});
     };
     other("company", "Company");
@@ -191,10 +178,10 @@ void benchLists(TALLYHAWK& w, Raw& raw, int repeat, std::vector<Figure>& figures
     other("zip", "ZIP");
     other("start date", "Start");
     const QString street = value("ADDRESS1");
-    searches.push_back(
-        {QStringLiteral("street, first line"), {QStringLiteral("ADDRESS1")}, street, [&l, street] {
-             l.FindAddress(street);
-         }});
+    searches.push_back({QStringLiteral("street, first line"),
+                        {QStringLiteral("ADDRESS1")},
+                        street,
+                        [&core, street] { core.FindAddress(street); }});
     const QVariant second = c.scalar(
         QStringLiteral("SELECT ADDRESS2 FROM Account WHERE ADDRESS2 IS NOT NULL AND ADDRESS2 "
                        "NOT IN (SELECT ADDRESS1 FROM Account WHERE ADDRESS1 IS NOT NULL) "
@@ -204,7 +191,7 @@ void benchLists(TALLYHAWK& w, Raw& raw, int repeat, std::vector<Figure>& figures
         searches.push_back({QStringLiteral("street, second line only"),
                             {QStringLiteral("ADDRESS1"), QStringLiteral("ADDRESS2")},
                             street2,
-                            [&l, street2] { l.FindAddress(street2); }});
+                            [&core, street2] { core.FindAddress(street2); }});
     }
 
     const TableQuery q = AccountLists::localAll().query;
@@ -222,7 +209,7 @@ void benchLists(TALLYHAWK& w, Raw& raw, int repeat, std::vector<Figure>& figures
             repeat,
             [&] {
                 se.run();
-                sink += showCurrent(w);
+                sink += showCurrent(core);
             },
             [&] {
                 std::vector<qint64> keys;

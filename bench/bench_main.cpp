@@ -8,13 +8,14 @@
 // runs; the ratio is program / engine. The peak memory of the program is
 // measured in a child process that only opens the workbench.
 
+#include "app/Application.h"
 #include "bench/BenchSupport.h"
 #include "platform/Format.h"
 #include "platform/Memory.h"
 #include "platform/Prompt.h"
 #include "platform/Recordset.h"
-#include "workbench/AccountLists.h"
 #include "workbench/TALLYHAWK.h"
+#include "workbench/WorkbenchCore.h"
 
 #include <QLineEdit>
 
@@ -37,7 +38,7 @@ using namespace th::bench;
 
 namespace th::bench {
 // Sorts, filters and searches of the account list (bench_lists.cpp).
-void benchLists(th::TALLYHAWK& w, Raw& raw, int repeat, std::vector<Figure>& figures);
+void benchLists(th::WorkbenchCore& core, Raw& raw, int repeat, std::vector<Figure>& figures);
 } // namespace th::bench
 
 namespace {
@@ -60,8 +61,8 @@ public:
 int memoryChild() {
     PrintingPrompt p;
     setPrompt(&p);
-    TALLYHAWK w;
-    if (!w.Form_Load())
+    Application run;
+    if (!run.Form_Load())
         return 1;
     QFile status(QStringLiteral("/proc/self/status"));
     status.open(QIODevice::ReadOnly);
@@ -102,10 +103,12 @@ int main(int argc, char** argv) {
     setPrompt(&p);
 
     // the workbench, as the user starts it
-    TALLYHAWK w;
-    if (!w.Form_Load())
+    Application run;
+    if (!run.Form_Load())
         return 1;
-    Connection& c = *w.session().connection;
+    TALLYHAWK& w = *run.workbench();
+    WorkbenchCore& core = run.core();
+    Connection& c = *run.session().connection;
     Raw raw(c);
     auto rawKeys = [&](const QByteArray& sql) { return raw.keys(sql); };
     auto rawRows = [&](const QByteArray& sql, qint64 param, const char* text = nullptr) {
@@ -122,21 +125,22 @@ int main(int argc, char** argv) {
     // 1. opening the account list and showing its first account
     {
         size_t sink = 0;
-        const Timing t = inTurns(repeat, [&] {
-            w.CloseTable();
-            w.OpenAccountList(AccountLists::localAll());
-            w.FillBoxes(); // the fields show the first account
-            sink += w.txtFields[1]->text().size();
-        }, [&] {
-            const auto keys = rawKeys(keySql);
-            sink += rawRows(rowSql, keys.front());
-        });
+        const Timing t = inTurns(
+            repeat,
+            [&] {
+                core.ReturnToAll(); // the fields show the first account
+                sink += w.txtFields[1]->text().size();
+            },
+            [&] {
+                const auto keys = rawKeys(keySql);
+                sink += rawRows(rowSql, keys.front());
+            });
         figures.push_back({QStringLiteral("open account list + first account"), t, 1.2});
         Q_UNUSED(sink);
     }
     // 2. moving to the next account with everything that belongs to it
     {
-        const QByteArray recallSql = engineSql(c, w.recallRS()->listStatement());
+        const QByteArray recallSql = engineSql(c, core.recalls()->listStatement());
         const QByteArray today = QDate::currentDate().toString(Qt::ISODate).toUtf8();
         const auto keys = rawKeys(keySql);
         const int moves = int(std::min<size_t>(200, keys.size() - 1));
@@ -166,7 +170,7 @@ int main(int argc, char** argv) {
         figures.push_back({QStringLiteral("next account (row, recalls, notes, risk)"), t.per(moves + 1), 1.5});
     }
     // 3. the sorts, filters and searches of the account list
-    benchLists(w, raw, repeat, figures);
+    benchLists(core, raw, repeat, figures);
     print(kindName, figures);
 
     // peak memory of a program that has only opened the workbench

@@ -17,15 +17,47 @@ namespace th {
 
 namespace {
 const QString ErrorTitle = QStringLiteral("Add Account Error");
-// Fields that are stored as "0" when left empty.
-const int ZeroWhenEmpty[] = {1, 2, 3, 4, 5, 6, 8, 9, 13};
+
+// The window's fields in the order of its array: the account field each
+// stands for, its label as the messages name it, whether it is shown, and
+// whether it is stored as "0" when left empty.
+struct Entry {
+    Field field;
+    const char* label;
+    bool shown;
+    bool zeroWhenEmpty;
+};
+const std::array<Entry, frmAddAccount::FieldCount> Entries{{
+    {Field::Account, "Account:", true, false},
+    {Field::Company, "Company", true, true},
+    {Field::Address1, "Address", true, true},
+    {Field::Address2, "Address", true, true},
+    {Field::City, "City", true, true},
+    {Field::State, "State", true, true},
+    {Field::Zip, "Zip", true, true},
+    {Field::Portfolio, "Portfolio", false, false},
+    {Field::Email, "Email", true, true},
+    {Field::Contact, "Contact", true, true},
+    {Field::Collector, "Collector", false, false},
+    {Field::Start, "Start", false, false},
+    {Field::Status, "Status", false, false},
+    {Field::Balance, "Placed Amount", true, true},
+}};
+
+int slotOf(Field f) {
+    for (int i = 0; i < frmAddAccount::FieldCount; ++i)
+        if (Entries[i].field == f)
+            return i;
+    qFatal("the new-account window has no such field");
+}
+
+QString labelOf(Field f) {
+    return QString::fromLatin1(Entries[slotOf(f)].label);
+}
 } // namespace
 
-const std::array<const char*, frmAddAccount::FieldCount>& frmAddAccount::fieldLabels() {
-    static const std::array<const char*, FieldCount> labels{
-        "Account:",  "Company", "Address", "Address",   "City",  "State",  "Zip",
-        "Portfolio", "Email",   "Contact", "Collector", "Start", "Status", "Placed Amount"};
-    return labels;
+QLineEdit* frmAddAccount::box(Field f) const {
+    return txtFields[slotOf(f)];
 }
 
 frmAddAccount::frmAddAccount(Connection& c, QWidget* parent) : QDialog(parent), m_c(&c) {
@@ -35,16 +67,12 @@ frmAddAccount::frmAddAccount(Connection& c, QWidget* parent) : QDialog(parent), 
     for (int i = 0; i < FieldCount; ++i) {
         auto* e = new QLineEdit(this);
         e->setObjectName(QStringLiteral("txtFields_%1").arg(i));
+        if (const int longest = spec(Entries[i].field).maxLength; longest > 0)
+            e->setMaxLength(longest);
+        e->setVisible(Entries[i].shown);
         txtFields[i] = e;
     }
-    txtFields[5]->setMaxLength(2);
-    txtFields[6]->setMaxLength(10);
-    txtFields[8]->setMaxLength(35);
-    txtFields[9]->setMaxLength(30); // as long as the account's contact may be
-    txtFields[10]->setMaxLength(3);
-    txtFields[12]->setMaxLength(3);
-    for (int hidden : {7, 10, 11, 12})
-        txtFields[hidden]->hide();
+    box(Field::Status)->setMaxLength(3); // a new account's status code
 
     cboSelectPortfolio = new QComboBox;
     cboSelectPortfolio->setObjectName(QStringLiteral("cboSelectPortfolio"));
@@ -52,8 +80,10 @@ frmAddAccount::frmAddAccount(Connection& c, QWidget* parent) : QDialog(parent), 
     cboSelectCollector->setObjectName(QStringLiteral("cboSelectCollector"));
     for (QComboBox* box : {cboSelectPortfolio, cboSelectCollector})
         box->setMinimumContentsLength(8);
-    connect(cboSelectPortfolio, &QComboBox::currentTextChanged, txtFields[7], &QLineEdit::setText);
-    connect(cboSelectCollector, &QComboBox::currentTextChanged, txtFields[10], &QLineEdit::setText);
+    connect(cboSelectPortfolio, &QComboBox::currentTextChanged, box(Field::Portfolio),
+            &QLineEdit::setText);
+    connect(cboSelectCollector, &QComboBox::currentTextChanged, box(Field::Collector),
+            &QLineEdit::setText);
 
     lblExample = new QLabel(QStringLiteral("ex: Harbor Freight Lines Inc."));
     lblExample->setObjectName(QStringLiteral("lblExample"));
@@ -72,36 +102,32 @@ frmAddAccount::frmAddAccount(Connection& c, QWidget* parent) : QDialog(parent), 
     connect(cmdCancel, &QPushButton::clicked, this, &frmAddAccount::cmdCancel_Click);
     connect(cmdBack, &QPushButton::clicked, this, &frmAddAccount::cmdBack_Click);
 
-    const auto label = &ui::buddyLabel;
+    // label, control, row, column, columns spanned
+    struct Place {
+        const char* label;
+        QWidget* control;
+        int row, column, span;
+    };
+    const Place places[] = {
+        {"Account:", box(Field::Account), 0, 0, 1}, {"Company", box(Field::Company), 1, 0, 5},
+        {"Address", box(Field::Address1), 2, 0, 5}, {nullptr, box(Field::Address2), 3, 0, 5},
+        {"City", box(Field::City), 4, 0, 1},        {"State", box(Field::State), 4, 2, 1},
+        {"Zip", box(Field::Zip), 4, 4, 1},          {"Portfolio", cboSelectPortfolio, 5, 0, 1},
+        {"Collector", cboSelectCollector, 5, 2, 3}, {"Email", box(Field::Email), 6, 0, 5},
+        {"Contact", box(Field::Contact), 7, 0, 5},  {"Placed Amount", box(Field::Balance), 8, 0, 1},
+    };
     auto* g = new QGridLayout;
-    g->addWidget(label(QStringLiteral("Account:"), txtFields[0]), 0, 0);
-    g->addWidget(txtFields[0], 0, 1);
-    g->addWidget(label(QStringLiteral("Company"), txtFields[1]), 1, 0);
-    g->addWidget(txtFields[1], 1, 1, 1, 5);
-    g->addWidget(label(QStringLiteral("Address"), txtFields[2]), 2, 0);
-    g->addWidget(txtFields[2], 2, 1, 1, 5);
-    g->addWidget(txtFields[3], 3, 1, 1, 5);
-    g->addWidget(label(QStringLiteral("City"), txtFields[4]), 4, 0);
-    g->addWidget(txtFields[4], 4, 1);
-    g->addWidget(label(QStringLiteral("State"), txtFields[5]), 4, 2);
-    g->addWidget(txtFields[5], 4, 3);
-    g->addWidget(label(QStringLiteral("Zip"), txtFields[6]), 4, 4);
-    g->addWidget(txtFields[6], 4, 5);
-    g->addWidget(label(QStringLiteral("Portfolio"), cboSelectPortfolio), 5, 0);
-    g->addWidget(cboSelectPortfolio, 5, 1);
-    g->addWidget(label(QStringLiteral("Collector"), cboSelectCollector), 5, 2);
-    g->addWidget(cboSelectCollector, 5, 3, 1, 3);
-    g->addWidget(label(QStringLiteral("Email"), txtFields[8]), 6, 0);
-    g->addWidget(txtFields[8], 6, 1, 1, 5);
-    g->addWidget(label(QStringLiteral("Contact"), txtFields[9]), 7, 0);
-    g->addWidget(txtFields[9], 7, 1, 1, 5);
-    g->addWidget(label(QStringLiteral("Placed Amount"), txtFields[13]), 8, 0);
-    g->addWidget(txtFields[13], 8, 1);
+    for (const Place& p : places) {
+        if (p.label)
+            g->addWidget(ui::buddyLabel(QString::fromLatin1(p.label), p.control), p.row, p.column);
+        g->addWidget(p.control, p.row, p.column + 1, 1, p.span);
+    }
     g->setColumnStretch(1, 3);
     g->setColumnStretch(5, 2);
-    txtFields[5]->setMaximumWidth(
-        txtFields[5]->fontMetrics().horizontalAdvance(QStringLiteral("WWW")) + 12);
-    txtFields[1]->setMinimumWidth(360);
+    box(Field::State)
+        ->setMaximumWidth(
+            box(Field::State)->fontMetrics().horizontalAdvance(QStringLiteral("WWW")) + 12);
+    box(Field::Company)->setMinimumWidth(360);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -128,7 +154,7 @@ void frmAddAccount::Form_Activate() {
     cboSelectPortfolio->clear();
     cboSelectCollector->clear();
     try {
-        txtFields[0]->setText(QString::number(admin::nextAccountNumber(*m_c)));
+        box(Field::Account)->setText(QString::number(admin::nextAccountNumber(*m_c)));
         cboSelectPortfolio->addItems(admin::portfolios(*m_c));
         cboSelectCollector->addItems(admin::accountCollectors(*m_c));
     } catch (const DbError& e) {
@@ -136,60 +162,61 @@ void frmAddAccount::Form_Activate() {
     }
     cboSelectPortfolio->setCurrentIndex(cboSelectPortfolio->count() > 0 ? 0 : -1);
     cboSelectCollector->setCurrentIndex(cboSelectCollector->count() > 0 ? 0 : -1);
-    txtFields[7]->setText(cboSelectPortfolio->currentText());
-    txtFields[10]->setText(cboSelectCollector->currentText());
-    txtFields[1]->setFocus();
+    box(Field::Portfolio)->setText(cboSelectPortfolio->currentText());
+    box(Field::Collector)->setText(cboSelectCollector->currentText());
+    box(Field::Company)->setFocus();
 }
 
-void frmAddAccount::refuse(int field, const QString& message, bool emptyField) {
+void frmAddAccount::refuse(Field field, const QString& message, bool emptyField) {
     prompt().message(message, ErrorTitle, Prompt::Icon::Information);
     if (emptyField)
-        txtFields[field]->clear();
-    QWidget* focus = field == 7 ? static_cast<QWidget*>(cboSelectPortfolio) : txtFields[field];
+        box(field)->clear();
+    QWidget* focus = field == Field::Portfolio ? static_cast<QWidget*>(cboSelectPortfolio)
+                                               : static_cast<QWidget*>(box(field));
     focus->setFocus();
 }
 
 void frmAddAccount::cmdAdd_Click() {
-    for (int i : ZeroWhenEmpty)
-        if (txtFields[i]->text().trimmed().isEmpty())
+    for (int i = 0; i < FieldCount; ++i)
+        if (Entries[i].zeroWhenEmpty && txtFields[i]->text().trimmed().isEmpty())
             txtFields[i]->setText(QStringLiteral("0"));
-    txtFields[7]->setText(cboSelectPortfolio->currentText());
-    txtFields[10]->setText(cboSelectCollector->currentText());
+    box(Field::Portfolio)->setText(cboSelectPortfolio->currentText());
+    box(Field::Collector)->setText(cboSelectCollector->currentText());
 
-    const auto label = [](int i) { return QString::fromLatin1(fieldLabels()[i]); };
-    const auto emptyMessage = [&](int i) {
-        return QStringLiteral("The field ") + label(i) + QStringLiteral(" can not be empty!");
+    const auto emptyMessage = [](Field f) {
+        return QStringLiteral("The field ") + labelOf(f) + QStringLiteral(" can not be empty!");
     };
-    const auto numericMessage = [&](int i) {
-        return QStringLiteral("The field ") + label(i) + QStringLiteral(" is numeric only!");
+    const auto numericMessage = [](Field f) {
+        return QStringLiteral("The field ") + labelOf(f) + QStringLiteral(" is numeric only!");
     };
-    if (txtFields[0]->text().trimmed().isEmpty())
-        return refuse(0, emptyMessage(0), false);
-    const std::optional<qlonglong> account = admin::wholeNumber(txtFields[0]->text());
+    const auto text = [this](Field f) { return box(f)->text(); };
+    if (text(Field::Account).trimmed().isEmpty())
+        return refuse(Field::Account, emptyMessage(Field::Account), false);
+    const std::optional<qlonglong> account = admin::wholeNumber(text(Field::Account));
     if (!account)
-        return refuse(0, numericMessage(0), true);
-    if (txtFields[7]->text().trimmed().isEmpty())
-        return refuse(7, emptyMessage(7), false);
+        return refuse(Field::Account, numericMessage(Field::Account), true);
+    if (text(Field::Portfolio).trimmed().isEmpty())
+        return refuse(Field::Portfolio, emptyMessage(Field::Portfolio), false);
     // checked here so that both kinds of database refuse it alike
-    const std::optional<Money> amount = admin::typedAmount(txtFields[13]->text());
+    const std::optional<Money> amount = admin::typedAmount(text(Field::Balance));
     if (!amount)
-        return refuse(13, numericMessage(13), true);
+        return refuse(Field::Balance, numericMessage(Field::Balance), true);
 
-    txtFields[1]->setText(txtFields[1]->text().replace(u'\'', u'`'));
+    box(Field::Company)->setText(text(Field::Company).replace(u'\'', u'`'));
 
     admin::NewAccount a;
     a.account = *account;
-    a.company = txtFields[1]->text();
-    a.address1 = txtFields[2]->text();
-    a.address2 = txtFields[3]->text();
-    a.city = txtFields[4]->text();
-    a.state = txtFields[5]->text();
-    a.zip = txtFields[6]->text();
-    a.portfolio = txtFields[7]->text();
-    a.email = txtFields[8]->text();
-    a.contact = txtFields[9]->text();
-    a.collector = txtFields[10]->text();
-    a.status = txtFields[12]->text().trimmed();
+    a.company = text(Field::Company);
+    a.address1 = text(Field::Address1);
+    a.address2 = text(Field::Address2);
+    a.city = text(Field::City);
+    a.state = text(Field::State);
+    a.zip = text(Field::Zip);
+    a.portfolio = text(Field::Portfolio);
+    a.email = text(Field::Email);
+    a.contact = text(Field::Contact);
+    a.collector = text(Field::Collector);
+    a.status = text(Field::Status).trimmed();
     a.start = clock().today(); // the day of entry, always
     a.balance = *amount;
     try {
@@ -222,8 +249,8 @@ void frmAddAccount::reject() {
 void frmAddAccount::clearEntry() {
     for (QLineEdit* e : txtFields)
         e->clear();
-    txtFields[11]->setText(format::shortDate(clock().today()));
-    txtFields[12]->setText(QStringLiteral("AD"));
+    box(Field::Start)->setText(format::shortDate(clock().today()));
+    box(Field::Status)->setText(QStringLiteral("AD"));
 }
 
 } // namespace th

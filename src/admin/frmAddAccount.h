@@ -3,6 +3,8 @@
 // portfolios and collectors already in use, checks the entry and stores one
 // new account.
 
+#include "core/AccountFields.h"
+
 #include <QDialog>
 
 #include <array>
@@ -20,8 +22,6 @@ class frmAddAccount : public QDialog {
     Q_OBJECT
 public:
     static constexpr int FieldCount = 14;
-    // The label of each field, as the messages name it.
-    static const std::array<const char*, FieldCount>& fieldLabels();
 
     explicit frmAddAccount(Connection& c, QWidget* parent = nullptr);
     // The connection the next opening works on.
@@ -29,9 +29,12 @@ public:
     // The number of the account the last "&Add" stored.
     qlonglong addedAccount() const { return m_added; }
 
-    // Fields 7 (portfolio), 10 (collector), 11 (start) and 12 (status) are
-    // not shown: the first two take the lists' choices.
+    // The fields 0 to 13: the account's fields from the account number to
+    // the start, its status and its placed amount (the balance). Portfolio,
+    // collector, start and status are not shown: the first two take the
+    // lists' choices.
     std::array<QLineEdit*, FieldCount> txtFields{};
+    QLineEdit* box(Field f) const;
     QComboBox* cboSelectPortfolio = nullptr;
     QComboBox* cboSelectCollector = nullptr;
     QLabel* lblExample = nullptr;
@@ -54,7 +57,7 @@ protected:
     void reject() override;
 
 private:
-    void refuse(int field, const QString& message, bool emptyField);
+    void refuse(Field field, const QString& message, bool emptyField);
     void clearEntry();
 
     Connection* m_c;

@@ -16,8 +16,8 @@
 
 namespace th {
 
-frmAssignCollector::frmAssignCollector(Connection& c, Exchange& exchange, QWidget* parent)
-    : QDialog(parent), m_x(exchange) {
+frmAssignCollector::frmAssignCollector(Connection& c, const QString& account, QWidget* parent)
+    : QDialog(parent) {
     setObjectName(QStringLiteral("frmAssignCollector"));
     setWindowTitle(QStringLiteral("Assign collector"));
 
@@ -40,7 +40,7 @@ frmAssignCollector::frmAssignCollector(Connection& c, Exchange& exchange, QWidge
                 lblStatus->setText(QStringLiteral("Record: %1").arg(current.row() + 1));
             });
 
-    lblAccount = new QLabel;
+    lblAccount = new QLabel(account);
     lblAccount->setObjectName(QStringLiteral("lblAccount"));
     lblAccount->setFrameShape(QFrame::Panel);
     lblAccount->setFrameShadow(QFrame::Sunken);
@@ -57,17 +57,17 @@ frmAssignCollector::frmAssignCollector(Connection& c, Exchange& exchange, QWidge
             &frmAssignCollector::cmdSetCollector_Click);
     connect(cmdBack, &QPushButton::clicked, this, &QDialog::reject);
 
-    auto* account = new QHBoxLayout;
-    account->addWidget(new QLabel(QStringLiteral("Account Number")));
-    account->addWidget(lblAccount);
-    account->addStretch();
+    auto* accountRow = new QHBoxLayout;
+    accountRow->addWidget(new QLabel(QStringLiteral("Account Number")));
+    accountRow->addWidget(lblAccount);
+    accountRow->addStretch();
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(lblStatus);
     buttons->addStretch();
     buttons->addWidget(cmdSetCollector);
     buttons->addWidget(cmdBack);
     auto* l = new QVBoxLayout(this);
-    l->addLayout(account);
+    l->addLayout(accountRow);
     auto* caption = new QLabel(QStringLiteral("Collector:"));
     caption->setBuddy(grdDataGrid);
     l->addWidget(caption);
@@ -153,9 +153,7 @@ void frmAssignCollector::cmdSetCollector_Click() {
         return;
     const QString id = m_rs->value(QStringLiteral("colid")).toString().trimmed();
     const QString account = lblAccount->text();
-    m_x.status = QStringLiteral("assign collector");
-    m_x.value[0] = id;
-    m_x.value[1] = account;
+    m_result = {keywords::AssignCollector, {id, account}};
     prompt().message(QStringLiteral("collector ") + id +
                      QStringLiteral(" is assigned to account ") + account);
     accept();

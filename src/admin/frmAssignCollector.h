@@ -1,8 +1,8 @@
 #pragma once
 // "Assign collector": the collectors in a grid; "&Assign" reports the chosen
-// collector and the account through the dialog exchange.
+// collector and the account as its answer.
 
-#include "core/Exchange.h"
+#include "core/DialogResult.h"
 
 #include <QDialog>
 
@@ -21,7 +21,9 @@ class RecordsetModel;
 class frmAssignCollector : public QDialog {
     Q_OBJECT
 public:
-    frmAssignCollector(Connection& c, Exchange& exchange, QWidget* parent = nullptr);
+    frmAssignCollector(Connection& c, const QString& account, QWidget* parent = nullptr);
+    // "assign collector", the collector's identifier and the account.
+    const DialogResult& answer() const { return m_result; }
     ~frmAssignCollector() override;
 
     QTableView* grdDataGrid = nullptr;
@@ -32,8 +34,8 @@ public:
 
     // The collectors of the grid; the current row is the selected collector.
     Recordset* collectors() const { return m_rs.get(); }
-    // Sets the exchange to "assign collector" with the identifier and the
-    // account, says so and closes.
+    // Answers "assign collector" with the identifier and the account, says
+    // so and closes.
     void cmdSetCollector_Click();
 
 protected:
@@ -44,7 +46,7 @@ private:
     // Up or down one row; a beep and no move at either end.
     void step(int delta);
 
-    Exchange& m_x;
+    DialogResult m_result;
     std::unique_ptr<Recordset> m_rs;
     RecordsetModel* m_model = nullptr;
 };

@@ -1,11 +1,12 @@
 #pragma once
-// "Edit Collector ID": the collector chooser of the field edit "Edit
-// CollectorID". "Update" only hides the window: the caller reads the chosen
-// identifier, and the next opening shows the list and the choice as left.
+// "Edit Collector ID": the collector chooser of "Edit CollectorID". The list
+// holds every identifier of Collectors, read when the window is made; each
+// opening shows the account's own collector. "Update" answers the choice
+// (and only hides the window, which stays loaded); "&Cancel" answers
+// "Cancel" and closes it.
 
-#include "core/Exchange.h"
-
-#include <QDialog>
+#include "core/DialogResult.h"
+#include "platform/PickList.h"
 
 class QComboBox;
 class QLabel;
@@ -15,18 +16,17 @@ namespace th {
 
 class Connection;
 
-class frmEditCollector : public QDialog {
+class frmEditCollector : public PickList {
     Q_OBJECT
 public:
-    // Lists the identifiers of the table Collectors and shows the account's
-    // collector, or the first identifier when the account has none.
-    frmEditCollector(Connection& c, Exchange& exchange, const QString& accountCollector,
-                     QWidget* parent = nullptr);
+    frmEditCollector(Connection& c, const QString& accountCollector, QWidget* parent = nullptr);
 
     // Shows the account's own collector: an identifier the list does not
     // hold (imported, or in another letter case) is offered as it is, so
     // that "Update" keeps it; an account without one shows the first entry.
     void showCollectorOf(const QString& accountCollector);
+    // The collector chosen; "Cancel" when the window was cancelled.
+    const DialogResult& answer() const { return m_result; }
 
     QComboBox* cboCollectors = nullptr;
     QLabel* lblCollector = nullptr; // the account's collector (not shown)
@@ -34,11 +34,10 @@ public:
     QPushButton* cmdCancel = nullptr;
 
 protected:
-    // "&Cancel", Escape and the close box: "Cancel" in value slot 0.
     void reject() override;
 
 private:
-    Exchange& m_x;
+    DialogResult m_result;
 };
 
 } // namespace th

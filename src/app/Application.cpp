@@ -1,18 +1,54 @@
 #include "app/Application.h"
+#include "admin/AdminCommands.h"
+#include "app/frmChooseDirectory.h"
 #include "app/frmSplash.h"
 #include "app/frmThankYou.h"
+#include "core/Commands.h"
+#include "core/CoreCommands.h"
 #include "core/Passwords.h"
 #include "core/Roles.h"
+#include "core/Session.h"
 #include "core/frmLogin.h"
 #include "platform/Prompt.h"
+#include "recalls/RecallCommands.h"
+#include "utilities/UtilityCommands.h"
 #include "workbench/TALLYHAWK.h"
-
-#include <QDir>
+#include "workbench/WorkbenchCommands.h"
+#include "workbench/WorkbenchCore.h"
+#include "workbench/Workspace.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QScreen>
+#include <QTimer>
 
 namespace th {
+
+Application::Application(const QString& workDir)
+    : m_session(std::make_unique<Session>(workDir.isEmpty() ? QDir::currentPath() : workDir)),
+      m_core(std::make_unique<WorkbenchCore>(*m_session)),
+      m_commands(std::make_unique<CommandRegistry>(*m_session)) {
+    m_workbench = new TALLYHAWK(*m_core, *m_commands);
+    m_workspace = std::make_unique<Workspace>(
+        Workspace{*m_session, *m_core, *m_commands, m_workbench.data(), m_workbench->Timer1});
+    // the workbench's places first, then every subsystem's commands
+    registerWorkbenchCommands(*m_workspace, *m_workbench);
+    registerCoreCommands(*m_commands, *m_session, m_workbench);
+    registerRecallCommands(*m_workspace);
+    registerAdminCommands(*m_workspace);
+    registerUtilityCommands(*m_commands, m_workbench);
+    m_workbench->buildCommands();
+    connect(m_workbench, &TALLYHAWK::exitRequested, this, &Application::exit);
+}
+
+Application::~Application() {
+    // the window first: it shows the core's account list
+    delete m_workbench.data();
+}
+
+TALLYHAWK* Application::workbench() const {
+    return m_workbench.data();
+}
 
 bool Application::showSplash() {
     frmSplash splash;
@@ -20,8 +56,8 @@ bool Application::showSplash() {
 }
 
 bool Application::logIn() {
-    const QString workDir = QDir::currentPath();
-    Passwords passwords(QDir(workDir).filePath(QStringLiteral("Password.dat")));
+    const QString workDir = m_session->workDir;
+    Passwords passwords(m_session->path(QStringLiteral("Password.dat")));
     if (!passwords.exists()) {
         // no user yet: the first administrator, who is then logged in
         frmFirstAdmin first(passwords);
@@ -50,17 +86,60 @@ bool Application::logIn() {
     return true;
 }
 
-bool Application::startWorkbench() {
-    m_workbench = new TALLYHAWK;
-    if (!m_user.isEmpty())
-        m_workbench->setLogin(m_user, m_role);
-    m_workbench->setAttribute(Qt::WA_DeleteOnClose);
-    connect(m_workbench, &TALLYHAWK::exitRequested, this, &Application::exit);
-    if (!m_workbench->Form_Load()) {
-        delete m_workbench;
-        m_workbench = nullptr;
+void Application::setLogin(const QString& userName, const QString& role) {
+    m_user = userName;
+    m_role = roles::canonical(role);
+}
+
+bool Application::Form_Load() {
+    Session& s = *m_session;
+    TALLYHAWK& w = *m_workbench;
+    // 1. the database kind
+    if (const QString error = s.SelectKind(); !error.isEmpty()) {
+        prompt().message(error);
         return false;
     }
+    // 2. the work directory
+    {
+        frmChooseDirectory chooser(s, &w);
+        chooser.exec();
+    }
+    // 3. - 5. role, user name, caption: the user who logged in
+    s.currentRole = m_role.isEmpty() ? roles::Collector : m_role;
+    const FirstLine settings = s.LoadSettings();
+    if (settings.status == FirstLine::Failed) {
+        prompt().message(QStringLiteral("There was a problem loading the settings."));
+        prompt().message(settings.error);
+        return false;
+    }
+    if (!m_user.isEmpty())
+        s.userName = m_user;
+    w.ShowSettings();
+    w.ShowRoleMenus();
+    // 6. the shared connection and the account list
+    try {
+        m_core->OpenTable();
+    } catch (const DbError& e) {
+        prompt().message(e.kind() == DbError::Kind::NotFound
+                             ? QStringLiteral("The database is not found!")
+                             : e.message());
+        return false;
+    }
+    // 7. - 12.
+    w.FillBoxes();
+    m_core->LoadRecallData();
+    w.SetmsfNoteTitles();
+    m_core->LoadNotes();
+    m_core->RefreshRisk();
+    w.Timer1->start();
+    w.ShowSecurityLevel();
+    return true;
+}
+
+bool Application::startWorkbench() {
+    if (!Form_Load())
+        return false;
+    m_workbench->setAttribute(Qt::WA_DeleteOnClose);
     // without a window manager a maximised window keeps its size: fill the screen
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         m_workbench->setGeometry(screen->availableGeometry());
@@ -77,7 +156,6 @@ void Application::exit() {
     bye->show();
     if (m_workbench)
         m_workbench->close();
-    m_workbench = nullptr;
 }
 
 } // namespace th

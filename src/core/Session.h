@@ -1,9 +1,8 @@
 #pragma once
 // The process-wide state of a run: database kind and connection, the
-// directories, the user and role, the dialog exchange, and the settings
-// files they come from. Owned by the workbench for the whole run.
+// directories, the user and role, and the settings files they come from.
+// Owned by the application for the whole run.
 
-#include "core/Exchange.h"
 #include "core/SettingsFile.h"
 #include "platform/Database.h"
 
@@ -26,7 +25,6 @@ public:
     QString workDir;
     QString userName = QStringLiteral("Guest");
     QString currentRole = QStringLiteral("Collector");
-    Exchange exchange;
     std::unique_ptr<Connection> connection; // the shared connection
 
     QString path(const QString& file) const; // a file of the work directory

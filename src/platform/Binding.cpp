@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QTextDocument>
 
 namespace th {
@@ -14,8 +15,14 @@ void FieldBinder::setRecordset(Recordset* rs) {
     if (m_rs)
         disconnect(m_rs, nullptr, this, nullptr);
     m_rs = rs;
-    if (m_rs)
+    if (m_rs) {
         connect(m_rs, &Recordset::currentChanged, this, &FieldBinder::refresh);
+        // a value set by code shows at once; one typed shows as it is already
+        connect(m_rs, &Recordset::valueChanged, this, [this] {
+            if (!m_refreshing && !m_pushing)
+                refresh();
+        });
+    }
     refresh();
 }
 
@@ -76,6 +83,8 @@ void FieldBinder::refresh() {
 void FieldBinder::push(QWidget* w, const QString& text) {
     if (m_refreshing || !m_rs || !m_rs->hasCurrent())
         return;
+    m_pushing = true;
+    const auto done = qScopeGuard([this] { m_pushing = false; });
     for (const Bound& b : m_bound) {
         if (b.widget != w)
             continue;

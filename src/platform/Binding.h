@@ -57,6 +57,7 @@ private:
     QPointer<Recordset> m_rs;
     std::vector<Bound> m_bound;
     bool m_refreshing = false;
+    bool m_pushing = false; // what is typed goes into the row
 };
 
 // A grid's view of a recordset: one grid row per record, all columns.

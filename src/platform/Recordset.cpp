@@ -493,6 +493,7 @@ void Recordset::setValue(int i, const QVariant& v) {
     }
     m_edit.values[i] = v;
     m_edit.changed[i] = !sameValue(m_edit.original.value(i), v, fieldType(i));
+    emit valueChanged(i);
 }
 
 void Recordset::setValue(const QString& name, const QVariant& v) {

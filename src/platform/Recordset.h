@@ -119,6 +119,8 @@ public:
 signals:
     // The current row changed: another row, or new values of the same row.
     void currentChanged();
+    // A value of the row being edited was set (setValue).
+    void valueChanged(int column);
     // The number or order of rows changed.
     void listChanged();
 

@@ -153,7 +153,7 @@ void frmContacts::fitWidth() {
 
 void frmContacts::cmdAdd_Click() {
     m_own.reset();
-    m_tag = QStringLiteral("Add Contact");
+    m_result.keyword = keywords::AddContact;
     accept(); // hides the window: the workbench opens the entry window
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // "Contacts": the contact people of an account, read on a connection of the
-// window's own. "&New" asks the workbench for the entry window through the
-// window's tag ("Add Contact").
+// window's own. "&New" asks for the entry window by answering "Add
+// Contact".
 
+#include "core/DialogResult.h"
 #include "platform/Database.h"
 
 #include <QDialog>
@@ -21,8 +22,8 @@ public:
     frmContacts(const QString& connectionText, const QString& account, QWidget* parent = nullptr);
     ~frmContacts() override;
 
-    // "Add Contact" when the user asked for a new contact, else empty.
-    QString Tag() const { return m_tag; }
+    // "Add Contact" when the user asked for a new contact.
+    const DialogResult& answer() const { return m_result; }
 
     // Reads the contacts again (each time the window becomes active).
     void Form_Activate();
@@ -45,7 +46,7 @@ private:
 
     QString m_connectionText;
     QString m_account;
-    QString m_tag;
+    DialogResult m_result;
     std::unique_ptr<Connection> m_own;
     bool m_loaded = false;
     bool m_failed = false; // the last reading failed: it is not tried again by itself

@@ -9,11 +9,11 @@
 
 namespace th {
 
-frmHandleTask::frmHandleTask(Exchange& exchange, QWidget* parent) : QDialog(parent), m_x(exchange) {
+frmHandleTask::frmHandleTask(const QString& task, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmHandleTask"));
     setWindowTitle(QStringLiteral("Task"));
 
-    lblTask = new QLabel;
+    lblTask = new QLabel(task);
     lblTask->setObjectName(QStringLiteral("lblTask"));
     lblTask->setWordWrap(true);
     lblTask->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -28,7 +28,7 @@ frmHandleTask::frmHandleTask(Exchange& exchange, QWidget* parent) : QDialog(pare
         b->setObjectName(name);
         b->setAutoDefault(false);
         connect(b, &QPushButton::clicked, this, [this, caption] {
-            m_x.status = caption;
+            m_result.keyword = caption;
             accept();
         });
         return b;

@@ -1,9 +1,9 @@
 #pragma once
 // "Task": the reminder of a recall that falls due. Each button puts its
-// caption into the status of the dialog exchange and closes the window; the
+// caption as its answer and closes the window; the
 // close box leaves the status as it was.
 
-#include "core/Exchange.h"
+#include "core/DialogResult.h"
 
 #include <QDialog>
 
@@ -15,7 +15,9 @@ namespace th {
 class frmHandleTask : public QDialog {
     Q_OBJECT
 public:
-    explicit frmHandleTask(Exchange& exchange, QWidget* parent = nullptr);
+    explicit frmHandleTask(const QString& task, QWidget* parent = nullptr);
+    // The caption of the button pressed; no keyword after the close box.
+    const DialogResult& answer() const { return m_result; }
 
     QLabel* lblTask = nullptr;
     QPushButton* cmdDismiss = nullptr;
@@ -26,7 +28,7 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
-    Exchange& m_x;
+    DialogResult m_result;
 };
 
 } // namespace th

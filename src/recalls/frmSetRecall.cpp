@@ -24,8 +24,8 @@ QLabel* valueLabel(const QString& name, const QString& text, const QString& wide
 }
 } // namespace
 
-frmSetRecall::frmSetRecall(Exchange& exchange, const QString& account, QWidget* parent)
-    : QDialog(parent), m_x(exchange), m_account(account) {
+frmSetRecall::frmSetRecall(const QString& account, QWidget* parent)
+    : QDialog(parent), m_account(account) {
     setObjectName(QStringLiteral("frmSetRecall"));
     setWindowTitle(QStringLiteral("Recall"));
 
@@ -117,15 +117,13 @@ QString frmSetRecall::timeText() const {
 }
 
 void frmSetRecall::cmdSetRecall_Click() {
-    m_x.status = QStringLiteral("recall");
     // the day travels as ISO text ("2004-08-27"): it reads back the same in any locale
-    m_x.value[0] = DTPicker1->date().toString(Qt::ISODate);
-    m_x.value[1] = timeText();
+    m_result = {keywords::Recall, {DTPicker1->date().toString(Qt::ISODate), timeText()}};
     accept();
 }
 
 void frmSetRecall::cmdCancel_Click() {
-    m_x.clear();
+    m_result = {};
     reject();
 }
 

@@ -1,9 +1,8 @@
 #pragma once
 // "Recall": the day and time of a call-back for the account shown. "&Set"
-// leaves "recall", the day and the time text in the dialog exchange;
-// "&Cancel" empties it.
+// answers "recall", the day and the time text; "&Cancel" answers nothing.
 
-#include "core/Exchange.h"
+#include "core/DialogResult.h"
 
 #include <QDialog>
 
@@ -18,7 +17,9 @@ class UpDown;
 class frmSetRecall : public QDialog {
     Q_OBJECT
 public:
-    frmSetRecall(Exchange& exchange, const QString& account, QWidget* parent = nullptr);
+    frmSetRecall(const QString& account, QWidget* parent = nullptr);
+    // "&Set": "recall", the day (as ISO text) and the time text.
+    const DialogResult& answer() const { return m_result; }
 
     // The chosen time as hour, ":", minutes, a blank and AM or PM: "9:00 AM".
     QString timeText() const;
@@ -44,7 +45,7 @@ private:
     void cmdSetRecall_Click();
     void cmdCancel_Click();
 
-    Exchange& m_x;
+    DialogResult m_result;
     QString m_account;
 };
 

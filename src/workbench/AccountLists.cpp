@@ -1,5 +1,4 @@
 #include "workbench/AccountLists.h"
-#include "workbench/TALLYHAWK.h"
 
 #include <cmath>
 #include <limits>
@@ -41,12 +40,31 @@ QStringList upperList(Connection& c, const QString& sql) {
 
 AccountLists::AccountLists(bool serverKind) : m_server(serverKind) {}
 
+const QStringList& AccountLists::columns() {
+    static const QStringList cols =
+        QStringLiteral("COM,Account,Company,ADDRESS1,ADDRESS2,CITY,STATE,ZIP,"
+                       "Phone,Fax,Status,Balance,Notes,start,WatchStatus,"
+                       "WatchReason,Collector,QXNotes,Email,Contact,LastWorked")
+            .split(u',');
+    return cols;
+}
+
+TableQuery AccountLists::allAccounts() {
+    TableQuery q;
+    q.table = QStringLiteral("Account");
+    q.columns = columns();
+    q.key = QStringLiteral("Account");
+    // the table's natural order is the order of its key
+    q.orderBy = QStringLiteral("Account");
+    return q;
+}
+
 AccountList AccountLists::list(bool textBalance) const {
-    return {TALLYHAWK::accountList(), textBalance};
+    return {allAccounts(), textBalance};
 }
 
 AccountList AccountLists::localAll() {
-    return {TALLYHAWK::accountList(), false};
+    return {allAccounts(), false};
 }
 
 AccountList AccountLists::all() const {

@@ -4,6 +4,7 @@
 // zones, the lists the collector and portfolio choosers offer, and the kinds
 // of account search. No windows here.
 
+#include "core/DialogResult.h"
 #include "platform/Database.h"
 #include "platform/Recordset.h"
 
@@ -27,14 +28,6 @@ inline const QString OldestDate = QStringLiteral("Oldest Date");
 inline const QString AllButQxcout03 = QStringLiteral("QXCOUT15");
 inline const QString Qxcout03 = QStringLiteral("QXCOUT03");
 
-// Dialog exchange keywords of the list choices.
-inline const QString KeyFilter = QStringLiteral("filter"); // a portfolio, or "ALL"
-inline const QString KeyCollector = QStringLiteral("collector");
-inline const QString KeyTimeZone = QStringLiteral("time zone");
-inline const QString KeyCompany = QStringLiteral("company");
-inline const QString KeyAccount = QStringLiteral("account");
-inline const QString KeyBalance = QStringLiteral("balance");
-inline const QString KeyOldestNote = QStringLiteral("oldest note");
 } // namespace lists
 
 // A choice of accounts: the statement that reads them, and how the list
@@ -50,6 +43,11 @@ struct AccountList {
 class AccountLists {
 public:
     explicit AccountLists(bool serverKind);
+
+    // The account list's columns, in the order of its statements.
+    static const QStringList& columns();
+    // Every account in the table's order, Balance as stored.
+    static TableQuery allAccounts();
 
     AccountList all() const;              // every account, in the table's order
     AccountList numericSort() const;      // by account number

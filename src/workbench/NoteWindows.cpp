@@ -2,6 +2,7 @@
 #include "platform/Database.h"
 #include "platform/Format.h"
 #include "platform/Prompt.h"
+#include "workbench/Notes.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -16,31 +17,14 @@
 
 namespace th {
 
-const QStringList& noteCodes() {
-    static const QStringList codes{
-        QStringLiteral("Active Account"),   QStringLiteral("Aging Required"),
-        QStringLiteral("No Responce"),      QStringLiteral("Out of Business"),
-        QStringLiteral("Paid in Full"),     QStringLiteral("Partial Payment"),
-        QStringLiteral("Reassigned Account"), QStringLiteral("Rebill Account"),
-        QStringLiteral("Received Payment"), QStringLiteral("Review Account"),
-        QStringLiteral("Wrong Tax"),        QStringLiteral("Wrong Rate")};
-    return codes;
-}
-
-QString CheckStringOnApostroph(const QString& text) {
-    QString t = text;
-    return t.replace(u'\'', u'`');
-}
-
 // ---------------------------------------------------------------- Codes
 
-frmCodes::frmCodes(Exchange& exchange, QWidget* parent) : QDialog(parent), m_x(exchange) {
+frmCodes::frmCodes(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmCodes"));
     setWindowTitle(QStringLiteral("Codes"));
-    m_x.status = QStringLiteral("add note");
     lstCodes = new QListWidget;
     lstCodes->setObjectName(QStringLiteral("lstCodes"));
-    lstCodes->addItems(noteCodes());
+    lstCodes->addItems(notes::codes());
     lstCodes->setCurrentRow(-1);
     lstCodes->clearSelection();
     lstCodes->installEventFilter(this);
@@ -63,15 +47,14 @@ frmCodes::frmCodes(Exchange& exchange, QWidget* parent) : QDialog(parent), m_x(e
 }
 
 void frmCodes::cmdOK() {
-    m_x.status = QStringLiteral("add note");
     const QListWidgetItem* item = lstCodes->currentItem();
-    m_x.value[0] = item && item->isSelected() ? item->text() : QString();
+    m_result = {keywords::AddNote, {item && item->isSelected() ? item->text() : QString()}};
     accept();
 }
 
 void frmCodes::reject() {
     // "&Cancel", Escape and the close box alike: no note
-    m_x.status.clear();
+    m_result = {};
     QDialog::reject();
 }
 
@@ -88,7 +71,7 @@ bool frmCodes::eventFilter(QObject* o, QEvent* e) {
 
 // ---------------------------------------------------------------- Note
 
-frmNoteText::frmNoteText(Exchange& exchange, QWidget* parent) : QDialog(parent), m_x(exchange) {
+frmNoteText::frmNoteText(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmNoteText"));
     setWindowTitle(QStringLiteral("Note"));
     Text1 = new QLineEdit;
@@ -100,8 +83,7 @@ frmNoteText::frmNoteText(Exchange& exchange, QWidget* parent) : QDialog(parent),
     auto* cancel = new QPushButton(QStringLiteral("&Cancel"));
     cancel->setObjectName(QStringLiteral("cmdCancel"));
     connect(save, &QPushButton::clicked, this, [this] {
-        m_x.status = QStringLiteral("add note");
-        m_x.value[1] = Text1->text();
+        m_result = {keywords::AddNote, {QString(), Text1->text()}};
         accept();
     });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -117,7 +99,7 @@ frmNoteText::frmNoteText(Exchange& exchange, QWidget* parent) : QDialog(parent),
 
 void frmNoteText::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
-    m_x.status.clear();
+    m_result = {};
     Text1->setFocus();
 }
 
@@ -165,27 +147,25 @@ frmNotes::frmNotes(Connection& c, const QString& account, QWidget* parent)
 }
 
 bool frmNotes::load() {
-    ResultSet notes;
+    ResultSet found;
     bool numeric = false;
     const qlonglong account = m_account.trimmed().toLongLong(&numeric);
     if (numeric) {
         try {
-            notes = m_c.query(QStringLiteral("SELECT Date, Code, Note FROM Notes WHERE Account = ? "
-                                             "ORDER BY Date DESC, Code, Note"),
-                              {account});
+            found = notes::ofAccount(m_c, account);
         } catch (const DbError& e) {
             prompt().message(e.message());
             return false;
         }
     }
-    if (notes.rows.empty()) {
+    if (found.rows.empty()) {
         prompt().message(QStringLiteral("No notes found for Account # ") + m_account, QString(),
                          Prompt::Icon::Information);
         return false;
     }
-    msfNotes->setRowCount(int(notes.rows.size()));
-    for (int r = 0; r < int(notes.rows.size()); ++r) {
-        const QVariantList& row = notes.rows[r];
+    msfNotes->setRowCount(int(found.rows.size()));
+    for (int r = 0; r < int(found.rows.size()); ++r) {
+        const QVariantList& row = found.rows[r];
         msfNotes->setItem(r, 0, new QTableWidgetItem(format::noteStampOf(row[0])));
         msfNotes->setItem(r, 1, new QTableWidgetItem(row[1].toString()));
         msfNotes->setItem(r, 2, new QTableWidgetItem(row[2].toString()));

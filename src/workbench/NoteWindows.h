@@ -2,7 +2,7 @@
 // The windows of a note: the code list ("Codes"), the note text ("Note")
 // and the zoom window that shows every note of an account ("NOTES").
 
-#include "core/Exchange.h"
+#include "core/DialogResult.h"
 
 #include <QDialog>
 
@@ -14,15 +14,13 @@ namespace th {
 
 class Connection;
 
-// The twelve note codes, in the order they are offered.
-const QStringList& noteCodes();
-// A note text as stored: every apostrophe becomes a backtick.
-QString CheckStringOnApostroph(const QString& text);
-
+// "&OK", a double click or Enter: "add note" with the code (empty when none
+// is selected); "&Cancel", Escape and the close box: no keyword.
 class frmCodes : public QDialog {
     Q_OBJECT
 public:
-    frmCodes(Exchange& exchange, QWidget* parent = nullptr);
+    explicit frmCodes(QWidget* parent = nullptr);
+    const DialogResult& answer() const { return m_result; }
     QListWidget* lstCodes = nullptr;
 
 protected:
@@ -31,20 +29,23 @@ protected:
 
 private:
     void cmdOK();
-    Exchange& m_x;
+    DialogResult m_result;
 };
 
+// "&Save": "add note" with the text typed as the second value; "&Cancel":
+// no keyword.
 class frmNoteText : public QDialog {
     Q_OBJECT
 public:
-    frmNoteText(Exchange& exchange, QWidget* parent = nullptr);
+    explicit frmNoteText(QWidget* parent = nullptr);
+    const DialogResult& answer() const { return m_result; }
     QLineEdit* Text1 = nullptr;
 
 protected:
     void showEvent(QShowEvent* e) override;
 
 private:
-    Exchange& m_x;
+    DialogResult m_result;
 };
 
 class frmNotes : public QDialog {

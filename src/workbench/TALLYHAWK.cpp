@@ -1,25 +1,16 @@
 #include "workbench/TALLYHAWK.h"
-#include "core/Passwords.h"
+#include "core/Commands.h"
 #include "core/Roles.h"
-#include "core/frmOptions.h"
-#include "core/frmSetDatabase.h"
-#include "core/frmSetRunMode.h"
-#include "core/frmUsers.h"
-#include "platform/Clock.h"
 #include "platform/Format.h"
 #include "platform/ListMoves.h"
 #include "platform/Prompt.h"
 #include "platform/Ui.h"
-#include "utilities/frmAbout.h"
-#include "workbench/AccountLists.h"
-#include "workbench/NoteWindows.h"
-#include "workbench/frmChooseDirectory.h"
-#include "workbench/frmHelp.h"
+#include "workbench/WorkbenchCore.h"
+#include "workbench/Workspace.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -40,66 +31,21 @@ namespace th {
 
 namespace {
 
-// One row per field: column, label, role list (Tag), longest input.
-struct FieldSpec {
-    const char* column;
-    const char* tag;
-    int maxLength;
-};
-const std::array<FieldSpec, TALLYHAWK::FieldCount> Fields{{
-    {"Account", "Supervisor", 0},
-    {"Company", "Supervisor", 0},
-    {"ADDRESS1", "COLLECTOR,SUPERVISOR", 0},
-    {"ADDRESS2", "COLLECTOR,SUPERVISOR", 0},
-    {"CITY", "COLLECTOR,SUPERVISOR", 0},
-    {"STATE", "COLLECTOR,SUPERVISOR", 2},
-    {"ZIP", "COLLECTOR,SUPERVISOR", 0},
-    {"COM", "SUPERVISOR", 0},
-    {"Email", "COLLECTOR,SUPERVISOR", 35},
-    {"Contact", "SUPERVISOR", 30},
-    {"Collector", "SUPERVISOR", 0},
-    {"Start", "SUPERVISOR", 0},
-    {"Phone", "Supervisor", 0},
-    {"Fax", "Supervisor", 0},
-    {"Status", "COLLECTOR,SUPERVISOR", 5},
-    {"Balance", "SUPERVISOR", 0},
-    {"LastWorked", "COLLECTOR,SUPERVISOR", 0},
-}};
-
-// The risk tables, one panel row each, and the columns every row shows.
-const char* const RiskTables[] = {"RiskHundredThous", "RiskFiftyThous", "RiskTenThous",
-                                  "RiskOneThous"};
-const char* const RiskBands[] = {"100,000", "50,000", "10,000", "1,000"};
-const char* const RiskHeaders[] = {"Total", "0-30", "31-60", "61-90",
-                                   "91-120",        "120+", "91+ %"};
-
 int twips(int t) { return t / 15; }
 
 QLabel* caption(const QString& text, QWidget* buddy) { return ui::buddyLabel(text, buddy); }
 
+// The role menus, in the order of the roles.
+const QStringList& roleMenus() {
+    static const QStringList m{places::Collector, places::Supervisor, places::BookKeeper,
+                               places::Administrator};
+    return m;
+}
+
 } // namespace
 
-const QStringList& TALLYHAWK::accountColumns() {
-    static const QStringList cols = QStringLiteral(
-                                        "COM,Account,Company,ADDRESS1,ADDRESS2,CITY,STATE,ZIP,"
-                                        "Phone,Fax,Status,Balance,Notes,start,WatchStatus,"
-                                        "WatchReason,Collector,QXNotes,Email,Contact,LastWorked")
-                                        .split(u',');
-    return cols;
-}
-
-const std::array<const char*, TALLYHAWK::FieldCount>& TALLYHAWK::fieldColumns() {
-    static const std::array<const char*, FieldCount> cols = [] {
-        std::array<const char*, FieldCount> c{};
-        for (int i = 0; i < FieldCount; ++i)
-            c[i] = Fields[i].column;
-        return c;
-    }();
-    return cols;
-}
-
-TALLYHAWK::TALLYHAWK(QWidget* parent)
-    : QMainWindow(parent), m_session(std::make_unique<Session>(QDir::currentPath())) {
+TALLYHAWK::TALLYHAWK(WorkbenchCore& core, CommandRegistry& commands, QWidget* parent)
+    : QMainWindow(parent), m_core(core), m_commands(commands) {
     setObjectName(QStringLiteral("TALLYHAWK"));
     setWindowTitle(QStringLiteral("Account"));
     m_binder = new FieldBinder(this);
@@ -108,7 +54,6 @@ TALLYHAWK::TALLYHAWK(QWidget* parent)
     auto* host = new QWidget;
     setCentralWidget(host);
     buildFields(host);
-    buildMenus();
 
     for (int i = 0; i < 7; ++i) {
         auto* panel = new QLabel;
@@ -124,7 +69,11 @@ TALLYHAWK::TALLYHAWK(QWidget* parent)
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(100);
-    connect(Timer1, &QTimer::timeout, this, &TALLYHAWK::Timer1_Timer);
+
+    connect(&m_core, &WorkbenchCore::listReplaced, this, &TALLYHAWK::FillBoxes);
+    connect(&m_core, &WorkbenchCore::panelChanged, StatusBar1[1], &QLabel::setText);
+    connect(&m_core, &WorkbenchCore::recallsChanged, this,
+            [this] { StatusBar1[3]->setText(m_core.recallPanel()); });
 
     // the window sees every key before the focused control
     qApp->installEventFilter(this);
@@ -132,92 +81,81 @@ TALLYHAWK::TALLYHAWK(QWidget* parent)
 
 TALLYHAWK::~TALLYHAWK() {
     qApp->removeEventFilter(this);
-    // the account recordset first, then the shared connection; errors are ignored
     m_binder->setRecordset(nullptr);
-    m_recalls.reset();
-    m_rs.reset();
-    m_session->connection.reset();
+}
+
+Session& TALLYHAWK::session() const {
+    return m_core.session();
+}
+
+Recordset* TALLYHAWK::adoPrimaryRS() const {
+    return m_core.accounts();
+}
+
+QString TALLYHAWK::accountText() const {
+    return m_core.accountText();
 }
 
 // ---------------------------------------------------------------- layout
 
 void TALLYHAWK::buildFields(QWidget* host) {
-    for (int i = 0; i < FieldCount; ++i) {
+    for (const FieldSpec& f : accountFields()) {
         auto* e = new QLineEdit;
-        e->setObjectName(QStringLiteral("txtFields_%1").arg(i));
-        e->setProperty("Tag", QString::fromLatin1(Fields[i].tag));
-        e->setProperty("DataField", QString::fromLatin1(Fields[i].column));
-        if (Fields[i].maxLength > 0)
-            e->setMaxLength(Fields[i].maxLength);
+        e->setObjectName(QStringLiteral("txtFields_%1").arg(index(f.field)));
+        e->setProperty("Tag", QString::fromLatin1(f.tag));
+        e->setProperty("DataField", QString::fromLatin1(f.column));
+        if (f.maxLength > 0)
+            e->setMaxLength(f.maxLength);
         e->setEnabled(false);
-        txtFields[i] = e;
-    }
-    // the fields are disabled but must stay legible
-    for (QLineEdit* e : txtFields) {
+        // disabled, but legible
         QPalette p = e->palette();
         p.setColor(QPalette::Disabled, QPalette::Text, p.color(QPalette::Active, QPalette::Text));
         p.setColor(QPalette::Disabled, QPalette::Base, p.color(QPalette::Active, QPalette::Window));
         e->setPalette(p);
+        txtFields[index(f.field)] = e;
     }
-    txtFields[5]->setMaximumWidth(40);
-    txtFields[16]->hide(); // LastWorked is bound but not shown
+    field(Field::State)->setMaximumWidth(40);
+    field(Field::Status)->setMaximumWidth(70);
+    field(Field::LastWorked)->hide(); // bound but not shown
+    const auto label = [this](Field f) {
+        return caption(QString::fromLatin1(spec(f).label), field(f));
+    };
 
-    const auto button = &ui::button;
-    cmdSearch = button(QStringLiteral("cmdSearch"), QStringLiteral("Search"));
-    cmdRecall = button(QStringLiteral("cmdRecall"), QStringLiteral("Recall"));
-    cmdEditRecalls = button(QStringLiteral("cmdEditRecalls"), QStringLiteral("Edit Recalls"));
-    cmdPayments = button(QStringLiteral("cmdPayments"), QStringLiteral("Payments"));
-    cmdViewer = button(QStringLiteral("cmdViewer"), QStringLiteral("Invoices"));
-    cmdContact = button(QStringLiteral("cmdContact"), QStringLiteral("Contact"));
-    cmdZoomNotes = button(QStringLiteral("cmdZoomNotes"), QString());
-    cmdAddNote = button(QStringLiteral("cmdAddNote"), QStringLiteral("Add &Note"));
-    cmdRestrict = button(QStringLiteral("cmdRestrict"), QStringLiteral("Change"));
-    cmdFirst = button(QStringLiteral("cmdFirst"), QString());
-    cmdPrevious = button(QStringLiteral("cmdPrevious"), QString());
-    cmdNext = button(QStringLiteral("cmdNext"), QString());
-    cmdLast = button(QStringLiteral("cmdLast"), QString());
-    cmdZoomNotes->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    cmdZoomNotes->setToolTip(QStringLiteral("Show all notes of the account"));
-    cmdFirst->setIcon(style()->standardIcon(QStyle::SP_MediaSkipBackward));
-    cmdPrevious->setIcon(style()->standardIcon(QStyle::SP_MediaSeekBackward));
-    cmdNext->setIcon(style()->standardIcon(QStyle::SP_MediaSeekForward));
-    cmdLast->setIcon(style()->standardIcon(QStyle::SP_MediaSkipForward));
-    cmdFirst->setToolTip(QStringLiteral("First account (Home)"));
-    cmdPrevious->setToolTip(QStringLiteral("Previous account (Page Up)"));
-    cmdNext->setToolTip(QStringLiteral("Next account (Page Down)"));
-    cmdLast->setToolTip(QStringLiteral("Last account (End)"));
-    for (QPushButton* b : {cmdPayments, cmdViewer})
-        b->setEnabled(false); // switched on with the window it opens
-    connect(cmdSearch, &QPushButton::clicked, this, &TALLYHAWK::cmdSearch_Click);
-    connect(cmdRecall, &QPushButton::clicked, this, &TALLYHAWK::ShowRecall);
-    connect(cmdEditRecalls, &QPushButton::clicked, this, &TALLYHAWK::cmdEditRecalls_Click);
-    connect(cmdContact, &QPushButton::clicked, this, &TALLYHAWK::cmdContact_Click);
-    connect(cmdRestrict, &QPushButton::clicked, this, [this] {
-        if (allowed(roles::Supervisor))
-            cmdRestrict_Click();
-    });
-    connect(cmdFirst, &QPushButton::clicked, this, &TALLYHAWK::cmdFirst_Click);
-    connect(cmdPrevious, &QPushButton::clicked, this, &TALLYHAWK::cmdPrevious_Click);
-    connect(cmdNext, &QPushButton::clicked, this, &TALLYHAWK::cmdNext_Click);
-    connect(cmdLast, &QPushButton::clicked, this, &TALLYHAWK::cmdLast_Click);
-
-    cmdSave = button(QStringLiteral("cmdSave"), QStringLiteral("Save"));
-    cmdCancelEdit = button(QStringLiteral("cmdCancelEdit"), QStringLiteral("Cancel"));
+    cmdFirst = ui::button(QStringLiteral("cmdFirst"), QString());
+    cmdPrevious = ui::button(QStringLiteral("cmdPrevious"), QString());
+    cmdNext = ui::button(QStringLiteral("cmdNext"), QString());
+    cmdLast = ui::button(QStringLiteral("cmdLast"), QString());
+    const std::tuple<QPushButton*, QStyle::StandardPixmap, const char*, void (TALLYHAWK::*)()>
+        moves[] = {
+            {cmdFirst, QStyle::SP_MediaSkipBackward, "First account (Home)",
+             &TALLYHAWK::cmdFirst_Click},
+            {cmdPrevious, QStyle::SP_MediaSeekBackward, "Previous account (Page Up)",
+             &TALLYHAWK::cmdPrevious_Click},
+            {cmdNext, QStyle::SP_MediaSeekForward, "Next account (Page Down)",
+             &TALLYHAWK::cmdNext_Click},
+            {cmdLast, QStyle::SP_MediaSkipForward, "Last account (End)", &TALLYHAWK::cmdLast_Click},
+        };
+    for (const auto& [b, icon, tip, click] : moves) {
+        b->setIcon(style()->standardIcon(icon));
+        b->setToolTip(QString::fromLatin1(tip));
+        connect(b, &QPushButton::clicked, this, click);
+    }
+    cmdSave = ui::button(QStringLiteral("cmdSave"), QStringLiteral("Save"));
+    cmdCancelEdit = ui::button(QStringLiteral("cmdCancelEdit"), QStringLiteral("Cancel"));
     cmdSave->hide();
     cmdCancelEdit->hide();
     connect(cmdSave, &QPushButton::clicked, this, &TALLYHAWK::cmdSave_Click);
     connect(cmdCancelEdit, &QPushButton::clicked, this, &TALLYHAWK::cmdCancelEdit_Click);
-    connect(cmdAddNote, &QPushButton::clicked, this, &TALLYHAWK::cmdAddNote_Click);
-    connect(cmdZoomNotes, &QPushButton::clicked, this, &TALLYHAWK::cmdZoomNotes_Click);
 
     lblStatus = new QLabel;
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
     lblStatus->hide();
 
-    // command buttons, then the navigation buttons
+    // command buttons (made from the registry), then the navigation buttons
     auto* top = new QHBoxLayout;
-    for (QPushButton* b : {cmdSearch, cmdRecall, cmdEditRecalls, cmdPayments, cmdViewer, cmdContact})
-        top->addWidget(b);
+    auto* commandRow = new QHBoxLayout;
+    m_buttonRows.insert(places::Buttons, commandRow);
+    top->addLayout(commandRow);
     top->addStretch();
     for (QPushButton* b : {cmdSave, cmdCancelEdit, cmdFirst, cmdPrevious, cmdNext, cmdLast})
         top->addWidget(b);
@@ -225,46 +163,46 @@ void TALLYHAWK::buildFields(QWidget* host) {
 
     // the account
     auto* account = new QGridLayout;
-    account->addWidget(caption(QStringLiteral("Account:"), txtFields[0]), 0, 0);
-    account->addWidget(txtFields[0], 0, 1);
-    account->addWidget(caption(QStringLiteral("Portfolio:"), txtFields[7]), 0, 2);
-    account->addWidget(txtFields[7], 0, 3);
-    account->addWidget(caption(QStringLiteral("Company:"), txtFields[1]), 1, 0);
-    account->addWidget(txtFields[1], 1, 1, 1, 3);
-    account->addWidget(caption(QStringLiteral("Collector"), txtFields[10]), 2, 0);
-    account->addWidget(txtFields[10], 2, 1);
-    account->addWidget(caption(QStringLiteral("Start"), txtFields[11]), 2, 2);
-    account->addWidget(txtFields[11], 2, 3);
-    account->addWidget(caption(QStringLiteral("Balance"), txtFields[15]), 3, 0);
-    account->addWidget(txtFields[15], 3, 1);
+    account->addWidget(label(Field::Account), 0, 0);
+    account->addWidget(field(Field::Account), 0, 1);
+    account->addWidget(label(Field::Portfolio), 0, 2);
+    account->addWidget(field(Field::Portfolio), 0, 3);
+    account->addWidget(label(Field::Company), 1, 0);
+    account->addWidget(field(Field::Company), 1, 1, 1, 3);
+    account->addWidget(label(Field::Collector), 2, 0);
+    account->addWidget(field(Field::Collector), 2, 1);
+    account->addWidget(label(Field::Start), 2, 2);
+    account->addWidget(field(Field::Start), 2, 3);
+    account->addWidget(label(Field::Balance), 3, 0);
+    account->addWidget(field(Field::Balance), 3, 1);
     account->setColumnStretch(1, 1);
     account->setColumnStretch(3, 1);
 
     auto* address = new QGroupBox(QStringLiteral("Address"));
     auto* al = new QGridLayout(address);
-    al->addWidget(caption(QStringLiteral("Street"), txtFields[2]), 0, 0);
-    al->addWidget(txtFields[2], 0, 1, 1, 5);
-    al->addWidget(caption(QStringLiteral("Street 2"), txtFields[3]), 1, 0);
-    al->addWidget(txtFields[3], 1, 1, 1, 5);
-    al->addWidget(caption(QStringLiteral("City"), txtFields[4]), 2, 0);
-    al->addWidget(txtFields[4], 2, 1);
-    al->addWidget(caption(QStringLiteral("State"), txtFields[5]), 2, 2);
-    al->addWidget(txtFields[5], 2, 3);
-    al->addWidget(caption(QStringLiteral("Zip"), txtFields[6]), 2, 4);
-    al->addWidget(txtFields[6], 2, 5);
+    al->addWidget(label(Field::Address1), 0, 0);
+    al->addWidget(field(Field::Address1), 0, 1, 1, 5);
+    al->addWidget(label(Field::Address2), 1, 0);
+    al->addWidget(field(Field::Address2), 1, 1, 1, 5);
+    al->addWidget(label(Field::City), 2, 0);
+    al->addWidget(field(Field::City), 2, 1);
+    al->addWidget(label(Field::State), 2, 2);
+    al->addWidget(field(Field::State), 2, 3);
+    al->addWidget(label(Field::Zip), 2, 4);
+    al->addWidget(field(Field::Zip), 2, 5);
     al->setColumnStretch(1, 3);
     al->setColumnStretch(5, 2);
 
     auto* contact = new QGroupBox(QStringLiteral("Contact"));
     auto* cl = new QGridLayout(contact);
-    cl->addWidget(caption(QStringLiteral("Contact"), txtFields[9]), 0, 0);
-    cl->addWidget(txtFields[9], 0, 1);
-    cl->addWidget(caption(QStringLiteral("Email"), txtFields[8]), 0, 2);
-    cl->addWidget(txtFields[8], 0, 3);
-    cl->addWidget(caption(QStringLiteral("Phone"), txtFields[12]), 1, 0);
-    cl->addWidget(txtFields[12], 1, 1);
-    cl->addWidget(caption(QStringLiteral(" Fax"), txtFields[13]), 1, 2);
-    cl->addWidget(txtFields[13], 1, 3);
+    cl->addWidget(label(Field::Contact), 0, 0);
+    cl->addWidget(field(Field::Contact), 0, 1);
+    cl->addWidget(label(Field::Email), 0, 2);
+    cl->addWidget(field(Field::Email), 0, 3);
+    cl->addWidget(label(Field::Phone), 1, 0);
+    cl->addWidget(field(Field::Phone), 1, 1);
+    cl->addWidget(label(Field::Fax), 1, 2);
+    cl->addWidget(field(Field::Fax), 1, 3);
     cl->setColumnStretch(1, 1);
     cl->setColumnStretch(3, 1);
 
@@ -287,12 +225,13 @@ void TALLYHAWK::buildFields(QWidget* host) {
     lblWatchReason->setAutoFillBackground(true);
     lblWatchReason->hide();
     auto* rl = new QHBoxLayout(restriction);
-    rl->addWidget(caption(QStringLiteral("Status"), txtFields[14]));
-    rl->addWidget(txtFields[14]);
+    rl->addWidget(label(Field::Status));
+    rl->addWidget(field(Field::Status));
     rl->addWidget(lblWatchStatus, 1);
     rl->addWidget(lblWatchReason);
-    rl->addWidget(cmdRestrict);
-    txtFields[14]->setMaximumWidth(70);
+    auto* restrictionRow = new QHBoxLayout;
+    m_buttonRows.insert(places::Restriction, restrictionRow);
+    rl->addLayout(restrictionRow);
 
     txtMessageNote = new QPlainTextEdit;
     txtMessageNote->setObjectName(QStringLiteral("txtMessageNote"));
@@ -301,17 +240,9 @@ void TALLYHAWK::buildFields(QWidget* host) {
     txtMessageNote->setPlainText(QStringLiteral("Your notes go here to go to Vantrel\n"));
     txtMessageNote->setMinimumHeight(60);
 
-    QStringList riskHeaders, riskBands;
-    for (const char* h : RiskHeaders)
-        riskHeaders << QString::fromLatin1(h);
-    for (const char* b : RiskBands)
-        riskBands << QString::fromLatin1(b);
-    riskModel = new ResultModel(riskHeaders, this);
-    riskModel->setRowTitles(riskBands);
-    riskModel->setRows(std::vector<QVariantList>(4));
     grdRisk = new QTableView;
     grdRisk->setObjectName(QStringLiteral("grdRisk"));
-    grdRisk->setModel(riskModel);
+    grdRisk->setModel(m_core.risk());
     grdRisk->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdRisk->setSelectionMode(QAbstractItemView::NoSelection);
     grdRisk->setFocusPolicy(Qt::NoFocus);
@@ -341,12 +272,9 @@ void TALLYHAWK::buildFields(QWidget* host) {
     middle->addLayout(right, 4);
 
     // the notes
-    notesModel = new ResultModel(
-        {QStringLiteral("Date"), QStringLiteral("Code"), QStringLiteral("Note")}, this);
-    notesModel->setFormatter(0, &format::noteStampOf);
     msfNotes = new QTableView;
     msfNotes->setObjectName(QStringLiteral("msfNotes"));
-    msfNotes->setModel(notesModel);
+    msfNotes->setModel(m_core.notes());
     msfNotes->setEditTriggers(QAbstractItemView::NoEditTriggers);
     msfNotes->setSelectionBehavior(QAbstractItemView::SelectRows);
     msfNotes->verticalHeader()->hide();
@@ -356,8 +284,9 @@ void TALLYHAWK::buildFields(QWidget* host) {
     auto* notesBar = new QHBoxLayout;
     notesBar->addWidget(caption(QStringLiteral("Notes"), msfNotes));
     notesBar->addStretch();
-    notesBar->addWidget(cmdZoomNotes);
-    notesBar->addWidget(cmdAddNote);
+    auto* notesRow = new QHBoxLayout;
+    m_buttonRows.insert(places::Notes, notesRow);
+    notesBar->addLayout(notesRow);
 
     auto* page = new QVBoxLayout(host);
     page->addLayout(top);
@@ -366,303 +295,96 @@ void TALLYHAWK::buildFields(QWidget* host) {
     page->addWidget(msfNotes, 1);
 }
 
+// ---------------------------------------------------------------- commands
+
+void TALLYHAWK::buildCommands() {
+    const auto trigger = [this](const QString& name) { m_commands.run(name); };
+    QHash<QString, QMenu*> menus;
+    for (const Command& c : m_commands.all()) {
+        const bool onBar = c.place == places::MenuBar;
+        QMenu* in = menus.value(c.place);
+        if (c.kind == Command::Kind::Button) {
+            QBoxLayout* row = m_buttonRows.value(c.place);
+            if (!row)
+                continue;
+            QPushButton* b = ui::button(c.name, c.caption);
+            if (c.caption.isEmpty()) // a picture
+                b->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+            b->setToolTip(c.tip);
+            b->setEnabled(bool(c.handler)); // switched on with the window it opens
+            const QString name = c.name;
+            connect(b, &QPushButton::clicked, this, [trigger, name] { trigger(name); });
+            row->addWidget(b);
+        } else if (c.kind == Command::Kind::Menu) {
+            QMenu* m = onBar ? menuBar()->addMenu(c.caption)
+                       : in  ? in->addMenu(c.caption)
+                             : nullptr;
+            if (!m)
+                continue;
+            m->setObjectName(c.name);
+            m->menuAction()->setObjectName(c.name + QStringLiteral("Action"));
+            menus.insert(c.name, m);
+        } else if (c.kind == Command::Kind::Separator) {
+            if (in)
+                in->addSeparator();
+        } else {
+            QAction* a = onBar ? menuBar()->addAction(c.caption)
+                         : in  ? in->addAction(c.caption)
+                               : nullptr;
+            if (!a)
+                continue;
+            a->setObjectName(c.name);
+            a->setCheckable(c.checkable);
+            a->setEnabled(bool(c.handler)); // disabled until its window exists
+            const QString name = c.name;
+            connect(a, &QAction::triggered, this, [trigger, name] { trigger(name); });
+        }
+    }
+    ShowRoleMenus();
+}
+
 QAction* TALLYHAWK::action(const QString& objectName) const {
     return findChild<QAction*>(objectName);
 }
 
-QMenu* TALLYHAWK::menu(const QString& objectName) const { return findChild<QMenu*>(objectName); }
-
-void TALLYHAWK::buildMenus() {
-    auto addMenu = [this](QWidget* parent, const QString& name, const QString& text) {
-        QMenu* m = parent == menuBar() ? menuBar()->addMenu(text)
-                                       : static_cast<QMenu*>(parent)->addMenu(text);
-        m->setObjectName(name);
-        m->menuAction()->setObjectName(name + QStringLiteral("Action"));
-        return m;
-    };
-    // an item; without a handler it stays disabled until its window exists
-    auto item = [this](QMenu* m, const QString& name, const QString& text,
-                       std::function<void()> handler = {}) {
-        QAction* a = m->addAction(text);
-        a->setObjectName(name);
-        if (handler)
-            connect(a, &QAction::triggered, this, handler);
-        else
-            a->setEnabled(false);
-        return a;
-    };
-
-    QMenu* files = addMenu(menuBar(), QStringLiteral("mnuFiles"), QStringLiteral("&Files"));
-    item(files, QStringLiteral("mnuFilePageSetup"), QStringLiteral("Page Set&up..."));
-    item(files, QStringLiteral("mnuFilePrint"), QStringLiteral("&Print..."));
-    item(files, QStringLiteral("mnuFilePrintNotes"), QStringLiteral("Print &Notes"));
-    files->addSeparator();
-    item(files, QStringLiteral("mnuFileExit"), QStringLiteral("&Exit"),
-         [this] { emit exitRequested(); });
-
-    QMenu* collector =
-        addMenu(menuBar(), QStringLiteral("mnuCollector"), QStringLiteral("&Collector"));
-    item(collector, QStringLiteral("mnuChangeCollector"), QStringLiteral("Change Collector"),
-         [this] { mnuChangeCollector_Click(); });
-    item(collector, QStringLiteral("mnuFilter"), QStringLiteral("&Filter"),
-         [this] { mnuFilter_Click(); });
-    item(collector, QStringLiteral("mnuFindCheck"), QStringLiteral("Find &Check"));
-    QMenu* editFields =
-        addMenu(collector, QStringLiteral("mnuEditFields"), QStringLiteral("&Edit Fields"));
-    const char* editItems[] = {"Edit Contact/EMail", "Edit CollectorID", "Edit Phone/Fax",
-                               "Edit Address", "Edit Status"};
-    for (int i = 0; i < 5; ++i)
-        item(editFields, QStringLiteral("sbmEditFields_%1").arg(i), QString::fromLatin1(editItems[i]),
-             [this, i] {
-                 if (allowed(roles::Collector))
-                     sbmEditFields_Click(i);
-             });
-    item(collector, QStringLiteral("mnuEditCollectorAccount"),
-         QStringLiteral("&Edit Collector Account"), [this] {
-             if (allowed(roles::Collector))
-                 ToggleText(true);
-         });
-    item(collector, QStringLiteral("mnuCalculator"), QStringLiteral("&Calculator"));
-    item(collector, QStringLiteral("mnuSendInvoice"), QStringLiteral("&Send Invoice"));
-    item(collector, QStringLiteral("mnuAddContact"), QStringLiteral("&Add Contact"),
-         [this] { mnuAddContact_Click(); });
-    item(collector, QStringLiteral("mniPortfolio"), QStringLiteral("&Portfolio..."),
-         [this] { mniPortfolio_Click(); });
-    collector->addSeparator();
-    item(collector, QStringLiteral("mniInvoiceList"), QStringLiteral("Account &Invoice List"));
-
-    QMenu* reports = addMenu(menuBar(), QStringLiteral("mnuReports"), QStringLiteral("&Reports"));
-    item(reports, QStringLiteral("mnuBalanceReport"), QStringLiteral("&Balance Report"));
-    item(reports, QStringLiteral("mnuDebtorReport"), QStringLiteral("&Debtor Report"));
-    item(reports, QStringLiteral("mnuLastWorked"), QStringLiteral("&Last Worked"));
-    reports->addSeparator();
-    item(reports, QStringLiteral("mniAgingReport"), QStringLiteral("&Aging Report"));
-    item(reports, QStringLiteral("mniPlacementRegister"), QStringLiteral("Placement &Register"));
-    item(reports, QStringLiteral("mniDailyRecipients"), QStringLiteral("Daily Report Re&cipients"));
-
-    QAction* newAccount = menuBar()->addAction(QStringLiteral("&New Account"));
-    newAccount->setObjectName(QStringLiteral("mnuNewAccount"));
-    connect(newAccount, &QAction::triggered, this, [this] {
-        if (allowed(roles::Supervisor))
-            mnuAddAccount_Click();
-    });
-
-    QMenu* supervisor =
-        addMenu(menuBar(), QStringLiteral("mnuSupervisor"), QStringLiteral("&Supervisor"));
-    auto supervisorItem = [&](const char* name, const char* text, void (TALLYHAWK::*run)()) {
-        item(supervisor, QString::fromLatin1(name), QString::fromLatin1(text), [this, run] {
-            if (allowed(roles::Supervisor))
-                (this->*run)();
-        });
-    };
-    supervisorItem("mnuAddCollector", "&Add Collector", &TALLYHAWK::mnuAddCollector_Click);
-    supervisorItem("mnuAssignAccounts", "&Assign Accounts", &TALLYHAWK::mnuAssignAccounts_Click);
-    supervisorItem("mnuAddAccount", "&Add Account", &TALLYHAWK::mnuAddAccount_Click);
-    supervisorItem("mnuEditAccount", "&Edit Account", &TALLYHAWK::mnuEditAccount_Click);
-    supervisorItem("mnuDeleteAccount", "&Delete Account", &TALLYHAWK::mnuDeleteAccount_Click);
-    supervisorItem("mnuChangeRestriction", "&Change Restriction", &TALLYHAWK::cmdRestrict_Click);
-
-    QMenu* bookkeeper =
-        addMenu(menuBar(), QStringLiteral("mnuBookKeeper"), QStringLiteral("&BookKeeper"));
-    item(bookkeeper, QStringLiteral("mnuLedgerBook"), QStringLiteral("&Ledger Book"));
-    item(bookkeeper, QStringLiteral("mnuTransmitPayments"), QStringLiteral("&Transmit Payments"));
-    bookkeeper->addSeparator();
-    item(bookkeeper, QStringLiteral("mniPaymentScreen"), QStringLiteral("&Payment Screen"));
-
-    QMenu* admin =
-        addMenu(menuBar(), QStringLiteral("mnuAdministrator"), QStringLiteral("&Administrator"));
-    item(admin, QStringLiteral("mnuOptions"), QStringLiteral("Options"), [this] {
-        if (allowed(roles::Administrator))
-            openAdminWindow(new frmOptions(*m_session, this));
-    });
-    item(admin, QStringLiteral("mnuSetRunMode"), QStringLiteral("Set &Run Mode"), [this] {
-        if (allowed(roles::Administrator))
-            openAdminWindow(new frmSetRunMode(this));
-    });
-    item(admin, QStringLiteral("mnuSetDatabaseLocation"), QStringLiteral("&Set Database Location"),
-         [this] {
-             if (allowed(roles::Administrator))
-                 openAdminWindow(new frmSetDatabase(*m_session, this));
-         });
-    item(admin, QStringLiteral("mniUsers"), QStringLiteral("&Users..."), [this] {
-        if (!allowed(roles::Administrator))
-            return;
-        Passwords passwords(m_session->path(QStringLiteral("Password.dat")));
-        if (const QString e = passwords.load(); !e.isEmpty()) {
-            prompt().message(e);
-            return;
-        }
-        auto* dlg = new frmUsers(passwords, this);
-        connect(dlg, &frmUsers::storeFailed, this, [dlg] {
-            dlg->reject();
-            QCoreApplication::exit(1); // a password that cannot be stored ends the program
-        });
-        openAdminWindow(dlg);
-    });
-    item(admin, QStringLiteral("mnuFTPDownload"), QStringLiteral("&FTP Download "));
-    item(admin, QStringLiteral("mnuWorkstationSetup"), QStringLiteral("&Workstation Setup"));
-    QMenu* aging = addMenu(admin, QStringLiteral("mnuAging"), QStringLiteral("&Aging"));
-    item(aging, QStringLiteral("mnuAgingRunOptions"), QStringLiteral("&Run Options"));
-    item(aging, QStringLiteral("mnuAgingCompile"), QStringLiteral("&Compile"));
-    item(aging, QStringLiteral("mnuAgingAlwaysCompile"), QStringLiteral("&Always Compile"));
-    item(aging, QStringLiteral("mnuAgingLogFiles"), QStringLiteral("Aging Log Files"));
-
-    QMenu* tracking = addMenu(menuBar(), QStringLiteral("mnuTracking"), QStringLiteral("&Tracking"));
-    const char* logs[] = {"&Download Log",     "Invoice Log",      "Paid Log",
-                          "Adjustment Log",    "Check Deposit Log", "Short Pay Log"};
-    for (int i = 0; i < 6; ++i)
-        item(tracking, QStringLiteral("mnuTrackingLog_%1").arg(i), QString::fromLatin1(logs[i]));
-
-    QMenu* security = addMenu(menuBar(), QStringLiteral("mnuSecurity"), QStringLiteral("S&ecurity"));
-    const char* modes[][2] = {{"mnuTestingMode", "&Testing"},
-                              {"mnuCollectorMode", "&Collector Mode"},
-                              {"mnuSupervisorMode", "&Supervisor Mode"},
-                              {"mnuBookKeeperMode", "&Bookkeeper Mode"},
-                              {"mnuAdministratorMode", "&Administrator Mode"}};
-    for (const auto& m : modes) {
-        const QString name = QString::fromLatin1(m[0]);
-        QAction* a = item(security, name, QString::fromLatin1(m[1]), [this, name] {
-            if (allowed(roles::Administrator))
-                enterMode(name);
-        });
-        a->setCheckable(true);
-        a->setChecked(name == u"mnuTestingMode");
-    }
-
-    QMenu* help = addMenu(menuBar(), QStringLiteral("mnuHelp"), QStringLiteral("&Help"));
-    item(help, QStringLiteral("mnuHelpContext"), QStringLiteral("&Context"), [this] { showHelp(); });
-    item(help, QStringLiteral("mnuHelpSearch"), QStringLiteral("&Search For Help On..."),
-         [this] { showHelp(); });
-    item(help, QStringLiteral("mnuHelpAbout"), QStringLiteral("&About"), [this] {
-        frmAbout about(this);
-        about.exec();
-    });
+QMenu* TALLYHAWK::menu(const QString& objectName) const {
+    return findChild<QMenu*>(objectName);
 }
 
-void TALLYHAWK::openAdminWindow(QDialog* dlg) {
-    dlg->setAttribute(Qt::WA_DeleteOnClose);
-    dlg->exec();
+QPushButton* TALLYHAWK::button(const QString& objectName) const {
+    return findChild<QPushButton*>(objectName);
 }
 
-void TALLYHAWK::showHelp() {
-    if (frmHelp::helpSource().isEmpty()) {
-        prompt().message(QStringLiteral("Unable to display Help Contents. There is no Help "
-                                        "associated with this project."),
-                         windowTitle());
-        return;
-    }
-    auto* help = new frmHelp(this);
-    help->setAttribute(Qt::WA_DeleteOnClose);
-    help->show(); // beside the workbench, not in its way
+// ---------------------------------------------------------------- the load sequence
+
+void TALLYHAWK::ShowSettings() {
+    setWindowTitle(session().caption());
 }
 
-// ---------------------------------------------------------------- load sequence
-
-bool TALLYHAWK::Form_Load() {
-    Session& s = *m_session;
-    // 1. the database kind
-    if (const QString error = s.SelectKind(); !error.isEmpty()) {
-        prompt().message(error);
-        return false;
-    }
-    // 2. the work directory
-    {
-        frmChooseDirectory chooser(s, this);
-        chooser.exec();
-    }
-    // 3. - 5. role, user name, caption: the user who logged in
-    s.currentRole = m_loginRole.isEmpty() ? roles::Collector : m_loginRole;
-    const FirstLine settings = s.LoadSettings();
-    if (settings.status == FirstLine::Failed) {
-        prompt().message(QStringLiteral("There was a problem loading the settings."));
-        prompt().message(settings.error);
-        return false;
-    }
-    if (!m_loginName.isEmpty())
-        s.userName = m_loginName;
-    ShowSettings();
-    ShowRoleMenus();
-    // 6. the shared connection and the account list
-    try {
-        OpenTable();
-    } catch (const DbError& e) {
-        prompt().message(e.kind() == DbError::Kind::NotFound
-                             ? QStringLiteral("The database is not found!")
-                             : e.message());
-        return false;
-    }
-    // 7. - 12.
-    FillBoxes();
-    LoadRecallData();
-    SetmsfNoteTitles();
-    LoadNotes();
-    RefreshRisk();
-    Timer1->start();
-    ShowSecurityLevel();
-    return true;
-}
-
-void TALLYHAWK::setLogin(const QString& userName, const QString& role) {
-    m_loginName = userName;
-    m_loginRole = roles::canonical(role);
-}
-
-void TALLYHAWK::ShowSettings() { setWindowTitle(m_session->caption()); }
-
-void TALLYHAWK::ShowSecurityLevel() { StatusBar1[0]->setText(m_session->currentRole); }
-
-void TALLYHAWK::setFilterPanel(const QString& text) { StatusBar1[1]->setText(text); }
-
-void TALLYHAWK::OpenTable() {
-    Session& s = *m_session;
-    s.DBConnection = s.GetConnectionString();
-    s.OpenConnection();
-    OpenAccountList(AccountLists::localAll());
-    setFilterPanel(QStringLiteral("ALL"));
-}
-
-TableQuery TALLYHAWK::accountList() {
-    TableQuery q;
-    q.table = QStringLiteral("Account");
-    q.columns = accountColumns();
-    q.key = QStringLiteral("Account");
-    // the table's natural order is the order of its key
-    q.orderBy = QStringLiteral("Account");
-    return q;
-}
-
-void TALLYHAWK::OpenAccountList(const AccountList& list) {
-    // opened before the open list is closed: a list that cannot be read
-    // leaves the one that was open
-    auto rs = std::make_unique<Recordset>(*m_session->connection, list.query, LockType::Optimistic);
-    if (m_rs)
-        CloseTable();
-    m_rs = std::move(rs);
-    m_balanceAsText = list.balanceAsText;
-}
-
-void TALLYHAWK::CloseTable() {
-    m_binder->setRecordset(nullptr);
-    m_rs.reset();
-    QCoreApplication::processEvents();
+void TALLYHAWK::ShowSecurityLevel() {
+    StatusBar1[0]->setText(session().currentRole);
 }
 
 void TALLYHAWK::FillBoxes() {
     m_binder->clearBindings();
-    for (int i = 0; i < FieldCount; ++i)
-        m_binder->bind(txtFields[i], QString::fromLatin1(Fields[i].column),
-                       i == 15 && m_balanceAsText ? &format::paddedAmount : nullptr);
+    for (const FieldSpec& f : accountFields())
+        m_binder->bind(txtFields[index(f.field)], QString::fromLatin1(f.column),
+                       f.field == Field::Balance && m_core.balanceAsText() ? &format::paddedAmount
+                                                                           : nullptr);
     m_binder->bind(txtMessageNote, QStringLiteral("QXNotes"));
     m_binder->bind(lblWatchStatus, QStringLiteral("WatchStatus"));
     m_binder->bind(lblWatchReason, QStringLiteral("WatchReason"));
-    m_binder->setRecordset(m_rs.get());
-    if (m_rs) {
-        connect(m_rs.get(), &Recordset::currentChanged, this, [this] {
-            colorWatchStatus();
-            lblStatus->setText(QStringLiteral("Record: %1").arg(m_rs->absolutePosition()));
-        });
-    }
+    Recordset* rs = m_core.accounts();
+    m_binder->setRecordset(rs);
+    if (rs)
+        connect(rs, &Recordset::currentChanged, this, &TALLYHAWK::showRecord, Qt::UniqueConnection);
+    showRecord();
+}
+
+void TALLYHAWK::showRecord() {
     colorWatchStatus();
+    if (const Recordset* rs = m_core.accounts())
+        lblStatus->setText(moves::statusText(*rs));
 }
 
 void TALLYHAWK::colorWatchStatus() {
@@ -678,74 +400,58 @@ void TALLYHAWK::colorWatchStatus() {
     }
 }
 
-QString TALLYHAWK::accountText() const { return txtFields[0]->text(); }
-
-void TALLYHAWK::LoadAllData() {
-    LoadRecallData();
-    LoadNotes();
-    RefreshRisk();
+void TALLYHAWK::SetmsfNoteTitles() {
+    // the widths of the design, or what the text needs at this font
+    const QFontMetrics fm = msfNotes->fontMetrics();
+    msfNotes->setColumnWidth(
+        0, qMax(twips(1600), fm.horizontalAdvance(QStringLiteral("00/00/0000 00:00 a")) + 12));
+    msfNotes->setColumnWidth(
+        1, qMax(twips(1600), fm.horizontalAdvance(QStringLiteral("Reassigned Account")) + 12));
+    msfNotes->setColumnWidth(2, twips(8524));
 }
 
 // ---------------------------------------------------------------- moving
 
-void TALLYHAWK::move(const std::function<void()>& step) {
-    if (!m_rs || refusedWhileEditing())
-        return;
-    try {
-        step();
-    } catch (const DbError& e) {
-        prompt().message(e.message());
-        return;
-    }
-    LoadAllData();
-}
-
 void TALLYHAWK::cmdFirst_Click() {
-    move([this] { m_rs->moveFirst(); });
+    m_core.first();
 }
-
-void TALLYHAWK::cmdLast_Click() {
-    move([this] { m_rs->moveLast(); });
-}
-
 void TALLYHAWK::cmdPrevious_Click() {
-    move([this] { moves::previous(*m_rs); });
+    m_core.previous();
 }
-
 void TALLYHAWK::cmdNext_Click() {
-    move([this] { moves::next(*m_rs); });
+    m_core.next();
 }
-
-bool TALLYHAWK::handleKey(QKeyEvent* k) {
-    switch (moves::moveOf(k->key(), k->modifiers())) {
-    case moves::Move::First:
-        cmdFirst_Click();
-        return true;
-    case moves::Move::Previous:
-        cmdPrevious_Click();
-        return true;
-    case moves::Move::Next:
-        cmdNext_Click();
-        return true;
-    case moves::Move::Last:
-        cmdLast_Click();
-        return true;
-    case moves::Move::Close: // Escape does nothing here
-    case moves::Move::None:
-        return false;
-    }
-    return false;
+void TALLYHAWK::cmdLast_Click() {
+    m_core.last();
 }
 
 bool TALLYHAWK::eventFilter(QObject* watched, QEvent* e) {
     if (QKeyEvent* k = ui::previewKey(watched, e, this)) {
-        handleKey(k); // seen first here, then passed on to the control
-    } else if (watched == txtFields[0] && e->type() == QEvent::FocusOut) {
+        // seen first here, then passed on to the control
+        switch (moves::moveOf(k->key(), k->modifiers())) {
+        case moves::Move::First:
+            cmdFirst_Click();
+            break;
+        case moves::Move::Previous:
+            cmdPrevious_Click();
+            break;
+        case moves::Move::Next:
+            cmdNext_Click();
+            break;
+        case moves::Move::Last:
+            cmdLast_Click();
+            break;
+        case moves::Move::Close: // Escape does nothing here
+        case moves::Move::None:
+            break;
+        }
+    } else if (watched == field(Field::Account) && e->type() == QEvent::FocusOut) {
         bool numeric = false;
-        txtFields[0]->text().trimmed().toDouble(&numeric);
-        if (!numeric && txtFields[0]->isEnabled()) {
+        field(Field::Account)->text().trimmed().toDouble(&numeric);
+        if (!numeric && field(Field::Account)->isEnabled()) {
             prompt().message(QStringLiteral("Account number must be numeric!"));
-            QTimer::singleShot(0, txtFields[0], [this] { txtFields[0]->setFocus(); });
+            QTimer::singleShot(0, field(Field::Account),
+                               [this] { field(Field::Account)->setFocus(); });
         }
     }
     return QMainWindow::eventFilter(watched, e);
@@ -768,171 +474,74 @@ void TALLYHAWK::closeEvent(QCloseEvent* e) {
     QMainWindow::closeEvent(e);
 }
 
-// ---------------------------------------------------------------- notes
-
-void TALLYHAWK::SetmsfNoteTitles() {
-    // the widths of the design, or what the text needs at this font
-    const QFontMetrics fm = msfNotes->fontMetrics();
-    msfNotes->setColumnWidth(0, qMax(twips(1600), fm.horizontalAdvance(QStringLiteral("00/00/0000 00:00 a")) + 12));
-    msfNotes->setColumnWidth(1, qMax(twips(1600), fm.horizontalAdvance(QStringLiteral("Reassigned Account")) + 12));
-    msfNotes->setColumnWidth(2, twips(8524));
-}
-
-void TALLYHAWK::LoadNotes() {
-    ResultSet notes;
-    bool ok = false;
-    const qlonglong account = accountText().trimmed().toLongLong(&ok);
-    if (ok && m_session->connection) {
-        try {
-            notes = m_session->connection->query(
-                QStringLiteral("SELECT Date, Code, Note FROM Notes WHERE Account = ? "
-                               "ORDER BY Date DESC, Code, Note"),
-                {account});
-        } catch (const DbError&) {
-            notes = {}; // the grid stays empty
-        }
-    }
-    notesModel->setRows(std::move(notes.rows));
-}
-
-// ---------------------------------------------------------------- risk panel
-
-void TALLYHAWK::RefreshRisk() {
-    // every row is emptied first; a band without a row for the account stays empty
-    std::vector<QVariantList> rows(4);
-    bool ok = false;
-    const qlonglong account = accountText().trimmed().toLongLong(&ok);
-    static const QStringList statements = [] {
-        QStringList s;
-        for (const char* table : RiskTables)
-            s << QStringLiteral("SELECT TotalBalance, [0-30], [31-60], [61-90], [91-120], [120+], "
-                                "[91+Percent] FROM %1 WHERE AccountNumber = ?")
-                     .arg(QString::fromLatin1(table));
-        return s;
-    }();
-    for (int r = 0; r < 4 && ok && m_session->connection; ++r) {
-        try {
-            ResultSet rs = m_session->connection->query(statements[r], {account});
-            if (!rs.rows.empty())
-                rows[r] = std::move(rs.rows.front());
-        } catch (const DbError&) {
-            // a missing table or a failed query leaves the row empty
-        }
-    }
-    riskModel->setRows(std::move(rows));
-}
-
-// ---------------------------------------------------------------- adding notes
-
-void TALLYHAWK::cmdAddNote_Click() {
-    Exchange& x = m_session->exchange;
-    x.clear(); // no code or text of an earlier dialog is taken for this note
-    {
-        frmCodes codes(x, this);
-        codes.exec();
-    }
-    if (x.status != u"add note")
-        return;
-    {
-        frmNoteText text(x, this);
-        text.exec();
-    }
-    if (x.status == u"add note")
-        AddNoteToGrid();
-}
-
-void TALLYHAWK::AddNoteToGrid() {
-    const Exchange& x = m_session->exchange;
-    const QString code = x.value[0];
-    const QString typed = x.value[1];
-    if (code.isEmpty() || typed.isEmpty()) {
-        prompt().message(QStringLiteral("Sorry, you didn't enter Notes for ") + accountText() +
-                             QStringLiteral(" Account!"),
-                         QStringLiteral("No Notes entered"), Prompt::Icon::Critical);
-        return;
-    }
-    bool numeric = false;
-    const qlonglong account = accountText().trimmed().toLongLong(&numeric);
-    if (!numeric || !m_session->connection)
-        return;
-    // the time of the note to the minute, as its text form shows it
-    QDateTime stamp = clock().now();
-    stamp.setTime(QTime(stamp.time().hour(), stamp.time().minute()));
-    try {
-        m_session->connection->exec(
-            QStringLiteral("INSERT INTO Notes (Account, Note, Code, Date) VALUES (?, ?, ?, ?)"),
-            {account, m_session->userName + QStringLiteral(" - ") + CheckStringOnApostroph(typed),
-             code, stamp});
-    } catch (const DbError& e) {
-        prompt().message(e.message(), QStringLiteral("Add Note"), Prompt::Icon::Critical);
-        return; // the grid stays as it was
-    }
-    LoadNotes();
-    RefreshRisk();
-}
-
-void TALLYHAWK::cmdZoomNotes_Click() {
-    if (!m_session->connection)
-        return;
-    frmNotes zoom(*m_session->connection, accountText(), this);
-    zoom.exec();
+bool TALLYHAWK::writePendingOrAsk() {
+    const QString account = accountText();
+    if (m_core.writePending())
+        return true;
+    if (!prompt().question(QStringLiteral("The changes to account %1 were not saved. Leave "
+                                          "without them?")
+                               .arg(account),
+                           windowTitle()))
+        return false;
+    m_core.cancelEdit();
+    return true;
 }
 
 // ---------------------------------------------------------------- roles and modes
 
-bool TALLYHAWK::allowed(const QString& menuRole) {
-    if (roles::mayRun(menuRole, m_session->currentRole))
-        return true;
-    prompt().message(QStringLiteral("This command is not available to the role %1.")
-                         .arg(m_session->currentRole),
-                     windowTitle(), Prompt::Icon::Information);
-    return false;
-}
-
 void TALLYHAWK::ShowRoleMenus() {
-    const QString role = roles::canonical(m_session->currentRole);
+    const QString role = roles::canonical(session().currentRole);
     const bool admin = role == roles::Administrator;
-    const QStringList menus{QStringLiteral("mnuCollector"), QStringLiteral("mnuSupervisor"),
-                            QStringLiteral("mnuBookKeeper"), QStringLiteral("mnuAdministrator")};
-    // a supervisor also works the collector's list, field edits and searches
-    for (int i = 0; i < menus.size(); ++i)
-        menu(menus[i])->menuAction()->setVisible(admin || roles::all()[i] == role ||
-                                                 (i == 0 && role == roles::Supervisor));
+    for (int i = 0; i < roleMenus().size(); ++i)
+        if (QMenu* m = menu(roleMenus()[i]))
+            // a supervisor also works the collector's list, field edits and searches
+            m->menuAction()->setVisible(admin || roles::all()[i] == role ||
+                                        (i == 0 && role == roles::Supervisor));
     // the modes belong to the administrator, who starts in the testing mode
-    menu(QStringLiteral("mnuSecurity"))->menuAction()->setVisible(admin);
-    for (QAction* a : menu(QStringLiteral("mnuSecurity"))->actions())
-        a->setChecked(a->objectName() == u"mnuTestingMode");
-    // adding an account and restricting one are a supervisor's commands
-    action(QStringLiteral("mnuNewAccount"))->setVisible(roles::mayRun(roles::Supervisor, role));
-    cmdRestrict->setEnabled(roles::mayRun(roles::Supervisor, role));
+    if (QMenu* security = menu(places::Security)) {
+        security->menuAction()->setVisible(admin);
+        for (QAction* a : security->actions())
+            a->setChecked(a->objectName() == u"mnuTestingMode");
+    }
+    // a menu-bar item or a button of a role's menu is shown only to those who may run it
+    for (const Command& c : m_commands.all()) {
+        if (c.kind == Command::Kind::Item && c.place == places::MenuBar)
+            if (QAction* a = action(c.name))
+                a->setVisible(m_commands.allowed(c));
+        if (c.kind == Command::Kind::Button && !c.role.isEmpty())
+            if (QPushButton* b = button(c.name))
+                b->setEnabled(c.handler && m_commands.allowed(c));
+    }
 }
 
 void TALLYHAWK::UnCheckMode() {
-    for (QAction* a : menu(QStringLiteral("mnuSecurity"))->actions())
-        a->setChecked(false);
-    for (const char* m : {"mnuCollector", "mnuSupervisor", "mnuBookKeeper", "mnuAdministrator"})
-        menu(QString::fromLatin1(m))->menuAction()->setVisible(false);
+    if (QMenu* security = menu(places::Security))
+        for (QAction* a : security->actions())
+            a->setChecked(false);
+    for (const QString& m : roleMenus())
+        if (QMenu* mm = menu(m))
+            mm->menuAction()->setVisible(false);
 }
 
 void TALLYHAWK::enterMode(const QString& modeItem) {
     static const QHash<QString, QStringList> shown{
-        {QStringLiteral("mnuTestingMode"),
-         {QStringLiteral("mnuCollector"), QStringLiteral("mnuSupervisor"),
-          QStringLiteral("mnuBookKeeper"), QStringLiteral("mnuAdministrator")}},
-        {QStringLiteral("mnuCollectorMode"), {QStringLiteral("mnuCollector")}},
-        {QStringLiteral("mnuSupervisorMode"), {QStringLiteral("mnuSupervisor")}},
-        {QStringLiteral("mnuBookKeeperMode"), {QStringLiteral("mnuBookKeeper")}},
-        {QStringLiteral("mnuAdministratorMode"), {QStringLiteral("mnuAdministrator")}}};
+        {QStringLiteral("mnuTestingMode"), roleMenus()},
+        {QStringLiteral("mnuCollectorMode"), {places::Collector}},
+        {QStringLiteral("mnuSupervisorMode"), {places::Supervisor}},
+        {QStringLiteral("mnuBookKeeperMode"), {places::BookKeeper}},
+        {QStringLiteral("mnuAdministratorMode"), {places::Administrator}}};
     if (modeItem == u"mnuSupervisorMode")
         ShowSecurityLevel();
     UnCheckMode();
-    action(modeItem)->setChecked(true);
+    if (QAction* a = action(modeItem))
+        a->setChecked(true);
     for (const QString& m : shown.value(modeItem))
-        menu(m)->menuAction()->setVisible(true);
+        if (QMenu* mm = menu(m))
+            mm->menuAction()->setVisible(true);
 }
 
 void TALLYHAWK::ToggleText(bool flag) {
-    const QString role = m_session->currentRole;
+    const QString role = session().currentRole;
     for (QLineEdit* e : txtFields)
         if (roles::mayEdit(e->property("Tag").toString(), role))
             e->setEnabled(flag);
@@ -943,82 +552,18 @@ void TALLYHAWK::ToggleText(bool flag) {
     cmdCancelEdit->setVisible(flag);
     for (QPushButton* b : {cmdFirst, cmdPrevious, cmdNext, cmdLast})
         b->setVisible(!flag);
-}
-
-bool TALLYHAWK::editing() const {
-    return !cmdSave->isHidden();
-}
-
-bool TALLYHAWK::refusedWhileEditing() {
-    if (!editing())
-        return false;
-    prompt().beep(); // Save or Cancel first
-    return true;
-}
-
-bool TALLYHAWK::writePendingOrAsk() {
-    if (!m_rs || m_rs->editMode() == Recordset::EditMode::None)
-        return true;
-    const QString account = accountText();
-    try {
-        m_rs->update();
-        return true;
-    } catch (const DbError& e) {
-        prompt().message(e.message());
-    }
-    if (!prompt().question(QStringLiteral("The changes to account %1 were not saved. Leave "
-                                          "without them?")
-                               .arg(account),
-                           windowTitle()))
-        return false;
-    if (m_rs->editMode() != Recordset::EditMode::None)
-        m_rs->cancelUpdate();
-    return true;
+    m_core.setEditing(flag);
 }
 
 void TALLYHAWK::cmdSave_Click() {
-    if (m_rs) {
-        try {
-            m_rs->update();
-        } catch (const DbError& e) {
-            prompt().message(e.message());
-            if (e.kind() != DbError::Kind::Conflict)
-                return; // the edits stay for the user to mend
-        }
-    }
-    ToggleText(false);
+    if (m_core.save())
+        ToggleText(false);
 }
 
 void TALLYHAWK::cmdCancelEdit_Click() {
-    if (m_rs && m_rs->editMode() != Recordset::EditMode::None)
-        m_rs->cancelUpdate();
+    m_core.cancelEdit();
     m_binder->refresh();
     ToggleText(false);
-}
-
-QString TALLYHAWK::Update_Record(const QStringList& editFields) {
-    if (m_session->exchange.value[0] == u"Cancel")
-        return {};
-    if (!m_rs)
-        return QStringLiteral("error");
-    try {
-        for (int i = 0; i <= 11 && i < editFields.size(); ++i)
-            txtFields[i]->setText(editFields[i].toUpper());
-        if (editFields.size() > 15)
-            txtFields[15]->setText(editFields[15]);
-        QCoreApplication::processEvents();
-        // moving away and back writes the row and returns to it
-        m_rs->update();
-        m_rs->refreshCurrent();
-    } catch (const DbError& e) {
-        prompt().message(e.message());
-        prompt().message(QStringLiteral("The account was not saved: %1").arg(e.message()));
-        if (m_rs->editMode() != Recordset::EditMode::None)
-            m_rs->cancelUpdate();
-        m_binder->refresh();
-        return QStringLiteral("error");
-    }
-    return {};
 }
 
 } // namespace th

@@ -15,11 +15,9 @@ const QStringList& frmCashRestrict::reasons() {
     return r;
 }
 
-frmCashRestrict::frmCashRestrict(Exchange& exchange, QWidget* parent)
-    : QDialog(parent), m_x(exchange) {
+frmCashRestrict::frmCashRestrict(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmCashRestrict"));
     setWindowTitle(QStringLiteral("Cash Restrict"));
-    m_x.status.clear();
     lstReasons = new QListWidget;
     lstReasons->setObjectName(QStringLiteral("lstReasons"));
     lstReasons->addItems(reasons());
@@ -55,8 +53,7 @@ void frmCashRestrict::cmdOK_Click() {
     const QListWidgetItem* item = lstReasons->currentItem();
     if (!item || !item->isSelected())
         return; // nothing chosen yet
-    m_x.status = QStringLiteral("add note");
-    m_x.value[0] = item->text();
+    m_result = {keywords::AddNote, {item->text()}};
     accept();
 }
 
@@ -72,7 +69,7 @@ bool frmCashRestrict::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void frmCashRestrict::reject() {
-    m_x.status.clear();
+    m_result = {};
     QDialog::reject();
 }
 

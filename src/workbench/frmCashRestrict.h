@@ -3,7 +3,7 @@
 // Enter answers "add note" with the reason in value slot 0; "&Cancel"
 // empties the keyword.
 
-#include "core/Exchange.h"
+#include "core/DialogResult.h"
 
 #include <QDialog>
 
@@ -18,7 +18,9 @@ public:
     // The reasons offered, in their order.
     static const QStringList& reasons();
 
-    explicit frmCashRestrict(Exchange& exchange, QWidget* parent = nullptr);
+    explicit frmCashRestrict(QWidget* parent = nullptr);
+    // "add note" and the reason chosen; no keyword after "&Cancel".
+    const DialogResult& answer() const { return m_result; }
 
     QListWidget* lstReasons = nullptr;
     QPushButton* cmdOK = nullptr;
@@ -31,7 +33,7 @@ protected:
     void reject() override;
 
 private:
-    Exchange& m_x;
+    DialogResult m_result;
 };
 
 } // namespace th

@@ -1,5 +1,4 @@
 #include "workbench/frmChangeCollector.h"
-#include "workbench/AccountLists.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -8,8 +7,7 @@
 
 namespace th {
 
-frmChangeCollector::frmChangeCollector(Exchange& exchange, QWidget* parent)
-    : QDialog(parent), m_x(exchange) {
+frmChangeCollector::frmChangeCollector(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmChangeCollector"));
     setWindowTitle(QStringLiteral("Change collector"));
     setMinimumWidth(320);
@@ -21,7 +19,7 @@ frmChangeCollector::frmChangeCollector(Exchange& exchange, QWidget* parent)
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     // the workbench opens the collector filter window once this one is closed
     connect(cmdFilter4, &QPushButton::clicked, this, [this] {
-        m_x.status = lists::KeyCollector;
+        m_result.keyword = keywords::Collector;
         accept();
     });
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);

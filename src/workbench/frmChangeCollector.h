@@ -2,7 +2,7 @@
 // "Change collector": narrows the account list to one collector's accounts
 // (through the collector filter window); it changes no assignment.
 
-#include "core/Exchange.h"
+#include "core/DialogResult.h"
 
 #include <QDialog>
 
@@ -13,13 +13,15 @@ namespace th {
 class frmChangeCollector : public QDialog {
     Q_OBJECT
 public:
-    explicit frmChangeCollector(Exchange& exchange, QWidget* parent = nullptr);
+    explicit frmChangeCollector(QWidget* parent = nullptr);
+    // "collector" when the collector filter window is to open next.
+    const DialogResult& answer() const { return m_result; }
 
     QPushButton* cmdFilter4 = nullptr; // cmdFilter(4) "Change Collector"
     QPushButton* cmdCancel = nullptr;
 
 private:
-    Exchange& m_x;
+    DialogResult m_result;
 };
 
 } // namespace th

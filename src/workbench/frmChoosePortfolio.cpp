@@ -54,8 +54,9 @@ frmChoosePortfolio::frmChoosePortfolio(const QString& connectionText, QWidget* p
     showChoice(QString());
 }
 
-QString frmChoosePortfolio::choice() const {
-    return cboSelectOne->currentText();
+DialogResult frmChoosePortfolio::answer() const {
+    const QString chosen = cboSelectOne->currentText();
+    return chosen.isEmpty() ? DialogResult() : DialogResult{keywords::Filter, {chosen}};
 }
 
 void frmChoosePortfolio::showEvent(QShowEvent* e) {

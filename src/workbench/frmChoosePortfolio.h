@@ -3,6 +3,8 @@
 // connection of its own each time the window is shown. "&OK" leaves the
 // choice in the list's text; "&Cancel" leaves the list empty.
 
+#include "core/DialogResult.h"
+
 #include <QDialog>
 
 class QComboBox;
@@ -17,8 +19,8 @@ public:
     // connectionText: the workbench's DBConnection.
     explicit frmChoosePortfolio(const QString& connectionText, QWidget* parent = nullptr);
 
-    // The chosen portfolio; empty when none was chosen.
-    QString choice() const;
+    // "filter" and the chosen portfolio; no keyword when none was chosen.
+    DialogResult answer() const;
 
     QComboBox* cboSelectOne = nullptr;
     QLabel* lblSelected = nullptr; // repeats the list's text

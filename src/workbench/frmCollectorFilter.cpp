@@ -9,9 +9,8 @@
 
 namespace th {
 
-frmCollectorFilter::frmCollectorFilter(Exchange& exchange, const QStringList& collectors,
-                                       QWidget* parent)
-    : QDialog(parent), m_x(exchange) {
+frmCollectorFilter::frmCollectorFilter(const QStringList& collectors, QWidget* parent)
+    : QDialog(parent) {
     setObjectName(QStringLiteral("frmCollectorFilter"));
     setWindowTitle(QStringLiteral("Filter"));
     cboSelectOne = new QComboBox;
@@ -44,7 +43,7 @@ void frmCollectorFilter::setButtonCaption(const QString& caption) {
 }
 
 void frmCollectorFilter::cmdFilter_Click() {
-    m_x.value[0] = cboSelectOne->currentText();
+    m_result = {keywords::Collector, {cboSelectOne->currentText()}};
     accept();
 }
 

@@ -3,7 +3,7 @@
 // the button names what the choice is for ("Use Filter" for the account
 // list, "Show Report" for a collector report).
 
-#include "core/Exchange.h"
+#include "core/DialogResult.h"
 
 #include <QDialog>
 
@@ -15,8 +15,9 @@ namespace th {
 class frmCollectorFilter : public QDialog {
     Q_OBJECT
 public:
-    frmCollectorFilter(Exchange& exchange, const QStringList& collectors,
-                       QWidget* parent = nullptr);
+    explicit frmCollectorFilter(const QStringList& collectors, QWidget* parent = nullptr);
+    // "collector" and the entry chosen, once the window was accepted.
+    const DialogResult& answer() const { return m_result; }
 
     // The button's caption; "Use Filter" until set.
     void setButtonCaption(const QString& caption);
@@ -29,7 +30,7 @@ protected:
 
 private:
     void cmdFilter_Click();
-    Exchange& m_x;
+    DialogResult m_result;
 };
 
 } // namespace th

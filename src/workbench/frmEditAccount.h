@@ -2,7 +2,8 @@
 // "Edit Account": every field of the account that a supervisor edits,
 // checked and handed to the workbench, which writes the row.
 
-#include "core/Exchange.h"
+#include "core/AccountFields.h"
+#include "core/DialogResult.h"
 
 #include <QDialog>
 
@@ -17,38 +18,44 @@ namespace th {
 class frmEditAccount : public QDialog {
     Q_OBJECT
 public:
-    static constexpr int FieldCount = 17;
-    // Writes the fields (indexes as the workbench's) into the account;
-    // returns "error" when that failed, an empty text otherwise.
-    using Commit = std::function<QString(const QStringList& fields)>;
+    // The fields the window edits: the account's fields but phone, fax,
+    // status and last worked.
+    static const std::array<Field, 13>& fields();
+    // Writes the field texts (indexed as the workbench's fields) into the
+    // account; false when that failed (the messages have been shown).
+    using Commit = std::function<bool(const QStringList& texts)>;
 
-    frmEditAccount(Exchange& exchange, Commit commit, QWidget* parent = nullptr);
+    // texts: the account's fields as the workbench shows them.
+    frmEditAccount(const QStringList& texts, Commit commit, QWidget* parent = nullptr);
 
-    // Fields 0 to 11 and 15, as the workbench numbers them; the others are
-    // not part of this window and stay null.
+    // "Cancel" when left without effect; otherwise the texts written.
+    const DialogResult& answer() const { return m_result; }
+
+    // Indexed as the workbench's fields; null where the window has no box.
     std::array<QLineEdit*, FieldCount> txtFields{};
+    QLineEdit* box(Field f) const { return txtFields[index(f)]; }
     QPushButton* cmdUpdate = nullptr;
     QPushButton* cmdCancel = nullptr;
     QPushButton* cmdBack = nullptr;
 
-    // The seventeen field texts, empty where the window has no field.
-    QStringList fields() const;
     void cmdUpdate_Click();
 
 protected:
-    // "&Cancel", "&Back", Escape and the close box: "Cancel" in value slot 0.
+    // "&Cancel", "&Back", Escape and the close box: "Cancel".
     void reject() override;
     // Enter on a start that is refused goes no further than the refusal.
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    // The seventeen field texts, empty where the window has no box.
+    QStringList texts() const;
     // A start that is neither empty nor a date is refused (the box is
     // emptied); false then.
     bool checkStart();
     void refuse(QLineEdit* box, const QString& message, const QString& title);
 
-    Exchange& m_x;
     Commit m_commit;
+    DialogResult m_result;
     // The start was refused and emptied, and nothing was typed there since:
     // "&Update" does not store the emptied box.
     bool m_startRefused = false;

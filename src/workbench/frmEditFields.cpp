@@ -9,7 +9,7 @@
 
 namespace th {
 
-frmEditFields::frmEditFields(Exchange& exchange, QWidget* parent) : QDialog(parent), m_x(exchange) {
+frmEditFields::frmEditFields(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmEditFields"));
     setWindowTitle(QStringLiteral("Edit Collector Fields"));
     auto* g = new QGridLayout;
@@ -28,7 +28,12 @@ frmEditFields::frmEditFields(Exchange& exchange, QWidget* parent) : QDialog(pare
     cmdUpdate->setDefault(true);
     cmdCancel = new QPushButton(QStringLiteral("&Cancel"));
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    connect(cmdUpdate, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cmdUpdate, &QPushButton::clicked, this, [this] {
+        m_result = {};
+        for (int i = 0; i < m_shown; ++i)
+            m_result.values << txtFields[i]->text();
+        accept();
+    });
     connect(cmdCancel, &QPushButton::clicked, this, &frmEditFields::reject);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -42,6 +47,7 @@ frmEditFields::frmEditFields(Exchange& exchange, QWidget* parent) : QDialog(pare
 }
 
 void frmEditFields::setLabels(const QStringList& labels) {
+    m_shown = int(labels.size());
     for (int i = 0; i < 5; ++i) {
         const bool shown = i < labels.size();
         lblFields[i]->setText(shown ? labels[i] : QString());
@@ -71,7 +77,7 @@ void frmEditFields::showAddress(const QString& address1, const QString& address2
 }
 
 void frmEditFields::reject() {
-    m_x.value[0] = QStringLiteral("Cancel");
+    m_result = {keywords::Cancel, {}};
     QDialog::reject();
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 // "Edit Collector Fields": the account's contact and e-mail ("Edit
 // Contact/EMail") or its address ("Edit Address"), filled by the workbench.
-// "&Update" hides the window and leaves value slot 0 empty, so that the
-// workbench reads the boxes; "&Cancel" puts "Cancel" there.
+// "&Update" answers the boxes shown, in their order; "&Cancel" answers
+// "Cancel".
 
-#include "core/Exchange.h"
+#include "core/DialogResult.h"
 
 #include <QDialog>
 
@@ -19,9 +19,11 @@ namespace th {
 class frmEditFields : public QDialog {
     Q_OBJECT
 public:
-    explicit frmEditFields(Exchange& exchange, QWidget* parent = nullptr);
+    explicit frmEditFields(QWidget* parent = nullptr);
+    const DialogResult& answer() const { return m_result; }
 
     // Two boxes under "Contact" and "Email"; the other three are hidden.
+    // A box whose field the role may not change is disabled.
     void showContact(const QString& contact, const QString& email);
     // Five boxes under "Address1", "Address2", "City", "State", "Zip".
     void showAddress(const QString& address1, const QString& address2, const QString& city,
@@ -38,7 +40,8 @@ protected:
 private:
     void setLabels(const QStringList& labels);
 
-    Exchange& m_x;
+    DialogResult m_result;
+    int m_shown = 0;
 };
 
 } // namespace th

@@ -35,9 +35,8 @@ const QString& frmEditPhone::mask() {
     return m;
 }
 
-frmEditPhone::frmEditPhone(Exchange& exchange, const QString& phone, const QString& fax,
-                           QWidget* parent)
-    : QDialog(parent), m_x(exchange) {
+frmEditPhone::frmEditPhone(const QString& phone, const QString& fax, QWidget* parent)
+    : QDialog(parent) {
     setObjectName(QStringLiteral("frmEditPhone"));
     setWindowTitle(QStringLiteral("Edit Phone/Fax"));
     setMinimumWidth(280);
@@ -55,7 +54,10 @@ frmEditPhone::frmEditPhone(Exchange& exchange, const QString& phone, const QStri
     cmdUpdate->setDefault(true);
     cmdCancel = new QPushButton(QStringLiteral("&Cancel"));
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    connect(cmdUpdate, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cmdUpdate, &QPushButton::clicked, this, [this] {
+        m_result = {QString(), {valueOf(mskPhone), valueOf(mskFax)}};
+        accept();
+    });
     connect(cmdCancel, &QPushButton::clicked, this, &frmEditPhone::reject);
 
     auto* form = new QFormLayout;
@@ -78,7 +80,7 @@ QString frmEditPhone::valueOf(const QLineEdit* box) {
 }
 
 void frmEditPhone::reject() {
-    m_x.value[0] = QStringLiteral("Cancel");
+    m_result = {keywords::Cancel, {}};
     QDialog::reject();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // "Edit Phone/Fax": the account's phone and fax in masked boxes.
 
-#include "core/Exchange.h"
+#include "core/DialogResult.h"
 
 #include <QDialog>
 
@@ -16,16 +16,15 @@ public:
     // The mask of both boxes; "_" marks a place not typed yet.
     static const QString& mask();
 
-    frmEditPhone(Exchange& exchange, const QString& phone, const QString& fax,
-                 QWidget* parent = nullptr);
+    frmEditPhone(const QString& phone, const QString& fax, QWidget* parent = nullptr);
 
     // What a box gives: empty while it shows its empty mask, otherwise the
     // box's text with its punctuation, e.g. "(312) 555-0147". A number
     // stored in another form is shown without the mask and given as it
     // stands, so an untouched box gives back what was stored.
     static QString valueOf(const QLineEdit* box);
-    QString phone() const { return valueOf(mskPhone); }
-    QString fax() const { return valueOf(mskFax); }
+    // "&Update": the phone and the fax; "&Cancel": "Cancel".
+    const DialogResult& answer() const { return m_result; }
 
     QLineEdit* mskPhone = nullptr;
     QLineEdit* mskFax = nullptr;
@@ -36,7 +35,7 @@ protected:
     void reject() override;
 
 private:
-    Exchange& m_x;
+    DialogResult m_result;
 };
 
 } // namespace th

@@ -1,11 +1,8 @@
 #include "workbench/frmEditStatus.h"
+#include "core/AccountFields.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace th {
 
@@ -16,49 +13,29 @@ const QStringList& frmEditStatus::statusCodes() {
     return codes;
 }
 
-frmEditStatus::frmEditStatus(Exchange& exchange, const QString& status, QWidget* parent)
-    : QDialog(parent), m_x(exchange) {
-    setObjectName(QStringLiteral("frmEditStatus"));
-    setWindowTitle(QStringLiteral("Edit Status"));
-    setMinimumWidth(280);
-    cboStatus = new QComboBox;
-    cboStatus->setObjectName(QStringLiteral("cboStatus"));
-    cboStatus->setEditable(true);
-    cboStatus->setInsertPolicy(QComboBox::NoInsert);
+frmEditStatus::frmEditStatus(const QString& status, QWidget* parent)
+    : PickList(QStringLiteral("frmEditStatus"), QStringLiteral("Edit Status"),
+               QStringLiteral("STATUS:"), QStringLiteral("cboStatus"), true,
+               spec(Field::Status).maxLength, parent) {
+    cboStatus = list();
     cboStatus->addItems(statusCodes());
-    cboStatus->lineEdit()->setMaxLength(5); // as long as the account's status
-    cboStatus->setMinimumContentsLength(6);
     showStatus(status);
-
-    cmdUpdate = new QPushButton(QStringLiteral("&Update"));
-    cmdUpdate->setObjectName(QStringLiteral("cmdUpdate"));
-    cmdUpdate->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("&Cancel"));
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    connect(cmdUpdate, &QPushButton::clicked, this, &QDialog::accept);
+    cmdUpdate = addButton(QStringLiteral("cmdUpdate"), QStringLiteral("&Update"));
+    cmdCancel = addButton(QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"));
+    connect(cmdUpdate, &QPushButton::clicked, this, [this] {
+        m_result = {QString(), {entry()}};
+        accept();
+    });
     connect(cmdCancel, &QPushButton::clicked, this, &frmEditStatus::reject);
-
-    auto* row = new QHBoxLayout;
-    auto* caption = new QLabel(QStringLiteral("STATUS:"));
-    caption->setBuddy(cboStatus);
-    row->addWidget(caption);
-    row->addWidget(cboStatus, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdUpdate);
-    buttons->addWidget(cmdCancel);
-    auto* l = new QVBoxLayout(this);
-    l->addLayout(row);
-    l->addLayout(buttons);
 }
 
 void frmEditStatus::showStatus(const QString& status) {
-    const QString shown = status.trimmed();
-    cboStatus->setCurrentText(shown.isEmpty() ? QStringLiteral("AD") : shown);
+    showEntry(status.trimmed(), QStringLiteral("AD"));
+    m_result = {};
 }
 
 void frmEditStatus::reject() {
-    m_x.value[0] = QStringLiteral("Cancel");
+    m_result = {keywords::Cancel, {}};
     QDialog::reject();
 }
 

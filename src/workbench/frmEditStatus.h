@@ -1,27 +1,26 @@
 #pragma once
 // "Edit Status": the account's status code from the list, or one typed.
-// "&Update" only hides the window: the next opening shows the choice as left.
+// "&Update" answers the code and only hides the window, which stays loaded;
+// each opening shows the account's own status. "&Cancel" answers "Cancel".
 
-#include "core/Exchange.h"
-
-#include <QDialog>
+#include "core/DialogResult.h"
+#include "platform/PickList.h"
 
 class QComboBox;
 class QPushButton;
 
 namespace th {
 
-class frmEditStatus : public QDialog {
+class frmEditStatus : public PickList {
     Q_OBJECT
 public:
     // The status codes offered, in their order.
     static const QStringList& statusCodes();
 
-    // Shows the account's status, or "AD" when it has none.
-    frmEditStatus(Exchange& exchange, const QString& status, QWidget* parent = nullptr);
-
+    explicit frmEditStatus(const QString& status, QWidget* parent = nullptr);
     // Shows the account's status, or "AD" for an account without one.
     void showStatus(const QString& status);
+    const DialogResult& answer() const { return m_result; }
 
     QComboBox* cboStatus = nullptr;
     QPushButton* cmdUpdate = nullptr;
@@ -31,7 +30,7 @@ protected:
     void reject() override;
 
 private:
-    Exchange& m_x;
+    DialogResult m_result;
 };
 
 } // namespace th

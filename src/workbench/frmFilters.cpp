@@ -10,8 +10,8 @@
 
 namespace th {
 
-frmFilters::frmFilters(Exchange& exchange, const QStringList& collectors, QWidget* parent)
-    : QDialog(parent), m_x(exchange) {
+frmFilters::frmFilters(const QString& keyword, const QStringList& collectors, QWidget* parent)
+    : QDialog(parent) {
     setObjectName(QStringLiteral("frmFilters"));
     setWindowTitle(QStringLiteral("Filters"));
 
@@ -32,17 +32,17 @@ frmFilters::frmFilters(Exchange& exchange, const QStringList& collectors, QWidge
         l->addWidget(button);
     }
     connect(cmdFilter[0], &QPushButton::clicked, this, [this] {
-        m_x.value[0] = lists::All;
-        choose(lists::KeyFilter);
+        m_result.values = QStringList{lists::All};
+        choose(keywords::Filter);
     });
     connect(cmdFilter[3], &QPushButton::clicked, this,
-            [this] { choose(lists::KeyTimeZone, ShowTimeZones); });
+            [this] { choose(keywords::TimeZone, ShowTimeZones); });
     connect(cmdFilter[4], &QPushButton::clicked, this,
-            [this] { choose(lists::KeyCollector, ShowCollectorFilter); });
-    connect(cmdFilter[5], &QPushButton::clicked, this, [this] { choose(lists::KeyCompany); });
-    connect(cmdFilter[6], &QPushButton::clicked, this, [this] { choose(lists::KeyAccount); });
-    connect(cmdFilter[7], &QPushButton::clicked, this, [this] { choose(lists::KeyBalance); });
-    connect(cmdFilter[8], &QPushButton::clicked, this, [this] { choose(lists::KeyOldestNote); });
+            [this] { choose(keywords::Collector, ShowCollectorFilter); });
+    connect(cmdFilter[5], &QPushButton::clicked, this, [this] { choose(keywords::Company); });
+    connect(cmdFilter[6], &QPushButton::clicked, this, [this] { choose(keywords::Account); });
+    connect(cmdFilter[7], &QPushButton::clicked, this, [this] { choose(keywords::Balance); });
+    connect(cmdFilter[8], &QPushButton::clicked, this, [this] { choose(keywords::OldestNote); });
 
     lblSelectOne = new QLabel;
     lblSelectOne->setObjectName(QStringLiteral("lblSelectOne"));
@@ -62,9 +62,10 @@ frmFilters::frmFilters(Exchange& exchange, const QStringList& collectors, QWidge
     l->addLayout(row);
     l->addStretch();
 
-    if (m_x.status == lists::KeyCollector)
+    m_result.keyword = keyword;
+    if (keyword == keywords::Collector)
         showList(QStringLiteral("Collector:"), collectors);
-    else if (m_x.status == lists::KeyTimeZone)
+    else if (keyword == keywords::TimeZone)
         showList(QStringLiteral("Time zone:"), AccountLists::timeZones());
     else
         showButtons();
@@ -96,12 +97,12 @@ void frmFilters::showButtons() {
 }
 
 void frmFilters::choose(const QString& keyword, int outcome) {
-    m_x.status = keyword;
+    m_result.keyword = keyword;
     done(outcome);
 }
 
 void frmFilters::cmdSelect_Click() {
-    m_x.value[0] = cboSelectOne->currentText();
+    m_result.values = QStringList{cboSelectOne->currentText()};
     accept();
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // "Filters": the choice of the account list. Its buttons name the whole list,
-// the sort orders, a time zone and a collector; while the dialog exchange
-// keyword is "collector" or "time zone" it shows that list instead.
+// the sort orders, a time zone and a collector; opened with the keyword
+// "collector" or "time zone" it shows that list instead. It answers the
+// choice's keyword, and the value chosen in a list.
 
-#include "core/Exchange.h"
+#include "core/DialogResult.h"
 
 #include <QDialog>
 
@@ -18,13 +19,15 @@ namespace th {
 class frmFilters : public QDialog {
     Q_OBJECT
 public:
-    // How the window closed, beyond Accepted (a choice in the exchange) and
+    // How the window closed, beyond Accepted (a choice in answer()) and
     // Rejected (no choice): the workbench shows the zone list or the
     // collector filter window next.
     enum Outcome { ShowTimeZones = 2, ShowCollectorFilter = 3 };
 
-    // collectors: the list shown while the keyword is "collector".
-    frmFilters(Exchange& exchange, const QStringList& collectors, QWidget* parent = nullptr);
+    // keyword: "collector" or "time zone" shows that list; collectors: the
+    // list shown for "collector".
+    frmFilters(const QString& keyword, const QStringList& collectors, QWidget* parent = nullptr);
+    const DialogResult& answer() const { return m_result; }
 
     // cmdFilter(0) "ALL", (3) "TIME ZONE", (4) "COLLECTOR", (5) "ALPHA SORT",
     // (6) "NUMERIC SORT", (7) "HIGH TO LOW BALANCE", (8) "OLDEST DATE FIRST";
@@ -45,7 +48,7 @@ private:
     void choose(const QString& keyword, int outcome = Accepted);
     void cmdSelect_Click();
 
-    Exchange& m_x;
+    DialogResult m_result;
 };
 
 } // namespace th

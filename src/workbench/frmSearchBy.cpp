@@ -10,7 +10,7 @@
 
 namespace th {
 
-frmSearchBy::frmSearchBy(Exchange& exchange, QWidget* parent) : QDialog(parent), m_x(exchange) {
+frmSearchBy::frmSearchBy(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmSearchBy"));
     setWindowTitle(QStringLiteral("Search By..."));
     auto* frame = new QGroupBox(QStringLiteral("Search by..."));
@@ -34,7 +34,7 @@ frmSearchBy::frmSearchBy(Exchange& exchange, QWidget* parent) : QDialog(parent),
     auto* back = new QPushButton(QStringLiteral("&Back"));
     back->setObjectName(QStringLiteral("cmdBack"));
     connect(search, &QPushButton::clicked, this, [this] {
-        m_x.status = m_kind;
+        m_result.keyword = m_kind;
         accept();
     });
     connect(back, &QPushButton::clicked, this, &frmSearchBy::reject);
@@ -56,7 +56,7 @@ void frmSearchBy::showEvent(QShowEvent* e) {
 }
 
 void frmSearchBy::reject() {
-    m_x.status.clear();
+    m_result = {};
     QDialog::reject();
 }
 

@@ -2,7 +2,7 @@
 // "Search By...": the kind of account search. "&Search" leaves the chosen
 // kind as the dialog exchange keyword; "&Back" leaves the keyword empty.
 
-#include "core/Exchange.h"
+#include "core/DialogResult.h"
 
 #include <QDialog>
 
@@ -15,7 +15,9 @@ namespace th {
 class frmSearchBy : public QDialog {
     Q_OBJECT
 public:
-    explicit frmSearchBy(Exchange& exchange, QWidget* parent = nullptr);
+    explicit frmSearchBy(QWidget* parent = nullptr);
+    // The kind chosen as the keyword ("Account Number"); none after "&Back".
+    const DialogResult& answer() const { return m_result; }
 
     // optSearch(0) "Account Number" to optSearch(7) "Start Date"
     std::array<QRadioButton*, 8> optSearch{};
@@ -28,7 +30,7 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
-    Exchange& m_x;
+    DialogResult m_result;
     QString m_kind;
 };
 

@@ -9,8 +9,8 @@
 
 namespace th {
 
-frmSearchEntry::frmSearchEntry(Exchange& exchange, const SearchKind& kind, QWidget* parent)
-    : QDialog(parent), m_x(exchange), m_kind(kind), m_date(kind.column == u"Start") {
+frmSearchEntry::frmSearchEntry(const SearchKind& kind, QWidget* parent)
+    : QDialog(parent), m_kind(kind), m_date(kind.column == u"Start") {
     setObjectName(QStringLiteral("frmSearchEntry"));
     setWindowTitle(kind.caption);
     setMinimumWidth(320);
@@ -64,11 +64,8 @@ QString frmSearchEntry::value() const {
 }
 
 void frmSearchEntry::cmdSearch_Click() {
-    m_x.value[0] = value();
-    if (m_x.value[0].isEmpty())
-        m_x.status.clear();
-    else
-        m_x.status = m_kind.keyword;
+    const QString typed = value();
+    m_result = {typed.isEmpty() ? QString() : m_kind.keyword, {typed}};
     accept();
 }
 

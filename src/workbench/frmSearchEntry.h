@@ -5,7 +5,7 @@
 // exchange, or an empty keyword when nothing was typed; "&Cancel" changes
 // nothing.
 
-#include "core/Exchange.h"
+#include "core/DialogResult.h"
 
 #include <QDialog>
 
@@ -19,7 +19,10 @@ struct SearchKind;
 class frmSearchEntry : public QDialog {
     Q_OBJECT
 public:
-    frmSearchEntry(Exchange& exchange, const SearchKind& kind, QWidget* parent = nullptr);
+    frmSearchEntry(const SearchKind& kind, QWidget* parent = nullptr);
+    // "&Search": the kind's keyword and the value; no keyword when nothing
+    // was typed, or after "&Cancel".
+    const DialogResult& answer() const { return m_result; }
 
     QLabel* lblPrompt = nullptr;
     QLineEdit* Text1 = nullptr;
@@ -34,7 +37,7 @@ protected:
 
 private:
     void cmdSearch_Click();
-    Exchange& m_x;
+    DialogResult m_result;
     const SearchKind& m_kind;
     bool m_date;
 };

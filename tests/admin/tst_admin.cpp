@@ -319,9 +319,7 @@ private slots:
         storeCollector(c, QStringLiteral("CY"), QStringLiteral("CY YOUNG"));
         storeCollector(c, QStringLiteral("AB"), QStringLiteral("ANN BELL"));
         storeCollector(c, QStringLiteral("BOB"), QStringLiteral("BOB ORR"));
-        Exchange x;
-        frmAssignCollector w(c, x);
-        w.lblAccount->setText(QStringLiteral("52"));
+        frmAssignCollector w(c, QStringLiteral("52"));
         w.show();
         QTableView* grid = w.grdDataGrid;
         QCOMPARE(grid->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("colid"));
@@ -356,27 +354,25 @@ private slots:
         QCOMPARE(w.lblStatus->text(), QStringLiteral("Record: 2"));
 
         w.cmdSetCollector->click();
-        QCOMPARE(x.status, QStringLiteral("assign collector"));
-        QCOMPARE(x.value[0], QStringLiteral("BOB")); // the second row, in identifier order
-        QCOMPARE(x.value[1], QStringLiteral("52"));
+        QCOMPARE(w.answer().keyword, QStringLiteral("assign collector"));
+        QCOMPARE(w.answer().value(0), QStringLiteral("BOB")); // the second row, in identifier order
+        QCOMPARE(w.answer().value(1), QStringLiteral("52"));
         QCOMPARE(env.prompt.texts(), QStringList{"collector BOB is assigned to account 52"});
         QCOMPARE(w.result(), int(QDialog::Accepted));
 
         // Escape leaves without a word
-        Exchange y;
-        frmAssignCollector again(c, y);
+        frmAssignCollector again(c, QStringLiteral("52"));
         again.show();
         QTest::keyClick(again.grdDataGrid, Qt::Key_Escape);
         QVERIFY(!again.isVisible());
-        QCOMPARE(y.status, QString());
+        QCOMPARE(again.answer().keyword, QString());
     }
 
     void assignmentWithoutCollectors() {
         TestDb db(DbKind::Sqlite);
         QVERIFY(db.ok());
         Env env;
-        Exchange x;
-        frmAssignCollector w(db.conn(), x);
+        frmAssignCollector w(db.conn(), QStringLiteral("52"));
         w.show();
         QVERIFY(!w.cmdSetCollector->isEnabled());
         QTest::keyClick(w.grdDataGrid, Qt::Key_Down);
@@ -406,17 +402,16 @@ private slots:
         storeCollector(c, QStringLiteral("CY "), QStringLiteral("CY YOUNG"));
         storeCollector(c, QStringLiteral("BOB"), QStringLiteral("BOB ORR"));
         storeCollector(c, QStringLiteral("AB"), QStringLiteral("ANN BELL"));
-        Exchange x;
-        frmEditCollector w(c, x, accountCollector);
+        frmEditCollector w(c, accountCollector);
         QCOMPARE(items(w.cboCollectors), (QStringList{"AB", "BOB", "CY"}));
         QCOMPARE(w.cboCollectors->currentText(), shown);
         w.show();
         w.cmdUpdate->click();
         QVERIFY(!w.isVisible());
-        QCOMPARE(x.value[0], QString());
+        QCOMPARE(w.answer().values, QStringList{shown});
         w.show();
         w.cmdCancel->click();
-        QCOMPARE(x.value[0], QStringLiteral("Cancel"));
+        QVERIFY(w.answer().cancelled());
     }
 };
 

@@ -1,14 +1,15 @@
 // Start-up: the load sequence, the settings files and every way it can fail.
 
 #include "app/Application.h"
+#include "core/Session.h"
 #include "core/frmOptions.h"
 #include "core/frmSetDatabase.h"
 #include "core/frmSetRunMode.h"
-#include "core/Session.h"
 #include "support/Modal.h"
 #include "support/RecordingPrompt.h"
 #include "support/WorkDir.h"
 #include "workbench/TALLYHAWK.h"
+#include "workbench/WorkbenchCore.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -55,8 +56,6 @@ void writeServerDat(const TestDb& db, const QList<QPair<QString, QString>>& sett
     writeFile(QStringLiteral("Server.dat"), line.toUtf8() + '\n');
 }
 
-// Runs the load sequence in the current directory; returns its result.
-bool load(TALLYHAWK& w) { return w.Form_Load(); }
 } // namespace
 
 class TestStartup : public QObject {
@@ -72,8 +71,9 @@ private slots:
         useWorkDir(db);
         writeFile(QStringLiteral("Settings.ini"), "Pat Lee\r\nsecond line\n");
         RecordingPrompt p;
-        TALLYHAWK w;
-        QVERIFY(load(w));
+        Application app;
+        TALLYHAWK& w = *app.workbench();
+        QVERIFY(app.Form_Load());
         QCOMPARE(p.texts(), QStringList());
         QCOMPARE(w.windowTitle(), QStringLiteral("Account - Pat Lee"));
         QCOMPARE(w.session().UseMicrosoftAccess, kind == DbKind::Sqlite);
@@ -83,10 +83,10 @@ private slots:
         QCOMPARE(w.txtFields[0]->text(), QStringLiteral("1"));
         QCOMPARE(w.txtFields[1]->text(), QStringLiteral("Company 1"));
         QVERIFY(!w.txtFields[1]->isEnabled());
-        QCOMPARE(w.notesModel->rowCount(), 1);
-        QCOMPARE(w.notesModel->text(0, 0), QStringLiteral("08/27/2004 3:05 p"));
-        QCOMPARE(w.riskModel->text(2, 0).toDouble(), 12000.0);
-        QCOMPARE(w.riskModel->text(0, 0), QString());
+        QCOMPARE(w.core().notes()->rowCount(), 1);
+        QCOMPARE(w.core().notes()->text(0, 0), QStringLiteral("08/27/2004 3:05 p"));
+        QCOMPARE(w.core().risk()->text(2, 0).toDouble(), 12000.0);
+        QCOMPARE(w.core().risk()->text(0, 0), QString());
         QVERIFY(w.Timer1->isActive());
     }
 
@@ -107,8 +107,9 @@ private slots:
         if (!settings.isEmpty())
             writeFile(QStringLiteral("Settings.ini"), settings);
         RecordingPrompt p;
-        TALLYHAWK w;
-        QVERIFY(load(w));
+        Application app;
+        TALLYHAWK& w = *app.workbench();
+        QVERIFY(app.Form_Load());
         QCOMPARE(w.windowTitle(), caption);
     }
 
@@ -149,8 +150,9 @@ private slots:
             writeFile(QStringLiteral("Server.dat"), "Host=db;User=clerk;SSLMod=require;\n");
         }
         RecordingPrompt p;
-        TALLYHAWK w;
-        QVERIFY(!load(w));
+        Application app;
+        TALLYHAWK& w = *app.workbench();
+        QVERIFY(!app.Form_Load());
         const QStringList shown = p.texts();
         QCOMPARE(shown.size(), messages.size());
         for (int i = 0; i < messages.size(); ++i) {
@@ -220,8 +222,8 @@ private slots:
         useWorkDir(db);
         writeServerDat(db, {{key, value}});
         RecordingPrompt p;
-        TALLYHAWK w;
-        QVERIFY(!load(w));
+        Application app;
+        QVERIFY(!app.Form_Load());
         QCOMPARE(p.messages.size(), size_t(1));
         const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(message));
         QVERIFY2(re.match(p.last()).hasMatch(), qPrintable(p.last()));
@@ -244,8 +246,9 @@ private slots:
                        {{QStringLiteral("SSLMode"), QStringLiteral("verify-full")},
                         {QStringLiteral("SSLRootCert"), qEnvironmentVariable("TALLYHAWK_PG_CA")}});
         RecordingPrompt p;
-        TALLYHAWK w;
-        QVERIFY2(load(w), qPrintable(p.texts().join(u'\n')));
+        Application app;
+        TALLYHAWK& w = *app.workbench();
+        QVERIFY2(app.Form_Load(), qPrintable(p.texts().join(u'\n')));
         QVERIFY(w.session().DBConnection.contains(u"SSLMode=verify-full;"));
         QVERIFY(
             w.session()
@@ -264,8 +267,9 @@ private slots:
         writeFile(QStringLiteral("DBType.dat"), "access\r\n");
         writeFile(QStringLiteral("Options.Dat"), QByteArray("\xFF\xFE\0\0", 4));
         RecordingPrompt p;
-        TALLYHAWK w;
-        QVERIFY(load(w));
+        Application app;
+        TALLYHAWK& w = *app.workbench();
+        QVERIFY(app.Form_Load());
         QCOMPARE(w.windowTitle().size(), QStringLiteral("Account - ").size() + 64 * 1024 - 1);
         Session& s = w.session();
         QCOMPARE(s.SetDatabaseDirectory().status, FirstLine::Failed);

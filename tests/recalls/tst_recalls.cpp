@@ -1,8 +1,10 @@
 // Recalls: setting them, the reminder, the recall list and its edit window,
 // and the contact windows.
 
+#include "app/Application.h"
 #include "platform/Clock.h"
 #include "platform/Format.h"
+#include "recalls/RecallCommands.h"
 #include "recalls/Recalls.h"
 #include "recalls/UpDown.h"
 #include "recalls/frmAddContacts.h"
@@ -14,7 +16,8 @@
 #include "support/RecordingPrompt.h"
 #include "support/WorkDir.h"
 #include "workbench/TALLYHAWK.h"
-#include "workbench/WorkbenchLists.h"
+#include "workbench/WorkbenchCore.h"
+#include "workbench/Workspace.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -76,14 +79,15 @@ qlonglong count(Connection& c, const QString& where = QStringLiteral("1 = 1"),
 struct Bench {
     RecordingPrompt prompt;
     FixedClock clock{QDateTime(Today, QTime(8, 0))};
-    TALLYHAWK w;
+    Application app;
+    TALLYHAWK& w = *app.workbench();
     explicit Bench(const QString& user = QStringLiteral("Pat")) {
         setClock(&clock);
-        w.setLogin(user, QStringLiteral("Collector"));
+        app.setLogin(user, QStringLiteral("Collector"));
     }
     ~Bench() { setClock(nullptr); }
     bool load() {
-        const bool ok = w.Form_Load();
+        const bool ok = app.Form_Load();
         w.Timer1->stop();
         return ok;
     }
@@ -106,7 +110,7 @@ struct Bench {
                 onSet ? onSet(d) : d->cmdCancel->click();
             }
         });
-        w.Timer1_Timer();
+        recalls::reminderTick(app.workspace());
         return text;
     }
 
@@ -120,7 +124,7 @@ struct Bench {
                     d->cmdSetRecall->click();
             }
         });
-        w.ShowRecall();
+        w.button(QStringLiteral("cmdRecall"))->click();
     }
 };
 
@@ -163,9 +167,8 @@ private slots:
     void setRecallDialog() {
         FixedClock clock{QDateTime(Today, QTime(16, 40))};
         setClock(&clock);
-        Exchange x;
         {
-            frmSetRecall d(x, QStringLiteral("52"), nullptr);
+            frmSetRecall d(QStringLiteral("52"), nullptr);
             d.show();
             QCOMPARE(d.lblAccount->text(), QStringLiteral("52"));
             QCOMPARE(d.DTPicker1->date(), Today);
@@ -182,19 +185,19 @@ private slots:
                 d.UpDown1->stepUp();
             QCOMPARE(d.Label2->text(), QStringLiteral("12"));
             d.cmdSetRecall->click();
-            QCOMPARE(x.status, QStringLiteral("recall"));
-            QCOMPARE(x.value[1], QStringLiteral("12:30 PM"));
-            QCOMPARE(format::parseDate(x.value[0]), Today);
+            QCOMPARE(d.answer().keyword, QStringLiteral("recall"));
+            QCOMPARE(d.answer().value(1), QStringLiteral("12:30 PM"));
+            QCOMPARE(format::parseDate(d.answer().value(0)), Today);
         }
         {
-            frmSetRecall d(x, QStringLiteral("52"), nullptr);
+            frmSetRecall d(QStringLiteral("52"), nullptr);
             d.show();
             for (int i = 0; i < 10; ++i)
                 d.UpDown1->stepDown();
             QCOMPARE(d.Label2->text(), QStringLiteral("1"));
             d.cmdCancel->click();
-            QCOMPARE(x.status, QString());
-            QCOMPARE(x.value[0] + x.value[1], QString());
+            QCOMPARE(d.answer().keyword, QString());
+            QVERIFY(d.answer().values.isEmpty());
         }
         setClock(nullptr);
     }
@@ -283,9 +286,9 @@ private slots:
             if (n > 0)
                 addRecall(c, 10, Today, QTime(10 + n, 0), QStringLiteral("Pat"),
                           n == 2 ? QStringLiteral("DONE") : QStringLiteral("open"));
-            b.w.LoadRecallData();
+            b.w.core().LoadRecallData();
             QCOMPARE(b.panel(), expected[n]);
-            QCOMPARE(b.w.recallRS()->recordCount(), n);
+            QCOMPARE(b.w.core().recalls()->recordCount(), n);
         }
         b.w.cmdNext_Click();
         QCOMPARE(b.panel(), QStringLiteral("1 recall"));
@@ -320,7 +323,6 @@ private slots:
         QCOMPARE(b.tick(QStringLiteral("cmdDismiss")), QStringLiteral("Call Account 10"));
         QCOMPARE(statusOf("First"), QStringLiteral("DONE"));
         QCOMPARE(statusOf("Second"), QStringLiteral("open"));
-        QCOMPARE(b.w.session().exchange.status, QStringLiteral("&Dismiss"));
         // the next tick raises the second of the same minute, then nothing
         QCOMPARE(b.tick(QStringLiteral("cmdDismiss")), QStringLiteral("Call Account 10"));
         QCOMPARE(statusOf("Second"), QStringLiteral("DONE"));
@@ -353,10 +355,7 @@ private slots:
                 raised = true;
                 m->close();
             });
-            Exchange& x = b.w.session().exchange;
-            x.status = QStringLiteral("filter");
-            x.value[0] = QStringLiteral("ALL");
-            WorkbenchLists(b.w).ApplyChoice();
+            b.w.core().ApplyChoice(QStringLiteral("filter"), QStringLiteral("ALL"));
         }
         QVERIFY(!raised);
         QVERIFY(b.w.Timer1->isActive()); // running again afterwards
@@ -374,7 +373,6 @@ private slots:
         QVERIFY(b.load());
         b.at(9, 0, 10);
         QCOMPARE(b.tick(), QStringLiteral("Call Account 10"));
-        QCOMPARE(b.w.session().exchange.status, QString());
         b.at(9, 0, 59);
         QCOMPARE(b.tick(), QStringLiteral("Call Account 10"));
         b.at(9, 1, 0);
@@ -610,7 +608,7 @@ private slots:
             step(); // nothing left
             list->cmdBack->click();
         });
-        b.w.cmdEditRecalls_Click();
+        b.w.button(QStringLiteral("cmdEditRecalls"))->click();
         QCOMPARE(steps, (QStringList{"Record: 2 | 10:00 AM | 2", "Record: 1 | 10:00 AM | 1",
                                      "Record: 0 |  | 0", "Record: 0 |  | 0"}));
         QCOMPARE(b.prompt.texts(), QStringList{"There are no recalls"});
@@ -658,7 +656,7 @@ private slots:
                 listOpenAfterEdit = list->isVisible();
             }
         });
-        b.w.cmdEditRecalls_Click();
+        b.w.button(QStringLiteral("cmdEditRecalls"))->click();
         QCOMPARE(shown, (QStringList{"open", "10", "Kim", "8/27/2004", "9:00 AM", ""}));
         QVERIFY(accountLocked);
         QVERIFY(stayedOnBadDay);
@@ -762,7 +760,7 @@ private slots:
                     l->cmdBack->click();
                 }
             });
-            b.w.cmdContact_Click();
+            b.w.button(QStringLiteral("cmdContact"))->click();
         }
         QCOMPARE(account, QStringLiteral("10"));
         QCOMPARE(heads, (QStringList{"Contact Name ", "Email ", "Phone ", "Fax ", "Call ", "Email ",
@@ -787,7 +785,7 @@ private slots:
                     a->cmdCancel->click();
                 }
             });
-            b.w.cmdContact_Click();
+            b.w.button(QStringLiteral("cmdContact"))->click();
         }
         QCOMPARE(account, QStringLiteral("30"));
         QCOMPARE(heads.size(), 7);
@@ -818,7 +816,7 @@ private slots:
                 a->chkFields[4]->setChecked(true);
                 a->cmdUpdate->click();
             });
-            b.w.mnuAddContact_Click();
+            b.w.action(QStringLiteral("mnuAddContact"))->trigger();
         }
         QCOMPARE(status, QStringLiteral("Add record"));
         QCOMPARE(accountShown, QStringLiteral("30"));
@@ -839,7 +837,7 @@ private slots:
                     l->cmdBack->click();
                 }
             });
-            b.w.cmdContact_Click();
+            b.w.button(QStringLiteral("cmdContact"))->click();
         }
         QCOMPARE(rows.size(), size_t(1));
         QCOMPARE(rows[0].mid(4), (QStringList{"  X", "", ""}));

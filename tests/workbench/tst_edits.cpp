@@ -3,12 +3,14 @@
 
 #include "admin/frmAddAccount.h"
 #include "admin/frmAssignCollector.h"
+#include "app/Application.h"
 #include "core/Roles.h"
 #include "platform/Clock.h"
 #include "platform/Format.h"
 #include "support/Modal.h"
 #include "support/RecordingPrompt.h"
 #include "support/WorkDir.h"
+#include "workbench/AccountLists.h"
 #include "workbench/TALLYHAWK.h"
 #include "workbench/frmCashRestrict.h"
 #include "workbench/frmEditAccount.h"
@@ -57,7 +59,7 @@ void fillAccounts(Connection& c) {
 QList<QStringList> snapshot(Connection& c) {
     QList<QStringList> rows;
     const ResultSet rs = c.query(QStringLiteral("SELECT %1 FROM Account ORDER BY Account")
-                                     .arg(TALLYHAWK::accountColumns().join(u',')));
+                                     .arg(AccountLists::columns().join(u',')));
     for (const QVariantList& r : rs.rows) {
         QStringList t;
         for (const QVariant& v : r)
@@ -68,7 +70,7 @@ QList<QStringList> snapshot(Connection& c) {
 }
 
 int columnOf(const QString& name) {
-    const QStringList& columns = TALLYHAWK::accountColumns();
+    const QStringList& columns = AccountLists::columns();
     for (int i = 0; i < columns.size(); ++i)
         if (columns[i].compare(name, Qt::CaseInsensitive) == 0)
             return i;
@@ -111,10 +113,11 @@ void click(QWidget* w, const char* button) {
 struct Bench {
     RecordingPrompt prompt;
     FixedClock clock{QDateTime(QDate(2004, 8, 27), QTime(15, 5))};
-    TALLYHAWK w;
+    Application app;
+    TALLYHAWK& w = *app.workbench();
     explicit Bench(const QString& role) {
         setClock(&clock);
-        w.setLogin(QStringLiteral("Pat"), role);
+        app.setLogin(QStringLiteral("Pat"), role);
     }
     ~Bench() { setClock(nullptr); }
     int position() const { return w.adoPrimaryRS()->absolutePosition(); }
@@ -181,7 +184,7 @@ private slots:
         fillAccounts(db.conn());
         useWorkDir(db);
         Bench b(role);
-        QVERIFY(b.w.Form_Load());
+        QVERIFY(b.app.Form_Load());
         b.goTo(row);
         QList<QStringList> want = snapshot(db.conn());
         for (const QString& e : expected)
@@ -202,7 +205,7 @@ private slots:
             click(w, "cmdUpdate");
             updated = true;
         });
-        b.w.sbmEditFields_Click(item);
+        b.w.action(QStringLiteral("sbmEditFields_%1").arg(item))->trigger();
         QVERIFY(updated);
         QVERIFY2(typing.isEmpty(), qPrintable(typing));
         QCOMPARE(open, QStringList());
@@ -223,7 +226,7 @@ private slots:
         fillAccounts(db.conn());
         useWorkDir(db);
         Bench b(roles::Collector);
-        QVERIFY(b.w.Form_Load());
+        QVERIFY(b.app.Form_Load());
         const auto before = snapshot(db.conn());
         bool opened = false;
         QTimer::singleShot(0, [&] {
@@ -259,7 +262,7 @@ private slots:
         fillAccounts(db.conn());
         useWorkDir(db);
         Bench b(roles::Administrator);
-        QVERIFY(b.w.Form_Load());
+        QVERIFY(b.app.Form_Load());
         const auto before = snapshot(db.conn());
         QStringList shown;
         for (QLineEdit* f : b.w.txtFields)
@@ -272,9 +275,8 @@ private slots:
             else
                 click(w, "cmdCancel");
         });
-        b.w.sbmEditFields_Click(item);
+        b.w.action(QStringLiteral("sbmEditFields_%1").arg(item))->trigger();
         QVERIFY2(typing.isEmpty(), qPrintable(typing));
-        QCOMPARE(b.w.session().exchange.value[0], QStringLiteral("Cancel"));
         QStringList after;
         for (QLineEdit* f : b.w.txtFields)
             after << f->text();
@@ -308,7 +310,7 @@ private slots:
         fillAccounts(db.conn());
         useWorkDir(db);
         Bench b(roles::Administrator);
-        QVERIFY(b.w.Form_Load());
+        QVERIFY(b.app.Form_Load());
         QString typing;
         QObject* window = nullptr;
         whenModal([&](QWidget* w) {
@@ -316,7 +318,7 @@ private slots:
             typing = type(w, {list + u'=' + chosen});
             click(w, "cmdUpdate");
         });
-        b.w.sbmEditFields_Click(item);
+        b.w.action(QStringLiteral("sbmEditFields_%1").arg(item))->trigger();
         QVERIFY2(typing.isEmpty(), qPrintable(typing));
         b.goTo(other);
         QString seen;
@@ -326,7 +328,7 @@ private slots:
             seen = w->findChild<QComboBox*>(list)->currentText();
             click(w, "cmdUpdate");
         });
-        b.w.sbmEditFields_Click(item);
+        b.w.action(QStringLiteral("sbmEditFields_%1").arg(item))->trigger();
         QCOMPARE(again, window); // still the window left hidden
         QCOMPARE(seen, shown);
         QCOMPARE(valueOf(db.conn(), other * 10, column), shown);
@@ -347,7 +349,7 @@ private slots:
                        {own});
         useWorkDir(db);
         Bench b(roles::Administrator);
-        QVERIFY(b.w.Form_Load());
+        QVERIFY(b.app.Form_Load());
         b.goTo(3);
         const auto before = snapshot(db.conn());
         QString seen;
@@ -355,7 +357,7 @@ private slots:
             seen = w->findChild<QComboBox*>(QStringLiteral("cboCollectors"))->currentText();
             click(w, "cmdUpdate");
         });
-        b.w.sbmEditFields_Click(1);
+        b.w.action(QStringLiteral("sbmEditFields_1"))->trigger();
         QCOMPARE(seen, own);
         QCOMPARE(snapshot(db.conn()), before);
         // the next account shows its own again, and the list no longer offers it
@@ -368,7 +370,7 @@ private slots:
                 offered << list->itemText(i);
             click(w, "cmdCancel");
         });
-        b.w.sbmEditFields_Click(1);
+        b.w.action(QStringLiteral("sbmEditFields_1"))->trigger();
         QCOMPARE(seen, QStringLiteral("AB"));
         QCOMPARE(offered, (QStringList{"AB", "BOB", "CY"}));
     }
@@ -383,7 +385,7 @@ private slots:
                                       "'1 (800) 555-0199 x12' WHERE Account = 10"));
         useWorkDir(db);
         Bench b(roles::Administrator);
-        QVERIFY(b.w.Form_Load());
+        QVERIFY(b.app.Form_Load());
         QStringList shown;
         whenModal([&](QWidget* w) {
             for (const char* name : {"mskPhone", "mskFax"})
@@ -391,7 +393,7 @@ private slots:
             type(w, {QStringLiteral("mskFax=3125550147")}); // a masked box again once retyped
             click(w, "cmdUpdate");
         });
-        b.w.sbmEditFields_Click(2);
+        b.w.action(QStringLiteral("sbmEditFields_2"))->trigger();
         QCOMPARE(shown, (QStringList{"555-0100", "1 (800) 555-0199 x12"}));
         QCOMPARE(valueOf(db.conn(), 10, QStringLiteral("Phone")), QStringLiteral("555-0100"));
         QCOMPARE(valueOf(db.conn(), 10, QStringLiteral("Fax")), QStringLiteral("3125550147"));
@@ -399,7 +401,7 @@ private slots:
         // opened and updated without a change: nothing is written
         const auto before = snapshot(db.conn());
         whenModal([&](QWidget* w) { click(w, "cmdUpdate"); });
-        b.w.sbmEditFields_Click(2);
+        b.w.action(QStringLiteral("sbmEditFields_2"))->trigger();
         QCOMPARE(snapshot(db.conn()), before);
     }
 
@@ -411,7 +413,7 @@ private slots:
         fillAccounts(db.conn());
         useWorkDir(db);
         Bench b(roles::Supervisor);
-        QVERIFY(b.w.Form_Load());
+        QVERIFY(b.app.Form_Load());
         b.goTo(2); // no restriction stored at all
         const QColor red(255, 0, 0), grey(192, 192, 192);
         auto colour = [&] { return b.w.lblWatchStatus->palette().color(QPalette::Window); };
@@ -429,7 +431,7 @@ private slots:
             okWithoutReason = w->cmdOK->isEnabled();
             w->cmdCancel->click();
         });
-        b.w.cmdRestrict_Click();
+        b.w.button(QStringLiteral("cmdRestrict"))->click();
         QCOMPARE(offered, (QStringList{"NSF", "Loss Prevention", "Bankruptcy", "Close Out"}));
         QVERIFY(!okWithoutReason);
         QCOMPARE(stored(), QStringLiteral("<null>|<null>"));
@@ -438,7 +440,7 @@ private slots:
             w->lstReasons->setCurrentRow(2);
             w->cmdOK->click();
         });
-        b.w.cmdRestrict->click();
+        b.w.button(QStringLiteral("cmdRestrict"))->click();
         QCOMPARE(stored(), QStringLiteral("Cash Restricted|Bankruptcy"));
         QCOMPARE(b.w.lblWatchStatus->text(), QStringLiteral("Cash Restricted"));
         QCOMPARE(colour(), red);
@@ -451,9 +453,9 @@ private slots:
             w->lstReasons->setCurrentRow(0);
             QTest::keyClick(w->lstReasons, Qt::Key_Return);
         });
-        b.w.cmdRestrict_Click();
+        b.w.button(QStringLiteral("cmdRestrict"))->click();
         QCOMPARE(stored(), QStringLiteral("Cash Restricted|NSF"));
-        b.w.cmdRestrict_Click();
+        b.w.button(QStringLiteral("cmdRestrict"))->click();
         QCOMPARE(stored(), QStringLiteral(" | ")); // a single space, not empty
         QCOMPARE(b.w.lblWatchStatus->text(), QStringLiteral(" "));
         QCOMPARE(colour(), grey);
@@ -490,21 +492,14 @@ private slots:
         QFETCH(QString, title);
         QFETCH(QString, committed);
         RecordingPrompt prompt;
-        Exchange x;
         QList<QStringList> commits;
-        frmEditAccount w(x, [&](const QStringList& f) {
-            commits << f;
-            return QString();
-        });
-        const char* filled[] = {"10",      "Acme",    "1 Main St",
-                                "",        "Chicago", "IL",
-                                "60601",   "AIR",     "ann@acme.example",
-                                "Ann Lee", "AB",      "10/10/2003",
-                                "",        "",        "",
-                                "100.50"};
-        for (int i = 0; i < 16; ++i)
-            if (w.txtFields[i])
-                w.txtFields[i]->setText(QString::fromLatin1(filled[i]));
+        frmEditAccount w(QStringList{"10", "Acme", "1 Main St", "", "Chicago", "IL", "60601", "AIR",
+                                     "ann@acme.example", "Ann Lee", "AB", "10/10/2003", "", "", "",
+                                     "100.50", ""},
+                         [&](const QStringList& f) {
+                             commits << f;
+                             return true;
+                         });
         w.show();
         w.txtFields[field]->setText(typed);
         w.cmdUpdate->click();
@@ -514,7 +509,7 @@ private slots:
             QCOMPARE(commits[0].size(), 17);
             QCOMPARE(commits[0][field], committed);
             QVERIFY(!w.isVisible());
-            QCOMPARE(x.value[0], QString());
+            QVERIFY(!w.answer().cancelled());
         } else {
             QCOMPARE(prompt.texts(), QStringList{message});
             QCOMPARE(prompt.messages[0].title, title);
@@ -530,17 +525,13 @@ private slots:
     // was refused nor by a later "&Update", until a start is typed again.
     void editAccountRefusedStart() {
         RecordingPrompt prompt;
-        Exchange x;
         QStringList committed;
-        frmEditAccount w(x, [&](const QStringList& f) {
-            committed << f[11];
-            return QString();
-        });
-        const char* filled[] = {"10", "Acme", "1 Main St",  "", "Chicago", "IL", "60601", "AIR", "",
-                                "",   "AB",   "10/10/2003", "", "",        "",   "100.50"};
-        for (int i = 0; i < 16; ++i)
-            if (w.txtFields[i])
-                w.txtFields[i]->setText(QString::fromLatin1(filled[i]));
+        frmEditAccount w(QStringList{"10", "Acme", "1 Main St", "", "Chicago", "IL", "60601", "AIR",
+                                     "", "", "AB", "10/10/2003", "", "", "", "100.50", ""},
+                         [&](const QStringList& f) {
+                             committed << f[11];
+                             return true;
+                         });
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         w.txtFields[11]->setFocus();
@@ -564,11 +555,11 @@ private slots:
         fillAccounts(db.conn());
         useWorkDir(db);
         Bench b(roles::Supervisor);
-        QVERIFY(b.w.Form_Load());
+        QVERIFY(b.app.Form_Load());
         // fields 0 to 11 are stored in upper case, e-mail included
         QList<QStringList> want = snapshot(db.conn());
         for (int i = 0; i <= 11; ++i) {
-            QString& v = want[0][columnOf(QString::fromLatin1(TALLYHAWK::fieldColumns()[i]))];
+            QString& v = want[0][columnOf(th::columnOf(Field(i)))];
             if (v != u"<null>")
                 v = v.toUpper();
         }
@@ -599,9 +590,8 @@ private slots:
             w->txtFields[4]->setText(QStringLiteral("Nowhere"));
             w->cmdBack->click();
         });
-        b.w.mnuEditAccount_Click();
+        b.w.action(QStringLiteral("mnuEditAccount"))->trigger();
         QCOMPARE(snapshot(db.conn()), got);
-        QCOMPARE(b.w.session().exchange.value[0], QStringLiteral("Cancel"));
     }
 
     void editAccountNumber_data() { addKinds(); }
@@ -610,7 +600,7 @@ private slots:
         fillAccounts(db.conn());
         useWorkDir(db);
         Bench b(roles::Supervisor);
-        QVERIFY(b.w.Form_Load());
+        QVERIFY(b.app.Form_Load());
         bool stayedOpen = false;
         whenModalOf<frmEditAccount>([&](frmEditAccount* w) {
             w->txtFields[0]->setText(QStringLiteral("20")); // taken: the write fails
@@ -619,7 +609,7 @@ private slots:
             w->txtFields[0]->setText(QStringLiteral("11"));
             w->cmdUpdate->click();
         });
-        b.w.mnuEditAccount_Click();
+        b.w.action(QStringLiteral("mnuEditAccount"))->trigger();
         QVERIFY(stayedOpen);
         QCOMPARE(b.prompt.messages.size(), size_t(2)); // the failed write, told twice
         QCOMPARE(valueOf(db.conn(), 20, QStringLiteral("Company")), QStringLiteral("Blue Sky"));
@@ -637,7 +627,7 @@ private slots:
         fillAccounts(db.conn());
         useWorkDir(db);
         Bench b(roles::Supervisor);
-        QVERIFY(b.w.Form_Load());
+        QVERIFY(b.app.Form_Load());
         QString proposed;
         whenModalOf<frmAddAccount>([&](frmAddAccount* w) {
             proposed = w->txtFields[0]->text();
@@ -657,7 +647,7 @@ private slots:
             w->txtFields[1]->setText(QStringLiteral("Half Typed"));
             w->cmdCancel->click();
         });
-        b.w.mnuAddAccount_Click();
+        b.w.action(QStringLiteral("mnuAddAccount"))->trigger();
         QCOMPARE(b.position(), 1);
         QString kept;
         whenModalOf<frmAddAccount>([&](frmAddAccount* w) {
@@ -665,7 +655,7 @@ private slots:
             proposed = w->txtFields[0]->text();
             w->cmdBack->click();
         });
-        b.w.mnuAddAccount_Click();
+        b.w.action(QStringLiteral("mnuAddAccount"))->trigger();
         QCOMPARE(kept, QStringLiteral("Half Typed"));
         QCOMPARE(proposed, QStringLiteral("32"));
         // "&Back" forgot it
@@ -673,7 +663,7 @@ private slots:
             kept = w->txtFields[1]->text();
             w->cmdBack->click();
         });
-        b.w.mnuAddAccount_Click();
+        b.w.action(QStringLiteral("mnuAddAccount"))->trigger();
         QCOMPARE(kept, QString());
         QCOMPARE(b.position(), 1);
         QCOMPARE(db.conn().scalar(QStringLiteral("SELECT COUNT(*) FROM Account")).toInt(), 4);
@@ -689,7 +679,7 @@ private slots:
                {QDateTime(QDate(2004, 8, 1), QTime(9, 0))});
         useWorkDir(db);
         Bench b(roles::Supervisor);
-        QVERIFY(b.w.Form_Load());
+        QVERIFY(b.app.Form_Load());
         b.goTo(2);
 
         b.prompt.answers = {false};
@@ -702,7 +692,7 @@ private slots:
         QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM Account")).toInt(), 3);
 
         b.prompt.answers = {true};
-        b.w.mnuDeleteAccount_Click();
+        b.w.action(QStringLiteral("mnuDeleteAccount"))->trigger();
         QCOMPARE(b.prompt.texts(), QStringList{"Deleted"});
         QCOMPARE(b.position(), 1);
         QCOMPARE(b.w.accountText(), QStringLiteral("10"));
@@ -713,11 +703,11 @@ private slots:
 
         // removed by another workstation meanwhile: the error, then every account again
         b.goTo(2);
-        b.w.setFilterPanel(QStringLiteral("something narrower"));
+        b.w.StatusBar1[1]->setText(QStringLiteral("something narrower"));
         db.openAnother()->exec(QStringLiteral("DELETE FROM Account WHERE Account = 30"));
         b.prompt.clear();
         b.prompt.answers = {true};
-        b.w.mnuDeleteAccount_Click();
+        b.w.action(QStringLiteral("mnuDeleteAccount"))->trigger();
         QCOMPARE(b.prompt.messages.size(), size_t(1));
         QVERIFY(b.prompt.last() != u"Deleted");
         QCOMPARE(b.w.StatusBar1[1]->text(), QStringLiteral("ALL"));
@@ -733,7 +723,7 @@ private slots:
         fillAccounts(db.conn());
         useWorkDir(db);
         Bench b(roles::Supervisor);
-        QVERIFY(b.w.Form_Load());
+        QVERIFY(b.app.Form_Load());
         b.goTo(2);
         QString shownAccount;
         whenModalOf<frmAssignCollector>([&](frmAssignCollector* w) {
@@ -755,7 +745,7 @@ private slots:
             QTest::keyClick(w->grdDataGrid, Qt::Key_End);
             w->cmdBack->click();
         });
-        b.w.mnuAssignAccounts_Click();
+        b.w.action(QStringLiteral("mnuAssignAccounts"))->trigger();
         QCOMPARE(snapshot(db.conn()), before);
         QCOMPARE(b.prompt.messages.size(), size_t(1));
         QCOMPARE(b.position(), 1);

@@ -1,12 +1,13 @@
 // The account list: filters and sort orders with their windows, and account search.
 
+#include "app/Application.h"
 #include "platform/Format.h"
 #include "support/Modal.h"
 #include "support/RecordingPrompt.h"
 #include "support/WorkDir.h"
 #include "workbench/AccountLists.h"
 #include "workbench/TALLYHAWK.h"
-#include "workbench/WorkbenchLists.h"
+#include "workbench/WorkbenchCore.h"
 #include "workbench/frmChangeCollector.h"
 #include "workbench/frmChoosePortfolio.h"
 #include "workbench/frmCollectorFilter.h"
@@ -70,12 +71,13 @@ void fillAccounts(Connection& c) {
 
 struct Bench {
     RecordingPrompt prompt;
-    TALLYHAWK w;
+    Application app;
+    TALLYHAWK& w = *app.workbench();
+    WorkbenchCore& core = app.core();
     explicit Bench(const QString& role = QStringLiteral("Collector")) {
-        w.setLogin(QStringLiteral("Pat"), role);
+        app.setLogin(QStringLiteral("Pat"), role);
     }
-    Recordset& rs() const { return *w.adoPrimaryRS(); }
-    Exchange& x() { return w.session().exchange; }
+    Recordset& rs() const { return *core.accounts(); }
     QString panel() const { return w.StatusBar1[1]->text(); }
     // One column of every row of the list, in list order.
     QStringList column(const QString& name = QStringLiteral("Account")) const {
@@ -87,10 +89,9 @@ struct Bench {
     }
     QString shown() const { return w.txtFields[0]->text(); }
     void choose(const QString& keyword, const QString& value = {}) {
-        x().status = keyword;
-        x().value[0] = value;
-        WorkbenchLists(w).ApplyChoice();
+        core.ApplyChoice(keyword, value);
     }
+    void run(const char* command) { w.action(QString::fromLatin1(command))->trigger(); }
 };
 
 QPushButton* button(QWidget* w, const char* name) {
@@ -159,7 +160,7 @@ private slots:
         fillAccounts(db.conn());
         useWorkDir(db);
         Bench b;
-        QVERIFY(b.w.Form_Load());
+        QVERIFY(b.app.Form_Load());
         b.w.cmdLast_Click();
         const QString left = b.shown();
         b.w.txtMessageNote->setPlainText(QStringLiteral("typed"));
@@ -204,7 +205,7 @@ private slots:
         fillAccounts(db.conn());
         useWorkDir(db);
         Bench b;
-        QVERIFY(b.w.Form_Load());
+        QVERIFY(b.app.Form_Load());
         b.choose(QStringLiteral("account"));
         QCOMPARE(b.w.txtFields[15]->text(), sorted);
         b.choose(QStringLiteral("collector"), QStringLiteral("ABC"));
@@ -247,7 +248,7 @@ private slots:
         fillAccounts(db.conn());
         useWorkDir(db);
         Bench b(QStringLiteral("Supervisor"));
-        QVERIFY(b.w.Form_Load());
+        QVERIFY(b.app.Form_Load());
         b.choose(keyword, value);
         b.rs().setBookmark(QVariant(qlonglong(40)));
         QCOMPARE(b.shown(), QStringLiteral("40"));
@@ -265,7 +266,7 @@ private slots:
             e->cmdUpdate->click();
             e->cmdCancel->click(); // a refused write leaves the window open
         });
-        b.w.mnuEditAccount_Click();
+        b.run("mnuEditAccount");
         QVERIFY(!b.prompt.messages.empty());
         QCOMPARE(Money::fromValue(other->scalar(
                      QStringLiteral("SELECT Balance FROM Account WHERE Account = 40"))),
@@ -277,7 +278,7 @@ private slots:
         other->exec(QStringLiteral("UPDATE Account SET Balance = 778 WHERE Account = 40"));
         b.rs().setBookmark(QVariant(qlonglong(40)));
         b.prompt.answers = {true};
-        b.w.mnuDeleteAccount_Click();
+        b.run("mnuDeleteAccount");
         QVERIFY(b.prompt.texts().value(0).contains(u"another user changed it"));
         QCOMPARE(other->scalar(QStringLiteral("SELECT count(*) FROM Account WHERE Account = 40"))
                      .toInt(),
@@ -291,7 +292,7 @@ private slots:
             e->txtFields[4]->setText(QStringLiteral("Albany"));
             e->cmdUpdate->click();
         });
-        b.w.mnuEditAccount_Click();
+        b.run("mnuEditAccount");
         QVERIFY2(b.prompt.messages.empty(), qPrintable(b.prompt.texts().join(u'|')));
         QCOMPARE(stored("CITY"), QStringLiteral("ALBANY"));
         QCOMPARE(Money::fromValue(other->scalar(
@@ -329,14 +330,12 @@ private slots:
             db.conn().exec(QStringLiteral("UPDATE Account SET LastWorked = NULL"));
         useWorkDir(db);
         Bench b;
-        QVERIFY(b.w.Form_Load());
+        QVERIFY(b.app.Form_Load());
         b.choose(QStringLiteral("balance")); // a list other than all accounts
-        b.x().status = keyword;
-        b.x().value[0] = value;
         if (keyword == u"company report")
-            WorkbenchLists(b.w).SetFilter(value); // a keyword that names no list
+            b.core.SetFilter(value, keyword); // a keyword that names no list
         else
-            WorkbenchLists(b.w).ApplyChoice();
+            b.core.ApplyChoice(keyword, value);
         QCOMPARE(b.prompt.texts(), QStringList{message});
         QCOMPARE(int(b.prompt.messages[0].icon), icon);
         QCOMPARE(b.panel(), QStringLiteral("ALL"));
@@ -351,7 +350,7 @@ private slots:
         fillAccounts(db.conn());
         useWorkDir(db);
         Bench b;
-        QVERIFY(b.w.Form_Load());
+        QVERIFY(b.app.Form_Load());
         b.choose(QStringLiteral("balance"));
         b.w.cmdNext_Click();
         // a zone outside the table changes nothing
@@ -378,7 +377,7 @@ private slots:
             "INSERT INTO Notes VALUES (10, '2004-08-27 10:00:00', 'Active Account', 'first')"));
         useWorkDir(db);
         Bench b;
-        QVERIFY(b.w.Form_Load());
+        QVERIFY(b.app.Form_Load());
         b.choose(QStringLiteral("account"));
         b.w.cmdFirst_Click();
         QCOMPARE(b.w.msfNotes->model()->rowCount(), 1);
@@ -396,7 +395,7 @@ private slots:
         fillAccounts(db.conn());
         useWorkDir(db);
         Bench b;
-        QVERIFY(b.w.Form_Load());
+        QVERIFY(b.app.Form_Load());
         // the buttons; the list and "FILTER" are hidden
         whenModalOf<frmFilters>([](frmFilters* f) {
             QCOMPARE(f->windowTitle(), QStringLiteral("Filters"));
@@ -405,10 +404,10 @@ private slots:
             QVERIFY(!f->cmdFilter[1] && !f->cmdFilter[2]);
             f->cmdFilter[7]->click(); // "HIGH TO LOW BALANCE"
         });
-        b.w.mnuFilter_Click();
+        b.run("mnuFilter");
         QCOMPARE(b.shown(), QStringLiteral("20"));
         QCOMPARE(b.panel(), QStringLiteral("High to Low Balance"));
-        QCOMPARE(b.x().status, QString());
+        QCOMPARE(b.core.listKeyword(), QString());
 
         // "TIME ZONE": the window opens again with the zones; Enter chooses
         whenModalOf<frmFilters>([](frmFilters* f) {
@@ -423,13 +422,13 @@ private slots:
                 QTest::keyClick(g->cboSelectOne, Qt::Key_Return);
             });
         });
-        b.w.mnuFilter_Click();
+        b.run("mnuFilter");
         QCOMPARE(b.panel(), QStringLiteral("MOUNTAIN"));
         QCOMPARE(b.column(), (QStringList{"20", "30"}));
 
         // closing the window without a choice changes nothing
         whenModalOf<frmFilters>([](frmFilters* f) { f->reject(); });
-        b.w.mnuFilter_Click();
+        b.run("mnuFilter");
         QCOMPARE(b.panel(), QStringLiteral("MOUNTAIN"));
         QVERIFY(b.prompt.messages.empty());
     }
@@ -450,16 +449,16 @@ private slots:
         db.conn().exec(QStringLiteral("UPDATE Account SET Collector = 'abc' WHERE Account = 20"));
         useWorkDir(db);
         Bench b;
-        QVERIFY(b.w.Form_Load());
+        QVERIFY(b.app.Form_Load());
 
         // "&Cancel" in "Change collector": nothing happens
         whenModalOf<frmChangeCollector>([](frmChangeCollector* f) {
             QCOMPARE(f->windowTitle(), QStringLiteral("Change collector"));
             f->cmdCancel->click();
         });
-        b.w.mnuChangeCollector_Click();
+        b.run("mnuChangeCollector");
         QCOMPARE(b.panel(), QStringLiteral("ALL"));
-        QCOMPARE(b.x().status, QString());
+        QCOMPARE(b.core.listKeyword(), QString());
 
         whenModalOf<frmChangeCollector>([collectors](frmChangeCollector* f) {
             QCOMPARE(f->cmdFilter4->text(), QStringLiteral("Change Collector"));
@@ -473,11 +472,11 @@ private slots:
                 g->cmdFilter->click();
             });
         });
-        b.w.mnuChangeCollector_Click();
+        b.run("mnuChangeCollector");
         QCOMPARE(b.panel(), QStringLiteral("XYZ"));
         QCOMPARE(b.column(), (QStringList{"30", "40"}));
         QCOMPARE(b.shown(), QStringLiteral("30"));
-        QCOMPARE(b.x().status, QStringLiteral("collector"));
+        QCOMPARE(b.core.listKeyword(), QStringLiteral("collector"));
 
         whenModalOf<frmFilters>([collectors](frmFilters* f) {
             QVERIFY(f->cboSelectOne->isVisible());
@@ -486,17 +485,17 @@ private slots:
             QCOMPARE(f->cboSelectOne->currentIndex(), 0);
             f->cmdSelect->click(); // "ABC"
         });
-        b.w.mnuFilter_Click();
+        b.run("mnuFilter");
         QCOMPARE(b.panel(), QStringLiteral("ABC"));
         QCOMPARE(b.column(), QStringList{"10"}); // the collector is compared exactly
-        QCOMPARE(b.x().status, QString());
+        QCOMPARE(b.core.listKeyword(), QString());
 
         // "COLLECTOR", then "Select One"
         whenModalOf<frmFilters>([](frmFilters* f) {
             f->cmdFilter[4]->click();
             whenModalOf<frmCollectorFilter>([](frmCollectorFilter* g) { g->cmdFilter->click(); });
         });
-        b.w.mnuFilter_Click();
+        b.run("mnuFilter");
         QCOMPARE(b.prompt.texts(), QStringList{"No filter"});
         QCOMPARE(b.panel(), QStringLiteral("ALL"));
         QCOMPARE(b.rs().recordCount(), 5);
@@ -509,7 +508,7 @@ private slots:
         db.conn().exec(QStringLiteral("UPDATE Account SET COM = 'qxcout07' WHERE Account = 10"));
         useWorkDir(db);
         Bench b;
-        QVERIFY(b.w.Form_Load());
+        QVERIFY(b.app.Form_Load());
         whenModalOf<frmChoosePortfolio>([](frmChoosePortfolio* f) {
             QCOMPARE(f->windowTitle(), QStringLiteral("Choose Portfolio"));
             // upper case, once each; QXCOUT15 is always offered
@@ -519,7 +518,7 @@ private slots:
             QCOMPARE(f->lblSelected->text(), QStringLiteral("QXCOUT15"));
             f->cmdOK->click();
         });
-        b.w.mniPortfolio_Click();
+        b.run("mniPortfolio");
         QCOMPARE(b.panel(), QStringLiteral("QXCOUT15"));
         QCOMPARE(b.column(), (QStringList{"10", "40"}));
 
@@ -528,7 +527,7 @@ private slots:
             f->cboSelectOne->setCurrentIndex(1);
             f->cmdOK->click();
         });
-        b.w.mniPortfolio_Click();
+        b.run("mniPortfolio");
         QCOMPARE(b.panel(), QStringLiteral("QXCOUT07"));
         QCOMPARE(b.column(), QStringList{"40"});
 
@@ -536,14 +535,14 @@ private slots:
             f->cboSelectOne->setCurrentIndex(0);
             f->cmdCancel->click();
         });
-        b.w.mniPortfolio_Click();
+        b.run("mniPortfolio");
         QCOMPARE(b.panel(), QStringLiteral("QXCOUT07"));
 
         whenModalOf<frmChoosePortfolio>([](frmChoosePortfolio* f) { f->cmdOK->click(); });
-        b.w.mniPortfolio_Click();
+        b.run("mniPortfolio");
         QCOMPARE(b.panel(), QStringLiteral("QXCOUT03"));
         QCOMPARE(b.column(), (QStringList{"20", "30"}));
-        QCOMPARE(b.x().status, QString());
+        QCOMPARE(b.core.listKeyword(), QString());
         QVERIFY(b.prompt.messages.empty());
     }
 
@@ -594,7 +593,7 @@ private slots:
         fillAccounts(db.conn());
         useWorkDir(db);
         Bench b;
-        QVERIFY(b.w.Form_Load());
+        QVERIFY(b.app.Form_Load());
         b.choose(list.section(u'=', 0, 0), list.section(u'=', 1));
         b.w.cmdLast_Click();
         const QString panel = b.panel();
@@ -628,7 +627,7 @@ private slots:
             });
             button(f, "cmdSearch")->click();
         });
-        b.w.cmdSearch_Click();
+        b.w.button(QStringLiteral("cmdSearch"))->click();
         QCOMPARE(b.shown(), found);
         QCOMPARE(b.prompt.texts(), message.isEmpty() ? QStringList() : QStringList{message});
         QCOMPARE(b.panel(), panel); // a search never changes the list

@@ -2,6 +2,7 @@
 // text forms are the program's own, so nothing stored changes with the
 // locale. CTest runs this test under several locales (LC_ALL).
 
+#include "app/Application.h"
 #include "platform/Format.h"
 #include "recalls/frmEditRecall.h"
 #include "recalls/frmViewRecall.h"
@@ -11,6 +12,7 @@
 #include "workbench/TALLYHAWK.h"
 #include "workbench/frmEditAccount.h"
 
+#include <QAction>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
@@ -67,9 +69,10 @@ private slots:
                {Day5, Day13});
         useWorkDir(db);
         RecordingPrompt prompt;
-        TALLYHAWK w;
-        w.setLogin(QStringLiteral("Pat"), QStringLiteral("Supervisor"));
-        QVERIFY(w.Form_Load());
+        Application app;
+        TALLYHAWK& w = *app.workbench();
+        app.setLogin(QStringLiteral("Pat"), QStringLiteral("Supervisor"));
+        QVERIFY(app.Form_Load());
         QCOMPARE(w.txtFields[11]->text(), QStringLiteral("8/5/2004"));
         QCOMPARE(w.txtFields[16]->text(), QStringLiteral("8/13/2004"));
 
@@ -77,7 +80,7 @@ private slots:
             e->txtFields[4]->setText(QStringLiteral("Chicago"));
             e->cmdUpdate->click();
         });
-        w.mnuEditAccount_Click();
+        w.action(QStringLiteral("mnuEditAccount"))->trigger();
         QVERIFY2(prompt.messages.empty(), qPrintable(prompt.texts().join(u'|')));
         QCOMPARE(stored(c, "SELECT CITY FROM Account").toString(), QStringLiteral("CHICAGO"));
         QCOMPARE(stored(c, "SELECT Start FROM Account").toDate(), Day5);

@@ -2,13 +2,14 @@
 // that meets the lost connection says so and keeps what was typed; the next
 // command connects again and writes it.
 
+#include "app/Application.h"
 #include "core/Roles.h"
 #include "support/Cluster.h"
 #include "support/Modal.h"
 #include "support/RecordingPrompt.h"
 #include "support/WorkDir.h"
 #include "workbench/TALLYHAWK.h"
-#include "workbench/WorkbenchLists.h"
+#include "workbench/WorkbenchCore.h"
 
 #include <QAction>
 #include <QLabel>
@@ -69,9 +70,10 @@ private slots:
                            {i, QStringLiteral("Company %1").arg(i)});
         useWorkDir(db);
         RecordingPrompt prompt;
-        TALLYHAWK w;
-        w.setLogin(QStringLiteral("Pat"), roles::Collector);
-        QVERIFY(w.Form_Load());
+        Application app;
+        TALLYHAWK& w = *app.workbench();
+        app.setLogin(QStringLiteral("Pat"), roles::Collector);
+        QVERIFY(app.Form_Load());
 
         const bool sort = path.startsWith(u"sort");
         const bool agency = path == u"move" || path == u"sort typed";
@@ -94,11 +96,11 @@ private slots:
                 dlg->findChild<QLineEdit*>(QStringLiteral("txtFields_0"))->setText(typed);
                 dlg->findChild<QPushButton*>(QStringLiteral("cmdUpdate"))->click();
             });
-            w.sbmEditFields_Click(3);
+            w.action(QStringLiteral("sbmEditFields_3"))->trigger();
         } else if (path == u"save") {
             w.cmdSave_Click();
         } else if (sort) {
-            WorkbenchLists(w).NumericSort();
+            w.core().NumericSort();
         } else {
             w.cmdNext_Click();
         }
@@ -117,7 +119,7 @@ private slots:
         if (path == u"save")
             w.cmdSave_Click();
         else if (sort)
-            WorkbenchLists(w).NumericSort();
+            w.core().NumericSort();
         else
             w.cmdNext_Click();
         QCOMPARE(prompt.texts().size(), 1);

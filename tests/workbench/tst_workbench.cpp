@@ -1,5 +1,6 @@
 // The workbench: moving by buttons and keys, notes, risk panel, roles and modes.
 
+#include "app/Application.h"
 #include "core/Roles.h"
 #include "platform/Clock.h"
 #include "support/Modal.h"
@@ -7,6 +8,7 @@
 #include "support/WorkDir.h"
 #include "workbench/NoteWindows.h"
 #include "workbench/TALLYHAWK.h"
+#include "workbench/WorkbenchCore.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -36,19 +38,20 @@ void fillAccounts(Connection& c) {
 struct Bench {
     RecordingPrompt prompt;
     FixedClock clock{QDateTime(QDate(2004, 8, 27), QTime(15, 5, 42))};
-    TALLYHAWK w;
+    Application app;
+    TALLYHAWK& w = *app.workbench();
     Bench(const QString& user = QStringLiteral("Pat"), const QString& role = roles::Collector) {
         setClock(&clock);
-        w.setLogin(user, role);
+        app.setLogin(user, role);
     }
     ~Bench() { setClock(nullptr); }
     int position() const { return w.adoPrimaryRS()->absolutePosition(); }
     QStringList noteTexts() const {
         QStringList t;
-        for (int r = 0; r < w.notesModel->rowCount(); ++r)
-            t << w.notesModel->text(r, 0) + QStringLiteral(" | ") +
-                     w.notesModel->text(r, 1) + QStringLiteral(" | ") +
-                     w.notesModel->text(r, 2);
+        for (int r = 0; r < w.core().notes()->rowCount(); ++r)
+            t << w.core().notes()->text(r, 0) + QStringLiteral(" | ") +
+                     w.core().notes()->text(r, 1) + QStringLiteral(" | ") +
+                     w.core().notes()->text(r, 2);
         return t;
     }
 };
@@ -90,7 +93,7 @@ private slots:
         fillAccounts(db.conn());
         useWorkDir(db);
         Bench b;
-        QVERIFY(b.w.Form_Load());
+        QVERIFY(b.app.Form_Load());
         b.w.show();
         QVERIFY(QTest::qWaitForWindowActive(&b.w));
         b.w.cmdNext_Click();
@@ -109,7 +112,7 @@ private slots:
         fillAccounts(db.conn());
         useWorkDir(db);
         Bench b;
-        QVERIFY(b.w.Form_Load());
+        QVERIFY(b.app.Form_Load());
         b.w.cmdPrevious_Click();
         QCOMPARE(b.prompt.beeps, 1);
         QCOMPARE(b.position(), 1);
@@ -138,7 +141,7 @@ private slots:
         fillAccounts(db.conn());
         useWorkDir(db);
         Bench b;
-        QVERIFY(b.w.Form_Load());
+        QVERIFY(b.app.Form_Load());
         // "cash restricted" in other letters is not restricted
         QCOMPARE(b.w.lblWatchStatus->palette().color(QPalette::Window), QColor(192, 192, 192));
         b.w.cmdNext_Click();
@@ -153,7 +156,7 @@ private slots:
         fillAccounts(db.conn());
         useWorkDir(db);
         Bench b;
-        QVERIFY(b.w.Form_Load());
+        QVERIFY(b.app.Form_Load());
         b.w.txtMessageNote->setPlainText(QStringLiteral("call after the 5th"));
         b.w.cmdNext_Click();
         QCOMPARE(db.conn().scalar(QStringLiteral("SELECT QXNotes FROM Account WHERE Account = 10")).toString(),
@@ -185,7 +188,7 @@ private slots:
         };
         {
             Bench b;
-            QVERIFY(b.w.Form_Load());
+            QVERIFY(b.app.Form_Load());
             b.w.show();
             b.w.txtMessageNote->setPlainText(QStringLiteral("typed before closing"));
             QVERIFY(b.w.close());
@@ -194,7 +197,7 @@ private slots:
         }
         // another workstation changed the row: told, and asked before leaving
         Bench b;
-        QVERIFY(b.w.Form_Load());
+        QVERIFY(b.app.Form_Load());
         b.w.show();
         b.w.txtMessageNote->setPlainText(QStringLiteral("mine"));
         db.openAnother()->exec(
@@ -228,7 +231,7 @@ private slots:
         note(QDateTime(QDate(2004, 2, 1), QTime(9, 0)), "No Responce", "february");
         useWorkDir(db);
         Bench b;
-        QVERIFY(b.w.Form_Load());
+        QVERIFY(b.app.Form_Load());
         QCOMPARE(b.noteTexts(), (QStringList{
                                     "01/01/2005 12:01 a | Paid in Full | new year",
                                     "12/31/2004 11:59 p | Active Account | z",
@@ -238,11 +241,9 @@ private slots:
                                 }));
 
         // adding a note: the user's name, the text with backticks, the minute
-        Exchange& x = b.w.session().exchange;
-        x.value[0] = QStringLiteral("Received Payment");
-        x.value[1] = QStringLiteral("client's check arrived");
-        b.w.AddNoteToGrid();
-        QCOMPARE(b.w.notesModel->rowCount(), 6);
+        b.w.core().AddNoteToGrid(QStringLiteral("Received Payment"),
+                                 QStringLiteral("client's check arrived"));
+        QCOMPARE(b.w.core().notes()->rowCount(), 6);
         QCOMPARE(c.scalar(QStringLiteral("SELECT Note FROM Notes WHERE Code = 'Received Payment'")).toString(),
                  QStringLiteral("Pat - client`s check arrived"));
         QCOMPARE(c.scalar(QStringLiteral("SELECT Date FROM Notes WHERE Code = 'Received Payment'")).toDateTime(),
@@ -251,10 +252,8 @@ private slots:
         // no code, or no text: the message, nothing stored
         for (const auto& [code, text] : {std::pair{QString(), QStringLiteral("x")},
                                          std::pair{QStringLiteral("Wrong Tax"), QString()}}) {
-            x.value[0] = code;
-            x.value[1] = text;
             b.prompt.clear();
-            b.w.AddNoteToGrid();
+            b.w.core().AddNoteToGrid(code, text);
             QCOMPARE(b.prompt.messages.size(), size_t(1));
             QCOMPARE(b.prompt.last(), QStringLiteral("Sorry, you didn't enter Notes for 10 Account!"));
             QCOMPARE(b.prompt.messages[0].title, QStringLiteral("No Notes entered"));
@@ -267,11 +266,11 @@ private slots:
         fillAccounts(db.conn());
         useWorkDir(db);
         Bench b;
-        QVERIFY(b.w.Form_Load());
+        QVERIFY(b.app.Form_Load());
         // cancelling the code list never opens the note window
         whenModalOf<frmCodes>([](frmCodes* d) { d->findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click(); });
-        b.w.cmdAddNote_Click();
-        QCOMPARE(b.w.notesModel->rowCount(), 0);
+        b.w.button(QStringLiteral("cmdAddNote"))->click();
+        QCOMPARE(b.w.core().notes()->rowCount(), 0);
         QVERIFY(QApplication::activeModalWidget() == nullptr);
 
         whenModalOf<frmCodes>([](frmCodes* d) {
@@ -284,7 +283,7 @@ private slots:
                 t->findChild<QPushButton*>(QStringLiteral("cmdSave"))->click();
             });
         });
-        b.w.cmdAddNote_Click();
+        b.w.button(QStringLiteral("cmdAddNote"))->click();
         QCOMPARE(b.noteTexts(), QStringList{"08/27/2004 3:05 p | No Responce | Pat - left a message"});
     }
 
@@ -301,11 +300,7 @@ private slots:
         fillAccounts(db.conn());
         useWorkDir(db);
         Bench b;
-        QVERIFY(b.w.Form_Load());
-        Exchange& x = b.w.session().exchange;
-        x.status = QStringLiteral("add note"); // as an earlier note left it
-        x.value[0] = QStringLiteral("Wrong Rate");
-        x.value[1] = QStringLiteral("earlier text");
+        QVERIFY(b.app.Form_Load());
         bool textOpened = false;
         whenModalOf<frmCodes>([&](frmCodes* d) {
             d->lstCodes->setCurrentRow(3);
@@ -319,7 +314,7 @@ private slots:
             else
                 d->close();
         });
-        b.w.cmdAddNote_Click();
+        b.w.button(QStringLiteral("cmdAddNote"))->click();
         QVERIFY(!textOpened);
         QCOMPARE(db.conn().scalar(QStringLiteral("SELECT count(*) FROM Notes")).toInt(), 0);
         QVERIFY(b.prompt.messages.empty());
@@ -333,7 +328,7 @@ private slots:
                        {QDateTime(QDate(2004, 8, 1), QTime(9, 0))});
         useWorkDir(db);
         Bench b;
-        QVERIFY(b.w.Form_Load());
+        QVERIFY(b.app.Form_Load());
         b.w.show();
         bool modal = false, maximised = false, seen = false;
         QTimer::singleShot(50, [&] {
@@ -346,7 +341,7 @@ private slots:
                     z->reject();
                 }
         });
-        b.w.cmdZoomNotes_Click();
+        b.w.button(QStringLiteral("cmdZoomNotes"))->click();
         QVERIFY(seen);
         QVERIFY(modal);
         QVERIFY(maximised);
@@ -357,8 +352,8 @@ private slots:
         fillAccounts(db.conn());
         useWorkDir(db);
         Bench b;
-        QVERIFY(b.w.Form_Load());
-        b.w.cmdZoomNotes_Click(); // returns at once: no window waits
+        QVERIFY(b.app.Form_Load());
+        b.w.button(QStringLiteral("cmdZoomNotes"))->click(); // returns at once: no window waits
         QCOMPARE(b.prompt.last(), QStringLiteral("No notes found for Account # 10"));
         QCOMPARE(b.prompt.messages[0].icon, Prompt::Icon::Information);
     }
@@ -369,16 +364,16 @@ private slots:
         fillAccounts(db.conn());
         useWorkDir(db);
         Bench b;
-        QVERIFY(b.w.Form_Load());
+        QVERIFY(b.app.Form_Load());
         auto filled = [&] {
             QList<int> rows;
             for (int r = 0; r < 4; ++r)
-                if (!b.w.riskModel->text(r, 0).isEmpty())
+                if (!b.w.core().risk()->text(r, 0).isEmpty())
                     rows << r;
             return rows;
         };
         QCOMPARE(filled(), (QList<int>{2, 3}));
-        QCOMPARE(b.w.riskModel->text(2, 6), QStringLiteral("33.5"));
+        QCOMPARE(b.w.core().risk()->text(2, 6), QStringLiteral("33.5"));
         b.w.cmdNext_Click();
         QCOMPARE(filled(), QList<int>());
     }
@@ -420,7 +415,7 @@ private slots:
         TestDb db(DbKind::Sqlite);
         useWorkDir(db);
         Bench b(QStringLiteral("Kim"), role);
-        QVERIFY(b.w.Form_Load());
+        QVERIFY(b.app.Form_Load());
         QCOMPARE(b.w.StatusBar1[0]->text(), role);
         QStringList visible;
         for (const char* m : {"mnuCollector", "mnuSupervisor", "mnuBookKeeper", "mnuAdministrator",
@@ -441,7 +436,7 @@ private slots:
         TestDb db(DbKind::Sqlite);
         useWorkDir(db);
         Bench b(QStringLiteral("Ada"), roles::Administrator);
-        QVERIFY(b.w.Form_Load());
+        QVERIFY(b.app.Form_Load());
         QVERIFY(b.w.action(QStringLiteral("mnuTestingMode"))->isChecked());
         b.w.action(QStringLiteral("mnuCollectorMode"))->trigger();
         QVERIFY(b.w.menu(QStringLiteral("mnuCollector"))->menuAction()->isVisible());
@@ -464,7 +459,7 @@ private slots:
         fillAccounts(db.conn());
         useWorkDir(db);
         Bench b;
-        QVERIFY(b.w.Form_Load());
+        QVERIFY(b.app.Form_Load());
         b.w.action(QStringLiteral("mnuEditCollectorAccount"))->trigger();
         QVERIFY(!b.w.txtFields[1]->isEnabled()); // Company: supervisors only
         QVERIFY(b.w.txtFields[2]->isEnabled());  // ADDRESS1
@@ -494,7 +489,7 @@ private slots:
         fillAccounts(db.conn());
         useWorkDir(db);
         Bench b;
-        QVERIFY(b.w.Form_Load());
+        QVERIFY(b.app.Form_Load());
         b.w.show();
         QVERIFY(QTest::qWaitForWindowActive(&b.w));
         b.w.EnableText();
@@ -537,11 +532,11 @@ private slots:
         fillAccounts(db.conn());
         useWorkDir(db);
         Bench b(QStringLiteral("Kim"), role);
-        QVERIFY(b.w.Form_Load());
+        QVERIFY(b.app.Form_Load());
         b.w.action(QStringLiteral("mnuEditCollectorAccount"))->trigger();
         QVERIFY(b.prompt.messages.empty());
         QList<int> disabled;
-        for (int i = 0; i < TALLYHAWK::FieldCount; ++i)
+        for (int i = 0; i < FieldCount; ++i)
             if (!b.w.txtFields[i]->isEnabled())
                 disabled << i;
         QCOMPARE(disabled, closed);
@@ -553,7 +548,7 @@ private slots:
         fillAccounts(db.conn());
         useWorkDir(db);
         Bench b(QStringLiteral("Kim"), roles::Supervisor);
-        QVERIFY(b.w.Form_Load());
+        QVERIFY(b.app.Form_Load());
         b.w.show();
         QVERIFY(QTest::qWaitForWindowActive(&b.w));
         b.w.EnableText();

@@ -1,4 +1,4 @@
-#include "workbench/frmChooseDirectory.h"
+#include "app/frmChooseDirectory.h"
 #include "core/Session.h"
 
 #include <QDir>
@@ -35,7 +35,7 @@ void frmChooseDirectory::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     // the work directory is the program's own (the process's current directory)
     m_session.workDir = QDir::currentPath();
-    m_session.exchange.status = m_session.workDir;
+    m_result.values = QStringList{m_session.workDir};
     QTimer::singleShot(0, this, &QDialog::accept);
 }
 

@@ -1,0 +1,197 @@
+#pragma once
+// The workbench without its window: the account list and its current
+// account, the account's notes, risk rows and today's recalls, the list
+// choices and searches, and the edits of the current account. Every window
+// of every subsystem asks it for the current account and tells it when
+// something changed; the workbench window only shows what it holds.
+//
+// Messages the operations owe the user go through the prompt service.
+
+#include "core/AccountFields.h"
+#include "core/Session.h"
+#include "platform/Binding.h"
+#include "platform/Recordset.h"
+#include "workbench/AccountLists.h"
+
+#include <QObject>
+
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace th {
+
+class WorkbenchCore : public QObject {
+    Q_OBJECT
+public:
+    explicit WorkbenchCore(Session& session, QObject* parent = nullptr);
+    ~WorkbenchCore() override;
+
+    Session& session() const { return m_s; }
+    Connection& connection() const; // the shared connection (throws DbError without one)
+
+    // ---- the account list
+    // The shared connection and the list of every account (throws DbError).
+    void OpenTable();
+    // The account list; null before OpenTable.
+    Recordset* accounts() const { return m_rs.get(); }
+    // The choice the list shows (status bar panel 2).
+    const QString& panel() const { return m_panel; }
+    // The list shows Balance as padded text (the server kind's sorted lists).
+    bool balanceAsText() const { return m_list.balanceAsText; }
+    // The keyword of the last list choice: "collector" after "Change
+    // Collector" or a collector filter, until another choice is made.
+    const QString& listKeyword() const { return m_listKeyword; }
+    void setListKeyword(const QString& k) { m_listKeyword = k; }
+
+    // ---- the current account
+    // Its number; nullopt when there is none (an empty list, a deleted row).
+    std::optional<qlonglong> account() const;
+    // Its number as the account field shows it; empty when there is none.
+    QString accountText() const;
+    // A field of the current row as the workbench shows it.
+    QString text(Field f) const;
+
+    // ---- moving
+    // Each reloads the account's data; an error is shown and leaves the row
+    // as the list left it. While editing, a move is refused with a beep.
+    void first();
+    void last();
+    void previous(); // on the first row: a beep, and the row stays
+    void next();     // on the last row: a beep, and the row stays
+
+    // ---- the editing state ("&Edit Collector Account", Save, Cancel)
+    bool editing() const { return m_editing; }
+    void setEditing(bool on) { m_editing = on; }
+    // A command that would leave the account is refused while editing: a
+    // beep, and true.
+    bool refusedWhileEditing() const;
+    // Writes what was typed; a conflict is shown and ends the state with the
+    // database's values, any other failure keeps the typing. True when the
+    // editing state may end.
+    bool save();
+    // Drops what was typed.
+    void cancelEdit();
+    // Writes what was typed before the account is left for good (the end of
+    // the program); false when it could not be written (the error shown).
+    bool writePending();
+
+    // ---- what belongs to the current account
+    // Today's recalls, the notes and the risk panel, in this order.
+    void LoadAllData();
+    void LoadRecallData();
+    void LoadNotes();
+    void RefreshRisk();
+    // The notes, newest first: date, code, text.
+    ResultModel* notes() const { return m_notes; }
+    // The risk panel: one row per band, seven cells.
+    ResultModel* risk() const { return m_risk; }
+    // Today's recalls of the account, watched by the reminder.
+    Recordset* recalls() const { return m_recalls.get(); }
+    // "No recalls", "1 recall", "3 recalls".
+    QString recallPanel() const;
+
+    // ---- notes
+    // Stores a note of the account (the user's name, " - ", the text with
+    // backticks for apostrophes) and reloads the notes and risk panel; the
+    // message when the code or the text is empty.
+    void AddNoteToGrid(const QString& code, const QString& text);
+
+    // ---- recalls
+    // Stores a recall of the account for the day and time typed ("9:00 AM"),
+    // unless the same is set already; says so either way.
+    void SaveRecallData(const QDate& day, const QString& timeText);
+    // The reminder's tick is never entered again, nor run while today's
+    // recalls are being replaced.
+    bool reminderBusy() const { return m_tickBusy; }
+    void setReminderBusy(bool busy) { m_tickBusy = busy; }
+    // The position of the recall that falls due now; -1 when none does.
+    int dueRecall() const;
+    // The reminder's answer for the recall at the position: "&Dismiss",
+    // "&Snooze" or "&Reschedule" (the close box changes nothing). False when
+    // the recall could not be changed (the error shown).
+    bool answerReminder(int due, const QString& choice);
+
+    // ---- list choices (the current account's data is not reloaded)
+    // "ALL", QXCOUT15, or by the keyword a portfolio ("filter") or a
+    // collector ("collector").
+    void SetFilter(const QString& choice, const QString& keyword);
+    void NumericSort();
+    void AlphaSort();
+    void HighToLowBalance();
+    void OldestDate();
+    // A zone outside the zone table leaves the list as it is.
+    void TimeZoneFilter(const QString& zone);
+    // All accounts, Balance as stored; panel 2 "ALL".
+    void ReturnToAll();
+    // Runs the choice the keyword names, with its value.
+    void ApplyChoice(const QString& keyword, const QString& value);
+
+    // ---- search (positions the list; nothing is reloaded)
+    // A number that is not one: "Account search number must be numeric!".
+    void SearchAccount(const QString& typed);
+    void FindAccount(const QString& number);
+    void FindCompany(const QString& company);
+    void FindOthers(const QString& column, const QString& value);
+    void FindAddress(const QString& street); // ADDRESS1 first, then ADDRESS2
+
+    // ---- edits of the current account
+    // Writes the fields into the current row (an unchanged value writes
+    // nothing). Throws DbError; after a conflict the row shows the
+    // database's values, after any other failure the values stay pending.
+    void writeFields(const std::vector<std::pair<Field, QString>>& values);
+    // The account edit window's commit: the fields 0 to 11 in upper case,
+    // the balance as typed. False after the two messages when it failed.
+    bool Update_Record(const QStringList& editFields);
+    // The restriction toggled: "Cash Restricted" with the reason, or a
+    // single space; the row is written at once.
+    void toggleRestriction(const QString& reason);
+    bool restricted() const;
+    // Deletes the current account (notes, recalls and contacts stay), then
+    // the first account and "Deleted"; a failure is shown and every account
+    // is listed again.
+    void deleteAccount();
+    // The list read again, on the account when it is in the list, else on
+    // its last (orLast) or first row; then the account's data.
+    void showAccount(qlonglong account, bool orLast);
+    // A collector assigned to an account, then the list read again on it.
+    void assignCollector(const QString& collector, qlonglong account);
+
+signals:
+    // Another list is open (a choice): the fields bind to accounts() again.
+    void listReplaced();
+    // The choice's name changed (panel 2).
+    void panelChanged(const QString& panel);
+    // Today's recalls were read again (panel 4).
+    void recallsChanged();
+
+private:
+    // Closes the list, opens the choice's statement, names it and shows its
+    // first account. Throws DbError (NoCurrentRow for an empty list).
+    // Nothing changes, after a message, when what was typed on the account
+    // cannot be written or the server is away.
+    void reopen(const AccountList& list, const QString& panel);
+    void sort(const AccountList& list, const QString& panel);
+    void openList(const AccountList& list);
+    AccountLists choices() const;
+    void move(void (*step)(Recordset&));
+    bool find(const QString& column, const QString& text);
+    QVariant searchValue(int column, const QString& text) const;
+    void notFound(const QString& message, bool firstRowBefore);
+    // Writes what was typed on the account before the list is read again.
+    void writeBeforeRequery();
+
+    Session& m_s;
+    std::unique_ptr<Recordset> m_rs;
+    AccountList m_list;
+    QString m_panel;
+    QString m_listKeyword;
+    std::unique_ptr<Recordset> m_recalls;
+    ResultModel* m_notes;
+    ResultModel* m_risk;
+    bool m_editing = false;
+    bool m_tickBusy = false;
+};
+
+} // namespace th
