@@ -12,7 +12,6 @@
 #include "bench/BenchSupport.h"
 #include "platform/Format.h"
 #include "platform/Memory.h"
-#include "platform/Prompt.h"
 #include "platform/Recordset.h"
 #include "workbench/TALLYHAWK.h"
 #include "workbench/WorkbenchCore.h"
@@ -43,24 +42,9 @@ void benchLists(th::WorkbenchCore& core, Raw& raw, int repeat, std::vector<Figur
 
 namespace {
 
-// Messages are printed, never waited for.
-class PrintingPrompt : public Prompt {
-public:
-    void message(const QString& text, const QString&, Icon) override {
-        fprintf(stderr, "message: %s\n", qPrintable(text));
-    }
-    bool question(const QString&, const QString&, Buttons) override { return false; }
-    std::optional<QString> input(const QString&, const QString&, const QString&, bool) override {
-        return std::nullopt;
-    }
-    void beep() override {}
-    void setBusy(bool) override {}
-};
-
-
+// No prompt is installed: messages are printed (the prompt service's
+// fallback), never waited for.
 int memoryChild() {
-    PrintingPrompt p;
-    setPrompt(&p);
     Application run;
     if (!run.Form_Load())
         return 1;
@@ -99,10 +83,8 @@ int main(int argc, char** argv) {
         fprintf(stderr, "no work directory %s\n", qPrintable(work));
         return 2;
     }
-    PrintingPrompt p;
-    setPrompt(&p);
-
-    // the workbench, as the user starts it
+    // the workbench, as the user starts it (no prompt installed: messages are
+    // printed, never waited for)
     Application run;
     if (!run.Form_Load())
         return 1;

@@ -13,6 +13,63 @@ function(th_library name)
   target_link_libraries(${name} PUBLIC ${A_DEPS})
 endfunction()
 
+# The libraries of windows: a logic library reaches none of them.
+set(TALLYHAWK_WINDOW_LIBS_RE
+  "^Qt[0-9]*::(Gui|Widgets|OpenGL|OpenGLWidgets|PrintSupport|Charts|Svg|SvgWidgets|Quick|WebEngine[A-Za-z]*)$")
+
+# Sets out to the first window library that the dependencies reach, directly
+# or through the link interface of the targets among them; empty if none.
+function(th_window_dependency out)
+  set(pending ${ARGN})
+  set(seen "")
+  set(found "")
+  while(pending)
+    list(POP_FRONT pending dep)
+    # a dependency used only for linking still drags its library in
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" dep "${dep}")
+    if(dep IN_LIST seen OR dep MATCHES "^\\$<")
+      continue()
+    endif()
+    list(APPEND seen "${dep}")
+    if(dep MATCHES "${TALLYHAWK_WINDOW_LIBS_RE}")
+      set(found "${dep}")
+      break()
+    endif()
+    if(TARGET "${dep}")
+      get_target_property(aliased "${dep}" ALIASED_TARGET)
+      if(aliased)
+        list(APPEND pending "${aliased}")
+      endif()
+      get_target_property(libs "${dep}" INTERFACE_LINK_LIBRARIES)
+      if(libs)
+        list(APPEND pending ${libs})
+      endif()
+    endif()
+  endwhile()
+  set(${out} "${found}" PARENT_SCOPE)
+endfunction()
+
+# th_logic_library(name SOURCES ... DEPS ...): a subsystem's logic, tested
+# without windows. Refuses, when configuring, a dependency that reaches Qt
+# Gui or Widgets, so the window headers are not on its include path; and
+# its own sources fail to compile on a window header named by its module
+# (<QtWidgets/QWidget>), which the Qt include root would otherwise find.
+function(th_logic_library name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  foreach(dep IN LISTS A_DEPS)
+    th_window_dependency(window "${dep}")
+    if(window STREQUAL dep)
+      message(FATAL_ERROR "${name} is a logic library: ${dep} is a window library. "
+        "Put what needs windows into a _ui library.")
+    elseif(window)
+      message(FATAL_ERROR "${name} is a logic library: its dependency ${dep} brings the "
+        "window library ${window}. Put what needs windows into a _ui library.")
+    endif()
+  endforeach()
+  th_library(${name} SOURCES ${A_SOURCES} DEPS ${A_DEPS})
+  target_include_directories(${name} BEFORE PRIVATE ${PROJECT_SOURCE_DIR}/cmake/logic-guard)
+endfunction()
+
 # th_executable(name SOURCES ... DEPS ...)
 function(th_executable name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})

@@ -1,5 +1,6 @@
 #include "app/Application.h"
 #include "platform/Memory.h"
+#include "platform/WidgetPrompt.h"
 
 #include <QApplication>
 
@@ -9,6 +10,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Tallyhawk"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tally Hawk"));
     QApplication::setApplicationVersion(QStringLiteral(TALLYHAWK_VERSION));
+    th::useWidgetPrompt();
     th::Application run;
     if (!run.showSplash() || !run.logIn())
         return 0;

@@ -5,9 +5,15 @@
 
 namespace th {
 
-QStringList Schema::statements(DbKind kind, bool indexes) {
-    const QString text = QString::fromUtf8(kind == DbKind::Postgres ? schema_sql::postgres
-                                                                    : schema_sql::sqlite);
+QStringList Schema::statements(const Dialect& d, bool indexes) {
+    const QByteArray name = d.name().toUtf8();
+    const char* file = nullptr;
+    for (const schema_sql::File& f : schema_sql::files)
+        if (name == f.engine)
+            file = f.text;
+    if (!file)
+        throw DbError(QStringLiteral("There is no schema for the engine %1.").arg(d.name()));
+    const QString text = QString::fromUtf8(file);
     const int split = int(text.indexOf(QStringLiteral("-- indexes")));
     const QString part = indexes ? text.mid(split) : text.left(split);
     // comments first: they may hold semicolons
@@ -24,24 +30,19 @@ QStringList Schema::statements(DbKind kind, bool indexes) {
 
 void Schema::create(Connection& c, bool withIndexes) {
     Transaction t(c);
-    for (const QString& s : statements(c.kind(), false))
+    for (const QString& s : statements(c.dialect(), false))
         c.exec(s);
     if (withIndexes)
-        for (const QString& s : statements(c.kind(), true))
+        for (const QString& s : statements(c.dialect(), true))
             c.exec(s);
     t.commit();
 }
 
 void Schema::createIndexes(Connection& c) {
     Transaction t(c);
-    for (const QString& s : statements(c.kind(), true))
+    for (const QString& s : statements(c.dialect(), true))
         c.exec(s);
     t.commit();
-}
-
-QString Schema::paidItemColumn(DbKind kind) {
-    return kind == DbKind::Postgres ? QStringLiteral("ItemSerialNumber")
-                                    : QStringLiteral("ItemNumber");
 }
 
 } // namespace th

@@ -2,6 +2,7 @@
 // The tables of the system, created from db/schema-*.sql.
 
 #include "platform/Database.h"
+#include "platform/Dialect.h"
 
 namespace th {
 
@@ -11,11 +12,9 @@ public:
     // creates them after the rows are in).
     static void create(Connection& c, bool withIndexes = true);
     static void createIndexes(Connection& c);
-    // The statements of the schema file for the kind, tables or indexes.
-    static QStringList statements(DbKind kind, bool indexes);
-    // The payments table's item column: ItemNumber (embedded) or
-    // ItemSerialNumber (server).
-    static QString paidItemColumn(DbKind kind);
+    // The statements of the schema file for the engine (db/schema-<name>.sql),
+    // tables or indexes.
+    static QStringList statements(const Dialect& d, bool indexes);
 };
 
 } // namespace th

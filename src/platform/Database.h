@@ -84,6 +84,7 @@ struct ResultSet {
     bool isEmpty() const { return rows.empty(); }
 };
 
+class BulkWriter;
 class Dialect;
 
 class Connection {
@@ -102,7 +103,8 @@ public:
 
     DbKind kind() const { return m_text.kind; }
     const ConnectionText& connectionText() const { return m_text; }
-    const Dialect& dialect() const;
+    // The SQL of this connection's engine.
+    virtual const Dialect& dialect() const = 0;
 
     // Statements use "?" for parameters and "[Name]" for identifiers that
     // need quoting (names with spaces); both are rewritten for the engine.
@@ -126,7 +128,8 @@ public:
     void rollback();
     int transactionDepth() const { return m_depth; }
 
-    bool tableExists(const QString& table);
+    // Catalog questions.
+    virtual bool tableExists(const QString& table) = 0;
     QStringList columnsOf(const QString& table);
     // What the catalog says of each column of a table: its declared type
     // ("varchar(35)", "numeric(12,2)", "DATE", ...) and whether it is
@@ -136,9 +139,13 @@ public:
         QString declaredType;
         bool generated = false;
     };
-    std::vector<ColumnInfo> columnInfo(const QString& table);
+    virtual std::vector<ColumnInfo> columnInfo(const QString& table) = 0;
 
-    // Native handle (sqlite3* or PGconn*), for the benchmark and the bulk loader.
+    // A writer that loads rows fast through the engine's own interface,
+    // inside the caller's transaction (BulkWriter.h).
+    virtual std::unique_ptr<BulkWriter> bulkWriter() = 0;
+
+    // Native handle (sqlite3* or PGconn*), for the benchmark and the bulk writers.
     virtual void* nativeHandle() const = 0;
 
 protected:

@@ -31,21 +31,12 @@ QString Dialect::rewrite(const QString& sql) const {
             out += quote(sql.mid(i + 1, close - i - 1));
             i = close;
         } else if (c == u'?') {
-            if (m_kind == DbKind::Postgres)
-                out += u'$' + QString::number(++param);
-            else
-                out += c;
+            out += parameter(++param);
         } else {
             out += c;
         }
     }
     return out;
-}
-
-QString Dialect::quote(const QString& name) const {
-    QString n = m_kind == DbKind::Postgres ? name.toLower() : name;
-    n.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + n + u'"';
 }
 
 QString Dialect::checkedName(const QString& name) const {
@@ -59,28 +50,6 @@ QString Dialect::checkedName(const QString& name) const {
     if (!ok)
         throw DbError(QStringLiteral("\"%1\" is not a usable table name.").arg(name));
     return quote(name);
-}
-
-QString Dialect::rowIdentity() const {
-    return m_kind == DbKind::Postgres ? QStringLiteral("ctid") : QStringLiteral("rowid");
-}
-
-QString Dialect::sameValue(const QString& column) const {
-    return m_kind == DbKind::Postgres ? column + QStringLiteral(" IS NOT DISTINCT FROM ?")
-                                      : column + QStringLiteral(" IS ?");
-}
-
-QString Dialect::daysUntil(const QString& dateExpr) const {
-    return m_kind == DbKind::Postgres
-               ? QStringLiteral("(CAST(? AS date) - CAST(%1 AS date))").arg(dateExpr)
-               : QStringLiteral("CAST(julianday(?) - julianday(%1) AS INTEGER)").arg(dateExpr);
-}
-
-QString Dialect::shortDateText(const QString& expr) const {
-    return m_kind == DbKind::Postgres ? QStringLiteral("to_char(%1, 'MM/DD/YY')").arg(expr)
-                                      : QStringLiteral("strftime('%m/%d/', %1) || "
-                                                       "substr(strftime('%Y', %1), 3, 2)")
-                                            .arg(expr);
 }
 
 QString Dialect::createTableAs(const QString& table, const QString& select) const {

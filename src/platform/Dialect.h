@@ -1,15 +1,23 @@
 #pragma once
-// Every place where SQLite and PostgreSQL differ in SQL text. Nothing else in
-// the program branches on the database kind for a statement.
+// Every place where SQLite and PostgreSQL differ in SQL text. Each engine's
+// driver (SqliteDriver.cpp, PostgresDriver.cpp) implements it; a connection
+// gives its own (Connection::dialect()). Nothing else in the program branches
+// on the database kind for a statement.
 
 #include "platform/Database.h"
+
+#include <QStringList>
 
 namespace th {
 
 class Dialect {
 public:
-    explicit Dialect(DbKind kind) : m_kind(kind) {}
-    DbKind kind() const { return m_kind; }
+    virtual ~Dialect() = default;
+    // The dialect of a kind, where no connection is at hand.
+    static const Dialect& of(DbKind kind);
+
+    // The engine's short name, as in db/schema-<name>.sql: "sqlite", "postgres".
+    virtual QString name() const = 0;
 
     // Rewrites "?" parameters and "[Name]" identifiers for the engine.
     // Quoted strings and quoted identifiers are left alone.
@@ -17,25 +25,46 @@ public:
 
     // A quoted identifier. Names are case-insensitive in both kinds: on
     // PostgreSQL a quoted name is folded to lower case, as unquoted ones are.
-    QString quote(const QString& name) const;
+    virtual QString quote(const QString& name) const = 0;
     // Checks a table or column name made at run time (from a file, a date, a
     // user) and quotes it; throws DbError for a name that could change the statement.
     QString checkedName(const QString& name) const;
 
     // The engine's identity of a row in a table without a key.
-    QString rowIdentity() const;
+    virtual QString rowIdentity() const = 0;
+    // Whether a row keeps its identity when it is changed (PostgreSQL gives a
+    // changed row a new one): if not, a row that is gone from its identity
+    // may have been changed as well as deleted.
+    virtual bool changedRowKeepsIdentity() const = 0;
     // "col = ?" that also holds when both sides are null.
-    QString sameValue(const QString& column) const;
+    virtual QString sameValue(const QString& column) const = 0;
     // Whole days from the date expression to the date bound as the parameter
     // (the clock's today): used as "<expr> ... > 30".
-    QString daysUntil(const QString& dateExpr) const;
+    virtual QString daysUntil(const QString& dateExpr) const = 0;
     // A date shown as "mm/dd/yy".
-    QString shortDateText(const QString& expr) const;
+    virtual QString shortDateText(const QString& expr) const = 0;
     // Creates a table from a query (the query may carry parameters).
     QString createTableAs(const QString& table, const QString& select) const;
 
-private:
-    DbKind m_kind;
+    // The item column of the payments table QXPaid: ItemNumber (embedded) or
+    // ItemSerialNumber (server).
+    virtual QString paidItemColumn() const = 0;
+
+    // Bulk loads (BulkWriter). Settings of the session for the load, run
+    // before its transaction, and the statements that undo them afterwards.
+    virtual QStringList bulkLoadSettings() const = 0;
+    virtual QStringList bulkLoadSettingsUndone() const = 0;
+    // Inside the load's transaction, for empty tables (quoted names) that are
+    // about to be filled: what lets the engine write the rows fastest.
+    virtual QStringList bulkLoadEmptied(const QStringList& tables) const = 0;
+    // After the load has committed, for each table (a quoted name): the
+    // planner's statistics, and for a table read as a key list also what
+    // lets the engine read its keys from the index alone.
+    virtual QStringList bulkLoadFinished(const QString& table, bool keyList) const = 0;
+
+protected:
+    // The text of the parameter with the given number (from 1) in a statement.
+    virtual QString parameter(int number) const = 0;
 };
 
 } // namespace th

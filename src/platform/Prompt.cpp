@@ -1,74 +1,43 @@
 #include "platform/Prompt.h"
 
-#include <QApplication>
-#include <QInputDialog>
-#include <QLineEdit>
-#include <QMessageBox>
+#include <cstdio>
 
 namespace th {
 
 namespace {
-WidgetPrompt g_widgetPrompt;
+
+// Without windows: shown on the standard error, nothing is waited for.
+class FallbackPrompt : public Prompt {
+public:
+    void message(const QString& text, const QString& title, Icon) override { show(title, text); }
+    bool question(const QString& text, const QString& title, Buttons buttons) override {
+        show(title, text + (buttons == Buttons::OkCancel ? QStringLiteral(" (Cancel)")
+                                                         : QStringLiteral(" (No)")));
+        return false;
+    }
+    std::optional<QString> input(const QString& label, const QString& title, const QString&,
+                                 bool) override {
+        show(title, label + QStringLiteral(" (cancelled)"));
+        return std::nullopt;
+    }
+    void beep() override {}
+    void setBusy(bool) override {}
+
+private:
+    static void show(const QString& title, const QString& text) {
+        const QByteArray line =
+            (title.isEmpty() ? text : title + QStringLiteral(": ") + text).toLocal8Bit();
+        fprintf(stderr, "%s\n", line.constData());
+        fflush(stderr);
+    }
+};
+
+FallbackPrompt g_fallback;
 Prompt* g_prompt = nullptr;
 
-QString titleOr(const QString& title) {
-    return title.isEmpty() ? QApplication::applicationDisplayName() : title;
-}
 } // namespace
 
-Prompt& prompt() { return g_prompt ? *g_prompt : g_widgetPrompt; }
+Prompt& prompt() { return g_prompt ? *g_prompt : g_fallback; }
 void setPrompt(Prompt* p) { g_prompt = p; }
-
-void WidgetPrompt::message(const QString& text, const QString& title, Icon icon) {
-    QMessageBox box(QApplication::activeWindow());
-    box.setWindowTitle(titleOr(title));
-    box.setText(text);
-    switch (icon) {
-    case Icon::Information:
-        box.setIcon(QMessageBox::Information);
-        break;
-    case Icon::Warning:
-        box.setIcon(QMessageBox::Warning);
-        break;
-    case Icon::Critical:
-        box.setIcon(QMessageBox::Critical);
-        break;
-    case Icon::Question:
-        box.setIcon(QMessageBox::Question);
-        break;
-    case Icon::None:
-        break;
-    }
-    box.setStandardButtons(QMessageBox::Ok);
-    box.exec();
-}
-
-bool WidgetPrompt::question(const QString& text, const QString& title, Buttons buttons) {
-    const bool ok = buttons == Buttons::OkCancel;
-    const QMessageBox::StandardButton yes = ok ? QMessageBox::Ok : QMessageBox::Yes;
-    const QMessageBox::StandardButton no = ok ? QMessageBox::Cancel : QMessageBox::No;
-    return QMessageBox::question(QApplication::activeWindow(), titleOr(title), text, yes | no) ==
-           yes;
-}
-
-std::optional<QString> WidgetPrompt::input(const QString& label, const QString& title,
-                                           const QString& initial, bool secret) {
-    bool ok = false;
-    const QString text = QInputDialog::getText(QApplication::activeWindow(), titleOr(title), label,
-                                               secret ? QLineEdit::Password : QLineEdit::Normal,
-                                               initial, &ok);
-    if (!ok)
-        return std::nullopt;
-    return text;
-}
-
-void WidgetPrompt::beep() { QApplication::beep(); }
-
-void WidgetPrompt::setBusy(bool busy) {
-    if (busy)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    else
-        QApplication::restoreOverrideCursor();
-}
 
 } // namespace th

@@ -1,7 +1,7 @@
 #pragma once
 // Every message box, question, input box, beep and hourglass of the program
 // goes through the prompt service, so tests can read what was shown and
-// script the answers.
+// script the answers, and logic that asks the user needs no window library.
 
 #include <QString>
 
@@ -30,21 +30,13 @@ public:
     virtual void setBusy(bool busy) = 0;
 };
 
-// The service in use; the widget implementation unless a test set another.
+// The service in use: the one installed, else a fallback for code run
+// without windows that writes every message to the standard error, answers
+// every question No (Cancel) and every input box as cancelled, and never waits.
+// The program installs the window implementation (WidgetPrompt.h).
 Prompt& prompt();
-// Installs a service (not owned); nullptr restores the default.
+// Installs a service (not owned); nullptr restores the fallback.
 void setPrompt(Prompt* p);
-
-// The widget implementation, on QMessageBox and QInputDialog.
-class WidgetPrompt : public Prompt {
-public:
-    void message(const QString& text, const QString& title, Icon icon) override;
-    bool question(const QString& text, const QString& title, Buttons buttons) override;
-    std::optional<QString> input(const QString& label, const QString& title,
-                                 const QString& initial, bool secret) override;
-    void beep() override;
-    void setBusy(bool busy) override;
-};
 
 // Shows the hourglass for the life of the object.
 class BusyCursor {

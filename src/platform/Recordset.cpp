@@ -699,9 +699,9 @@ void Recordset::conflict(const QVariant& id, const QString& what) {
         !m_c.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(m_q.table, idColumn()),
                     {id})
              .isNull();
-    // PostgreSQL gives a changed row a new identity: without a key a changed
-    // row cannot be told from a deleted one
-    const bool identityMoves = !keyed() && m_c.kind() == DbKind::Postgres;
+    // where a changed row gets a new identity, a row without a key that is
+    // gone may have been changed as well as deleted
+    const bool identityMoves = !keyed() && !m_c.dialect().changedRowKeepsIdentity();
     const QString who = exists ? QStringLiteral("another user changed it")
                         : identityMoves ? QStringLiteral("another user changed or deleted it")
                                         : QStringLiteral("another user deleted it");

@@ -1,7 +1,7 @@
 #include "tools/CsvLoader.h"
+#include "platform/BulkWriter.h"
 #include "platform/Dialect.h"
 #include "platform/Format.h"
-#include "tools/BulkWriter.h"
 #include "tools/Csv.h"
 #include "tools/ToolError.h"
 
@@ -319,7 +319,7 @@ CsvLoadReport loadCsv(Connection& c, const QString& table, CsvSource& csv) {
     }
 
     Transaction t(c);
-    const std::unique_ptr<BulkWriter> writer = BulkWriter::create(c);
+    const std::unique_ptr<BulkWriter> writer = c.bulkWriter();
     writer->beginTable(table, names);
     bool writing = true;
     std::vector<qint64> lines; // the file line of every row written

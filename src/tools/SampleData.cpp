@@ -1,7 +1,7 @@
 #include "tools/SampleData.h"
 #include "core/Schema.h"
+#include "platform/BulkWriter.h"
 #include "platform/Dialect.h"
-#include "tools/BulkWriter.h"
 #include "tools/ToolError.h"
 
 #include <QElapsedTimer>
@@ -351,9 +351,9 @@ struct InvoiceLine {
 
 class Generator {
 public:
-    Generator(BulkWriter& w, const SampleOptions& o, DbKind kind, bool freeze,
+    Generator(BulkWriter& w, const SampleOptions& o, const Dialect& d,
               const SampleProgress& progress)
-        : m_w(w), m_o(o), m_kind(kind), m_freeze(freeze), m_progress(progress) {}
+        : m_w(w), m_o(o), m_d(d), m_progress(progress) {}
 
     void run() {
         accounts();
@@ -381,7 +381,7 @@ private:
     void begin(const QString& table, const QStringList& columns) {
         m_timer.start();
         m_table = table;
-        m_w.beginTable(table, columns, m_freeze);
+        m_w.beginTable(table, columns, true); // every table is new or emptied in this load
     }
     void end() {
         const qint64 rows = m_w.endTable();
@@ -971,10 +971,10 @@ private:
     // Payments for some of the lines, in full or in part.
     void paid() {
         begin(QStringLiteral("QXPaid"),
-              {QStringLiteral("AccountNumber"), QStringLiteral("AccountName"),
-               Schema::paidItemColumn(m_kind), QStringLiteral("AirWaybillReferenceNumber"),
-               QStringLiteral("BillingDate"), QStringLiteral("CustomerPaymentAmount"),
-               QStringLiteral("CashDate"), QStringLiteral("Process Date")});
+              {QStringLiteral("AccountNumber"), QStringLiteral("AccountName"), m_d.paidItemColumn(),
+               QStringLiteral("AirWaybillReferenceNumber"), QStringLiteral("BillingDate"),
+               QStringLiteral("CustomerPaymentAmount"), QStringLiteral("CashDate"),
+               QStringLiteral("Process Date")});
         std::vector<InvoiceLine> lines;
         for (qint64 a = 1; a <= m_o.accounts; ++a) {
             invoiceLines(a, lines);
@@ -1109,8 +1109,7 @@ private:
 
     BulkWriter& m_w;
     const SampleOptions& m_o;
-    DbKind m_kind;
-    bool m_freeze;
+    const Dialect& m_d;
     const SampleProgress& m_progress;
     Text m_t; // the text of the value being made
     Text m_v; // dates, times and numbers
@@ -1120,30 +1119,17 @@ private:
 
 // ---------------------------------------------------------------- load settings
 
-// Settings for the duration of a bulk load. SQLite: the rollback journal in
-// memory (a new file has little to roll back) and no syncs, a large page
-// cache for the index builds; WAL again afterwards. PostgreSQL: memory for
-// the index builds.
+// The engine's settings for the duration of a bulk load (Dialect::bulkLoadSettings).
 class LoadSettings {
 public:
     explicit LoadSettings(Connection& c) : m_c(c) {
-        if (c.kind() == DbKind::Sqlite) {
-            c.exec(QStringLiteral("PRAGMA journal_mode=MEMORY"));
-            c.exec(QStringLiteral("PRAGMA synchronous=OFF"));
-            c.exec(QStringLiteral("PRAGMA cache_size=-262144"));
-        } else {
-            c.exec(QStringLiteral("SET maintenance_work_mem = '1GB'"));
-        }
+        for (const QString& s : c.dialect().bulkLoadSettings())
+            c.exec(s);
     }
     ~LoadSettings() {
         try {
-            if (m_c.kind() == DbKind::Sqlite) {
-                m_c.exec(QStringLiteral("PRAGMA cache_size=-2000"));
-                m_c.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
-                m_c.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
-            } else {
-                m_c.exec(QStringLiteral("RESET maintenance_work_mem"));
-            }
+            for (const QString& s : m_c.dialect().bulkLoadSettingsUndone())
+                m_c.exec(s);
         } catch (const DbError&) {
         }
     }
@@ -1154,20 +1140,20 @@ private:
     Connection& m_c;
 };
 
-QStringList indexNames(DbKind kind) {
+QStringList indexNames(const Dialect& d) {
     static const QRegularExpression re(
         QStringLiteral("^\\s*CREATE\\s+(?:UNIQUE\\s+)?INDEX\\s+(\\S+)\\s+ON\\b"),
         QRegularExpression::CaseInsensitiveOption);
     QStringList names;
-    for (const QString& s : Schema::statements(kind, true))
+    for (const QString& s : Schema::statements(d, true))
         if (const auto m = re.match(s); m.hasMatch())
             names << m.captured(1);
     return names;
 }
 
 // Tables already there: they must all be empty. Their indexes go until the
-// rows are in; on PostgreSQL they are emptied once more in this transaction
-// so that COPY can write frozen rows.
+// rows are in, and the engine may empty them once more in this transaction
+// (Dialect::bulkLoadEmptied).
 void prepareExisting(Connection& c) {
     const Dialect& d = c.dialect();
     QStringList all = sampleTables();
@@ -1184,11 +1170,10 @@ void prepareExisting(Connection& c) {
                                 .arg(table));
         quoted << d.quote(table);
     }
-    for (const QString& index : indexNames(c.kind()))
+    for (const QString& index : indexNames(d))
         c.exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(d.quote(index)));
-    if (c.kind() == DbKind::Postgres)
-        c.exec(
-            QStringLiteral("TRUNCATE %1 RESTART IDENTITY").arg(quoted.join(QStringLiteral(", "))));
+    for (const QString& s : d.bulkLoadEmptied(quoted))
+        c.exec(s);
 }
 
 } // namespace
@@ -1224,23 +1209,23 @@ void generateSample(Connection& c, const SampleOptions& o, const SampleProgress&
             prepareExisting(c);
         else
             Schema::create(c, false);
-        const std::unique_ptr<BulkWriter> writer = BulkWriter::create(c);
-        Generator(*writer, o, c.kind(), c.kind() == DbKind::Postgres, progress).run();
+        const std::unique_ptr<BulkWriter> writer = c.bulkWriter();
+        Generator(*writer, o, c.dialect(), progress).run();
         timer.start();
         Schema::createIndexes(c);
         t.commit();
     }
     if (progress)
         progress(QStringLiteral("indexes: %1 s").arg(double(timer.elapsed()) / 1000.0, 0, 'f', 1));
-    if (c.kind() == DbKind::Postgres) {
-        // statistics for the planner; the vacuum leaves the visibility map set
-        // so that the account list reads its keys by index-only scans
+    // what the engine does after a load; the account list is read as a key list
+    const Dialect& d = c.dialect();
+    QStringList finish;
+    for (const QString& table : sampleTables())
+        finish << d.bulkLoadFinished(d.quote(table), table == u"Account");
+    if (!finish.isEmpty()) {
         timer.start();
-        const Dialect& d = c.dialect();
-        c.exec(QStringLiteral("VACUUM (ANALYZE) %1").arg(d.quote(QStringLiteral("Account"))));
-        for (const QString& table : sampleTables())
-            if (table != u"Account")
-                c.exec(QStringLiteral("ANALYZE %1").arg(d.quote(table)));
+        for (const QString& s : finish)
+            c.exec(s);
         if (progress)
             progress(QStringLiteral("vacuum and analyze: %1 s")
                          .arg(double(timer.elapsed()) / 1000.0, 0, 'f', 1));

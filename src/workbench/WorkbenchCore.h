@@ -9,7 +9,7 @@
 
 #include "core/AccountFields.h"
 #include "core/Session.h"
-#include "platform/Binding.h"
+#include "platform/TableModels.h"
 #include "platform/Recordset.h"
 #include "workbench/AccountLists.h"
 

@@ -91,16 +91,41 @@ private slots:
         QFETCH(QString, sql);
         QFETCH(QString, sqlite);
         QFETCH(QString, postgres);
-        QCOMPARE(Dialect(DbKind::Sqlite).rewrite(sql), sqlite);
-        QCOMPARE(Dialect(DbKind::Postgres).rewrite(sql), postgres);
+        QCOMPARE(Dialect::of(DbKind::Sqlite).rewrite(sql), sqlite);
+        QCOMPARE(Dialect::of(DbKind::Postgres).rewrite(sql), postgres);
     }
 
     void checkedNames() {
-        const Dialect d(DbKind::Postgres);
+        const Dialect& d = Dialect::of(DbKind::Postgres);
         QCOMPARE(d.checkedName(QStringLiteral("121626-14:30QX Data")),
                  QStringLiteral("\"121626-14:30qx data\""));
         for (const char* bad : {"", "a\"b", "x; DROP TABLE Account", "a'b", "a]b", "tab\tname"})
             QVERIFY_THROWS_EXCEPTION(DbError, d.checkedName(QString::fromLatin1(bad)));
+    }
+
+    // Each engine's driver answers for its own kind, and the names it gives
+    // are those of the schema it creates.
+    void dialectOfEachKind_data() {
+        QTest::addColumn<DbKind>("kind");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("paidItem");
+        QTest::addColumn<bool>("keepsIdentity");
+        QTest::newRow("sqlite") << DbKind::Sqlite << "sqlite" << "ItemNumber" << true;
+        QTest::newRow("postgres") << DbKind::Postgres << "postgres" << "ItemSerialNumber" << false;
+    }
+    void dialectOfEachKind() {
+        QFETCH(QString, name);
+        QFETCH(QString, paidItem);
+        QFETCH(bool, keepsIdentity);
+        TH_OPEN_DB(db);
+        const Dialect& d = db.conn().dialect();
+        QCOMPARE(&d, &Dialect::of(kind));
+        QCOMPARE(d.name(), name);
+        QCOMPARE(d.paidItemColumn(), paidItem);
+        QCOMPARE(d.changedRowKeepsIdentity(), keepsIdentity);
+        QVERIFY(db.conn()
+                    .columnsOf(QStringLiteral("QXPaid"))
+                    .contains(d.paidItemColumn(), Qt::CaseInsensitive));
     }
 
     void money_data() {

@@ -137,7 +137,7 @@ private slots:
                          qPrintable(t));
         }
         QCOMPARE(count(c, QStringLiteral("SELECT count(*) FROM APAYQUENDA")), 0);
-        QCOMPARE(indexCount(c), qint64(Schema::statements(kind, true).size()));
+        QCOMPARE(indexCount(c), qint64(Schema::statements(c.dialect(), true).size()));
         QVERIFY(progress.first().startsWith(QStringLiteral("Account: ")));
         if (kind == DbKind::Sqlite)
             QCOMPARE(c.scalar(QStringLiteral("PRAGMA journal_mode")).toString(),
@@ -150,7 +150,7 @@ private slots:
         TH_OPEN_DB(db, false);
         Connection& c = db.conn();
         generateSample(c, options(300, 4));
-        const QString item = c.dialect().quote(Schema::paidItemColumn(kind));
+        const QString item = c.dialect().quote(c.dialect().paidItemColumn());
         struct Check {
             const char* name;
             QString sql; // counts the rows that break the rule
@@ -228,7 +228,7 @@ private slots:
         Connection& c = db.conn();
         generateSample(c, options(20, 2));
         QCOMPARE(count(c, QStringLiteral("SELECT count(*) FROM Account")), 20);
-        QCOMPARE(indexCount(c), qint64(Schema::statements(kind, true).size()));
+        QCOMPARE(indexCount(c), qint64(Schema::statements(c.dialect(), true).size()));
         // the serial key starts again from 1
         QCOMPARE(count(c, QStringLiteral("SELECT min(ClientID) FROM Client")), 1);
 

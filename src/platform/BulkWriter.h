@@ -1,7 +1,9 @@
 #pragma once
 // Fast row-by-row loading of one table after another, through the engine's
 // own interface: a reused prepared INSERT on SQLite, COPY ... FROM STDIN on
-// PostgreSQL. Runs inside the caller's transaction on the connection.
+// PostgreSQL (each in its engine's driver). Made by Connection::bulkWriter();
+// runs inside the caller's transaction on the connection. The dialect names
+// the session settings and the statements around a load (Dialect::bulkLoad...).
 //
 // Values are given field by field in the order of the column list, then the
 // row is closed with endRow(). Text is UTF-8 in the form the engine reads for
@@ -13,10 +15,9 @@
 #include <QString>
 #include <QStringList>
 
-#include <memory>
 #include <string_view>
 
-namespace th::tools {
+namespace th {
 
 // A failure while loading; row is the 1-based row of the current table that
 // the engine refused, 0 when the engine does not say.
@@ -31,7 +32,6 @@ private:
 
 class BulkWriter {
 public:
-    static std::unique_ptr<BulkWriter> create(Connection& c);
     virtual ~BulkWriter() = default;
 
     // Starts a table. The names are checked and quoted here. With freeze, a
@@ -55,4 +55,4 @@ protected:
     Connection& m_conn;
 };
 
-} // namespace th::tools
+} // namespace th
