@@ -1,10 +1,11 @@
 #include "recalls/frmAddContacts.h"
 #include "platform/Clock.h"
-#include "platform/Prompt.h"
-#include "recalls/Contacts.h"
 #include "platform/ListMoves.h"
-#include "platform/Ui.h"
 #include "platform/Logon.h"
+#include "platform/Prompt.h"
+#include "platform/ReloadOnActivate.h"
+#include "platform/Ui.h"
+#include "recalls/Contacts.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -41,6 +42,13 @@ frmAddContacts::frmAddContacts(const QString& connectionText, const QString& acc
                                QWidget* parent)
     : QDialog(parent), m_connectionText(connectionText), m_account(account) {
     setObjectName(QStringLiteral("frmAddContacts"));
+    new ReloadOnActivate(
+        this,
+        [this] {
+            Form_Load();
+            return true;
+        },
+        ReloadOnActivate::When::FirstShown);
     setWindowTitle(QStringLiteral("Contacts"));
     m_binder = new FieldBinder(this);
     connect(m_binder, &FieldBinder::failed, this, [](const QString& m) { prompt().message(m); });
@@ -147,14 +155,7 @@ bool frmAddContacts::adding() const {
     return m_rs && m_rs->editMode() == Recordset::EditMode::Add;
 }
 
-void frmAddContacts::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
-    if (!m_loaded)
-        Form_Load();
-}
-
 void frmAddContacts::Form_Load() {
-    m_loaded = true;
     bool numeric = false;
     const qlonglong account = m_account.trimmed().toLongLong(&numeric);
     try {

@@ -49,7 +49,6 @@ public:
     QLabel* lblStatus = nullptr;
 
 protected:
-    void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
@@ -62,7 +61,6 @@ private:
     std::unique_ptr<Connection> m_own;
     std::unique_ptr<Recordset> m_rs;
     FieldBinder* m_binder = nullptr;
-    bool m_loaded = false;
 };
 
 } // namespace th

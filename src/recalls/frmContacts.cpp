@@ -1,8 +1,9 @@
 #include "recalls/frmContacts.h"
-#include "platform/Prompt.h"
-#include "recalls/Contacts.h"
 #include "platform/ListMoves.h"
 #include "platform/Logon.h"
+#include "platform/Prompt.h"
+#include "platform/ReloadOnActivate.h"
+#include "recalls/Contacts.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -18,6 +19,10 @@ namespace th {
 frmContacts::frmContacts(const QString& connectionText, const QString& account, QWidget* parent)
     : QDialog(parent), m_connectionText(connectionText), m_account(account) {
     setObjectName(QStringLiteral("frmContacts"));
+    new ReloadOnActivate(this, [this] {
+        Form_Activate();
+        return !m_failed;
+    });
     setWindowTitle(QStringLiteral("Contacts"));
 
     Label1 = new QLabel(QStringLiteral("Account"));
@@ -64,22 +69,6 @@ frmContacts::frmContacts(const QString& connectionText, const QString& account, 
 
 frmContacts::~frmContacts() = default;
 
-void frmContacts::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
-    if (!m_loaded)
-        Form_Activate();
-}
-
-void frmContacts::changeEvent(QEvent* e) {
-    if (e->type() == QEvent::ActivationChange) {
-        if (!isActiveWindow())
-            m_stale = true;
-        else if (m_stale && !m_failed)
-            Form_Activate();
-    }
-    QDialog::changeEvent(e);
-}
-
 void frmContacts::setGridFormat() {
     const std::vector<contacts::GridColumn> columns = contacts::parseFormat(contacts::ListFormat);
     msfContacts->setColumnCount(int(columns.size()));
@@ -96,8 +85,6 @@ void frmContacts::setGridFormat() {
 }
 
 void frmContacts::Form_Activate() {
-    m_loaded = true;
-    m_stale = false;
     m_failed = true; // until the list is read
     lblContactSearch->setText(m_account);
     // down to the header row

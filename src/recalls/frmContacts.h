@@ -36,10 +36,6 @@ public:
     QPushButton* cmdAdd = nullptr;
     QPushButton* cmdBack = nullptr;
 
-protected:
-    void showEvent(QShowEvent* e) override;
-    void changeEvent(QEvent* e) override;
-
 private:
     void setGridFormat();
     void fitWidth();
@@ -48,9 +44,7 @@ private:
     QString m_account;
     DialogResult m_result;
     std::unique_ptr<Connection> m_own;
-    bool m_loaded = false;
     bool m_failed = false; // the last reading failed: it is not tried again by itself
-    bool m_stale = false;
 };
 
 } // namespace th

@@ -1,6 +1,7 @@
 #include "recalls/frmEditRecall.h"
 #include "platform/Format.h"
 #include "platform/Prompt.h"
+#include "platform/ReloadOnActivate.h"
 #include "recalls/Recalls.h"
 
 #include <QEvent>
@@ -20,25 +21,30 @@ QVariant keyValue(const QString& text, ColumnType type) {
 }
 } // namespace
 
-frmEditRecall::frmEditRecall(Connection& shared, QWidget* parent) : QDialog(parent), m_c(shared) {
+frmEditRecall::frmEditRecall(Connection& shared, const QStringList& values, QWidget* parent)
+    : QDialog(parent), m_c(shared) {
     setObjectName(QStringLiteral("frmEditRecall"));
+    new ReloadOnActivate(this, [this] {
+        Form_Activate();
+        return true; // the recall is looked for again at every activation
+    });
     setWindowTitle(QStringLiteral("Edit Recall"));
-    for (int i = 0; i < 6; ++i) {
-        txtFields[i] = new QLineEdit;
+    for (int i = 0; i < BoxCount; ++i) {
+        txtFields[i] = new QLineEdit(values.value(i));
         txtFields[i]->setObjectName(QStringLiteral("txtFields_%1").arg(i));
+        txtFields[i]->setMaximumWidth(200);
     }
-    txtFields[1]->setEnabled(false); // the account is not changed here
-    txtFields[5]->setMinimumWidth(420);
+    txtFields[Account]->setEnabled(false); // the account is not changed here
+    txtFields[Task]->setMaximumWidth(QWIDGETSIZE_MAX);
+    txtFields[Task]->setMinimumWidth(420);
 
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Account #"), txtFields[1]);
-    form->addRow(QStringLiteral("Status"), txtFields[0]);
-    form->addRow(QStringLiteral("Collector"), txtFields[2]);
-    form->addRow(QStringLiteral("Recall Date"), txtFields[3]);
-    form->addRow(QStringLiteral("Recall Time"), txtFields[4]);
-    form->addRow(QStringLiteral("Task"), txtFields[5]);
-    for (int i : {1, 0, 2, 3, 4})
-        txtFields[i]->setMaximumWidth(200);
+    form->addRow(QStringLiteral("Account #"), txtFields[Account]);
+    form->addRow(QStringLiteral("Status"), txtFields[Status]);
+    form->addRow(QStringLiteral("Collector"), txtFields[Collector]);
+    form->addRow(QStringLiteral("Recall Date"), txtFields[Day]);
+    form->addRow(QStringLiteral("Recall Time"), txtFields[Time]);
+    form->addRow(QStringLiteral("Task"), txtFields[Task]);
 
     cmdEdit = new QPushButton(QStringLiteral("EDIT"));
     cmdEdit->setObjectName(QStringLiteral("cmdEdit"));
@@ -60,35 +66,17 @@ frmEditRecall::frmEditRecall(Connection& shared, QWidget* parent) : QDialog(pare
 
 frmEditRecall::~frmEditRecall() = default;
 
-void frmEditRecall::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
-    if (!m_loaded)
-        Form_Activate();
-}
-
-void frmEditRecall::changeEvent(QEvent* e) {
-    if (e->type() == QEvent::ActivationChange) {
-        if (!isActiveWindow())
-            m_stale = true;
-        else if (m_stale)
-            Form_Activate();
-    }
-    QDialog::changeEvent(e);
-}
-
 void frmEditRecall::openRecall() {
     m_rs.reset();
     m_rs = std::make_unique<Recordset>(
         m_c,
-        recalls::recallAt(keyValue(txtFields[1]->text(), ColumnType::Integer),
-                          keyValue(txtFields[3]->text(), ColumnType::Date),
-                          keyValue(txtFields[4]->text(), ColumnType::Time)),
+        recalls::recallAt(keyValue(txtFields[Account]->text(), ColumnType::Integer),
+                          keyValue(txtFields[Day]->text(), ColumnType::Date),
+                          keyValue(txtFields[Time]->text(), ColumnType::Time)),
         LockType::Optimistic);
 }
 
 void frmEditRecall::Form_Activate() {
-    m_loaded = true;
-    m_stale = false;
     try {
         openRecall();
     } catch (const DbError&) {
@@ -99,12 +87,12 @@ void frmEditRecall::Form_Activate() {
 
 void frmEditRecall::cmdEdit_Click() {
     // the day and time are checked here, so that both kinds of database refuse the same text
-    const QString day = txtFields[3]->text().trimmed();
+    const QString day = txtFields[Day]->text().trimmed();
     if (!day.isEmpty() && !format::parseDate(day).isValid()) {
         prompt().message(QStringLiteral("The recall date \"%1\" is not a date.").arg(day));
         return;
     }
-    const QString time = txtFields[4]->text().trimmed();
+    const QString time = txtFields[Time]->text().trimmed();
     if (!time.isEmpty() && !format::parseTime(time).isValid()) {
         prompt().message(QStringLiteral("The recall time \"%1\" is not a time of day.").arg(time));
         return;

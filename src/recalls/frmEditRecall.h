@@ -19,33 +19,31 @@ namespace th {
 class frmEditRecall : public QDialog {
     Q_OBJECT
 public:
-    explicit frmEditRecall(Connection& shared, QWidget* parent = nullptr);
+    // The recall's fields, in the order of the recall list: status,
+    // account, collector, day, time, task.
+    enum Box { Status, Account, Collector, Day, Time, Task, BoxCount };
+
+    // values: the recall's fields as the recall list shows them.
+    frmEditRecall(Connection& shared, const QStringList& values, QWidget* parent = nullptr);
     ~frmEditRecall() override;
 
     Recordset* recordset() const { return m_rs.get(); }
 
-    // Finds the recall again by the account, day and time in the fields 1,
-    // 3 and 4 (each time the window becomes active).
+    // Finds the recall again by the account, day and time in its boxes
+    // (each time the window becomes active).
     void Form_Activate();
     void cmdEdit_Click();
     void cmdCancel_Click();
 
-    // 0 Status, 1 Account, 2 Collector, 3 RecallDate, 4 RecallTime, 5 Task
-    std::array<QLineEdit*, 6> txtFields{};
+    std::array<QLineEdit*, BoxCount> txtFields{};
     QPushButton* cmdEdit = nullptr;
     QPushButton* cmdCancel = nullptr;
-
-protected:
-    void showEvent(QShowEvent* e) override;
-    void changeEvent(QEvent* e) override;
 
 private:
     void openRecall(); // throws DbError
 
     Connection& m_c;
     std::unique_ptr<Recordset> m_rs;
-    bool m_loaded = false;
-    bool m_stale = false;
 };
 
 } // namespace th

@@ -2,8 +2,9 @@
 #include "platform/Binding.h"
 #include "platform/Format.h"
 #include "platform/Logon.h"
-#include "platform/Ui.h"
 #include "platform/Prompt.h"
+#include "platform/ReloadOnActivate.h"
+#include "platform/Ui.h"
 #include "recalls/Recalls.h"
 #include "recalls/frmEditRecall.h"
 
@@ -40,6 +41,10 @@ frmViewRecall::frmViewRecall(const QString& connectionText, Connection& shared,
                              const QString& account, QWidget* parent)
     : QDialog(parent), m_connectionText(connectionText), m_shared(shared) {
     setObjectName(QStringLiteral("frmViewRecall"));
+    new ReloadOnActivate(this, [this] {
+        Form_Activate();
+        return !m_failed;
+    });
     setWindowTitle(QStringLiteral("Recall"));
 
     Label1 = new QLabel(QStringLiteral("Account Number:"));
@@ -136,25 +141,7 @@ frmViewRecall::~frmViewRecall() {
     m_own.reset();
 }
 
-void frmViewRecall::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
-    if (!m_loaded)
-        Form_Activate();
-}
-
-void frmViewRecall::changeEvent(QEvent* e) {
-    if (e->type() == QEvent::ActivationChange) {
-        if (!isActiveWindow())
-            m_stale = true;
-        else if (m_stale && !m_failed)
-            Form_Activate();
-    }
-    QDialog::changeEvent(e);
-}
-
 void frmViewRecall::Form_Activate() {
-    m_loaded = true;
-    m_stale = false;
     m_failed = true; // until the list is read
     bool numeric = false;
     const qlonglong account = lblData->text().trimmed().toLongLong(&numeric);
@@ -235,14 +222,15 @@ void frmViewRecall::cmdDelete_Click() {
 void frmViewRecall::cmdUpdate_Click() {
     if (!m_rs)
         return;
-    frmEditRecall edit(m_shared, this);
+    QStringList values;
     try {
-        for (int i = 0; i < 6; ++i)
-            edit.txtFields[i]->setText(format::display(m_rs->value(i)));
+        for (int i = 0; i < frmEditRecall::BoxCount; ++i)
+            values << format::display(m_rs->value(i));
     } catch (const DbError& e) {
         prompt().message(e.message());
         return;
     }
+    frmEditRecall edit(m_shared, values, this);
     if (edit.exec() != QDialog::Accepted)
         return;
     // the list closes as well: the next opening shows what is stored

@@ -50,8 +50,6 @@ public:
     QLabel* lblStatus = nullptr;
 
 protected:
-    void showEvent(QShowEvent* e) override;
-    void changeEvent(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
@@ -63,9 +61,7 @@ private:
     std::unique_ptr<Connection> m_own;
     std::unique_ptr<Recordset> m_rs;
     RecordsetModel* m_model = nullptr;
-    bool m_loaded = false;
     bool m_failed = false; // the last reading failed: it is not tried again by itself
-    bool m_stale = false;  // the window was left since the list was read
     bool m_syncing = false;
 };
 

@@ -46,34 +46,32 @@ frmEditFields::frmEditFields(QWidget* parent) : QDialog(parent) {
     l->setSizeConstraint(QLayout::SetFixedSize); // follows the layout shown
 }
 
-void frmEditFields::setLabels(const QStringList& labels) {
+void frmEditFields::showFields(const QStringList& labels, const std::vector<Field>& fields,
+                               const QStringList& values) {
     m_shown = int(labels.size());
-    for (int i = 0; i < 5; ++i) {
-        const bool shown = i < labels.size();
+    for (int i = 0; i < int(txtFields.size()); ++i) {
+        const bool shown = i < m_shown;
         lblFields[i]->setText(shown ? labels[i] : QString());
         lblFields[i]->setVisible(shown);
         txtFields[i]->setVisible(shown);
-        txtFields[i]->setMaxLength(32767);
+        // as long as the account's column
+        const int longest = shown ? spec(fields[i]).maxLength : 0;
+        txtFields[i]->setMaxLength(longest > 0 ? longest : 32767);
+        txtFields[i]->setText(shown ? values[i] : QString());
     }
 }
 
 void frmEditFields::showContact(const QString& contact, const QString& email) {
-    setLabels({QStringLiteral("Contact"), QStringLiteral("Email")});
-    txtFields[0]->setMaxLength(30); // as long as the account's columns
-    txtFields[1]->setMaxLength(35);
-    txtFields[0]->setText(contact);
-    txtFields[1]->setText(email);
+    showFields({QStringLiteral("Contact"), QStringLiteral("Email")}, {Field::Contact, Field::Email},
+               {contact, email});
 }
 
 void frmEditFields::showAddress(const QString& address1, const QString& address2,
                                 const QString& city, const QString& state, const QString& zip) {
-    setLabels({QStringLiteral("Address1"), QStringLiteral("Address2"), QStringLiteral("City"),
-               QStringLiteral("State"), QStringLiteral("Zip")});
-    txtFields[3]->setMaxLength(2);
-    txtFields[4]->setMaxLength(10);
-    const QString values[] = {address1, address2, city, state, zip};
-    for (int i = 0; i < 5; ++i)
-        txtFields[i]->setText(values[i]);
+    showFields({QStringLiteral("Address1"), QStringLiteral("Address2"), QStringLiteral("City"),
+                QStringLiteral("State"), QStringLiteral("Zip")},
+               {Field::Address1, Field::Address2, Field::City, Field::State, Field::Zip},
+               {address1, address2, city, state, zip});
 }
 
 void frmEditFields::reject() {

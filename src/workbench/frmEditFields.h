@@ -4,11 +4,13 @@
 // "&Update" answers the boxes shown, in their order; "&Cancel" answers
 // "Cancel".
 
+#include "core/AccountFields.h"
 #include "core/DialogResult.h"
 
 #include <QDialog>
 
 #include <array>
+#include <vector>
 
 class QLabel;
 class QLineEdit;
@@ -38,7 +40,9 @@ protected:
     void reject() override;
 
 private:
-    void setLabels(const QStringList& labels);
+    // The boxes of the fields under their labels; the others are hidden.
+    void showFields(const QStringList& labels, const std::vector<Field>& fields,
+                    const QStringList& values);
 
     DialogResult m_result;
     int m_shown = 0;

@@ -2,6 +2,7 @@
 
 #include "app/Application.h"
 #include "platform/Format.h"
+#include "support/Accounts.h"
 #include "support/Modal.h"
 #include "support/RecordingPrompt.h"
 #include "support/WorkDir.h"
@@ -28,46 +29,6 @@ using namespace th;
 using namespace th::test;
 
 namespace {
-
-// Five accounts, inserted in account order. Two share a company; one street
-// is only a second address line; Oregon lies in two time zones; 10 and 50
-// were never worked.
-void fillAccounts(Connection& c) {
-    struct Row {
-        int account;
-        const char *company, *address1, *address2, *state, *zip, *com, *collector, *balance,
-            *lastWorked, *start, *phone, *fax, *email;
-    };
-    const Row rows[] = {
-        {10, "Acme Air", "1 Main St", nullptr, "CA", "94105", "QXCOUT07", "ABC", "1250.50", nullptr,
-         "2004-08-27", "(415) 555-0100", "(415) 555-0101", "ap@acme.test"},
-        {20, "O'Brien Cargo", "20 Dock Rd", "Suite 5", "TX", "75201", "QXCOUT03", "ABC", "99999.99",
-         "2003-12-15", "2001-01-02", "(214) 555-0120", nullptr, "pay@obrien.test"},
-        {30, "Zeta Freight", "30 Pine Ave", nullptr, "OR", "97201-1234", "QXCOUT03", "XYZ",
-         "500.00", "2004-03-01", "2002-05-06", "(503) 555-0130", nullptr, "ops@zeta.test"},
-        {40, "Acme Air", "40 Elm St", "7 Harbor Way", "NY", "10001", "QXCOUT07", "XYZ", "45000.00",
-         "2004-01-10", "2003-07-08", "(212) 555-0140", "(212) 555-0199", nullptr},
-        {50, "Hilo Parts", "50 Lava Ln", nullptr, "HI", "96720", nullptr, nullptr, "12.00", nullptr,
-         nullptr, nullptr, nullptr, nullptr},
-    };
-    const auto text = [](const char* s) { return s ? QVariant(QString::fromUtf8(s)) : QVariant(); };
-    for (const Row& r : rows)
-        c.exec(QStringLiteral("INSERT INTO Account (Account, Company, ADDRESS1, ADDRESS2, STATE, "
-                              "ZIP, COM, Collector, Balance, LastWorked, Start, Phone, Fax, Email) "
-                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-               {r.account, text(r.company), text(r.address1), text(r.address2), text(r.state),
-                text(r.zip), text(r.com), text(r.collector), text(r.balance),
-                r.lastWorked
-                    ? QVariant(QDate::fromString(QString::fromLatin1(r.lastWorked), Qt::ISODate))
-                    : QVariant(),
-                r.start ? QVariant(QDate::fromString(QString::fromLatin1(r.start), Qt::ISODate))
-                        : QVariant(),
-                text(r.phone), text(r.fax), text(r.email)});
-    // QQQ works no account: only the embedded file's chooser lists it
-    for (const char* id : {"ABC", "XYZ", "QQQ"})
-        c.exec(QStringLiteral("INSERT INTO Collectors (COLID, CollectorName) VALUES (?, ?)"),
-               {QString::fromLatin1(id), QStringLiteral("NAME %1").arg(QString::fromLatin1(id))});
-}
 
 struct Bench {
     RecordingPrompt prompt;
@@ -105,15 +66,6 @@ QStringList entries(const QComboBox* c) {
     return out;
 }
 
-// The rows of a data-driven test, once for each database kind.
-const std::pair<const char*, DbKind> Kinds[] = {{"sqlite", DbKind::Sqlite},
-                                                {"postgres", DbKind::Postgres}};
-QTestData& kindRow(const std::pair<const char*, DbKind>& k, const char* name) {
-    return QTest::newRow(qPrintable(
-               QStringLiteral("%1: %2").arg(QLatin1String(k.first), QLatin1String(name))))
-           << k.second;
-}
-
 } // namespace
 
 class TestLists : public QObject {
@@ -123,69 +75,6 @@ private slots:
     void cleanup() { QDir::setCurrent(m_home); }
 
     // ---------------------------------------------------------------- choices
-
-    void choices_data() {
-        QTest::addColumn<DbKind>("kind");
-        QTest::addColumn<QString>("keyword");
-        QTest::addColumn<QString>("value");
-        QTest::addColumn<QString>("panel");
-        QTest::addColumn<QString>("column");
-        QTest::addColumn<QStringList>("list");
-        const QString acc = QStringLiteral("Account");
-        for (const auto& k : Kinds) {
-            const auto row = [&k](const char* name) -> QTestData& { return kindRow(k, name); };
-            // clang-format off
-            row("all") << "filter" << "ALL" << "ALL" << acc << QStringList{"10", "20", "30", "40", "50"};
-            row("numeric sort") << "account" << "" << "Numeric Sort" << acc << QStringList{"10", "20", "30", "40", "50"};
-            row("alpha sort") << "company" << "" << "Alpha Sort" << "Company"
-                              << QStringList{"Acme Air", "Acme Air", "Hilo Parts", "O'Brien Cargo", "Zeta Freight"};
-            row("high to low") << "balance" << "" << "High to Low Balance" << acc << QStringList{"20", "40", "10", "30", "50"};
-            row("oldest date") << "oldest note" << "" << "Oldest Date" << acc << QStringList{"20", "40", "30"};
-            row("portfolio") << "filter" << "QXCOUT07" << "QXCOUT07" << acc << QStringList{"10", "40"};
-            row("all but QXCOUT03") << "filter" << "QXCOUT15" << "QXCOUT15" << acc << QStringList{"10", "40"};
-            row("collector") << "collector" << "ABC" << "ABC" << acc << QStringList{"10", "20"};
-            row("pacific") << "time zone" << "PACIFIC" << "PACIFIC" << acc << QStringList{"10", "30"};
-            row("mountain") << "time zone" << "MOUNTAIN" << "MOUNTAIN" << acc << QStringList{"20", "30"};
-            row("hawaii") << "time zone" << "HAWAII" << "HAWAII" << acc << QStringList{"50"};
-            // clang-format on
-        }
-    }
-    void choices() {
-        QFETCH(QString, keyword);
-        QFETCH(QString, value);
-        QFETCH(QString, panel);
-        QFETCH(QString, column);
-        QFETCH(QStringList, list);
-        TH_OPEN_DB(db);
-        fillAccounts(db.conn());
-        useWorkDir(db);
-        Bench b;
-        QVERIFY(b.app.Form_Load());
-        b.w.cmdLast_Click();
-        const QString left = b.shown();
-        b.w.txtMessageNote->setPlainText(QStringLiteral("typed"));
-        b.choose(keyword, value);
-        // the account left behind keeps what was typed
-        QCOMPARE(db.conn()
-                     .scalar(QStringLiteral("SELECT Account FROM Account WHERE QXNotes = 'typed'"))
-                     .toString(),
-                 left);
-        QStringList shown = b.column(column);
-        if (panel == u"ALL") // every account, in no particular order
-            shown.sort();
-        QCOMPARE(shown, list);
-        QCOMPARE(b.panel(), panel);
-        QCOMPARE(b.rs().absolutePosition(), 1);
-        QCOMPARE(b.w.txtFields[column == u"Account" ? 0 : 1]->text(), b.column(column).first());
-        QVERIFY(b.prompt.messages.empty());
-        // the list stays open for writing: an edit of the first account is stored
-        b.w.txtMessageNote->setPlainText(QStringLiteral("seen"));
-        b.w.cmdNext_Click();
-        QCOMPARE(db.conn()
-                     .scalar(QStringLiteral("SELECT count(*) FROM Account WHERE QXNotes = 'seen'"))
-                     .toInt(),
-                 1);
-    }
 
     // The server kind reads Balance as text eight places wide in the sorted lists.
     void balanceText_data() {
@@ -202,7 +91,7 @@ private slots:
         QFETCH(QString, sorted);
         QFETCH(QString, filtered);
         TH_OPEN_DB(db);
-        fillAccounts(db.conn());
+        fillFiveAccounts(db.conn());
         useWorkDir(db);
         Bench b;
         QVERIFY(b.app.Form_Load());
@@ -245,7 +134,7 @@ private slots:
         QFETCH(QString, keyword);
         QFETCH(QString, value);
         TH_OPEN_DB(db);
-        fillAccounts(db.conn());
+        fillFiveAccounts(db.conn());
         useWorkDir(db);
         Bench b(QStringLiteral("Supervisor"));
         QVERIFY(b.app.Form_Load());
@@ -300,99 +189,11 @@ private slots:
                  Money::fromCents(77800));
     }
 
-    // Every failure ends on all accounts, panel 2 "ALL", after its message.
-    void failures_data() {
-        QTest::addColumn<DbKind>("kind");
-        QTest::addColumn<QString>("keyword");
-        QTest::addColumn<QString>("value");
-        QTest::addColumn<QString>("message");
-        QTest::addColumn<int>("icon");
-        for (const auto& k : Kinds) {
-            const auto row = [&k](const char* name) -> QTestData& { return kindRow(k, name); };
-            const int none = int(Prompt::Icon::None), info = int(Prompt::Icon::Information);
-            // clang-format off
-            row("collector without accounts") << "collector" << "Select One" << "No filter" << none;
-            row("empty portfolio") << "filter" << "QXCOUT99" << "No filter" << none;
-            row("no keyword for the value") << "company report" << "ABC" << "No filter" << none;
-            row("zone without accounts") << "time zone" << "ALASKA" << "Records with ALASKA time zone not found!" << info;
-            row("never worked") << "oldest note" << "" << "No records match this filter" << none;
-            // clang-format on
-        }
-    }
-    void failures() {
-        QFETCH(QString, keyword);
-        QFETCH(QString, value);
-        QFETCH(QString, message);
-        QFETCH(int, icon);
-        TH_OPEN_DB(db);
-        fillAccounts(db.conn());
-        if (keyword == u"oldest note")
-            db.conn().exec(QStringLiteral("UPDATE Account SET LastWorked = NULL"));
-        useWorkDir(db);
-        Bench b;
-        QVERIFY(b.app.Form_Load());
-        b.choose(QStringLiteral("balance")); // a list other than all accounts
-        if (keyword == u"company report")
-            b.core.SetFilter(value, keyword); // a keyword that names no list
-        else
-            b.core.ApplyChoice(keyword, value);
-        QCOMPARE(b.prompt.texts(), QStringList{message});
-        QCOMPARE(int(b.prompt.messages[0].icon), icon);
-        QCOMPARE(b.panel(), QStringLiteral("ALL"));
-        QStringList all = b.column();
-        QCOMPARE(b.shown(), all.first());
-        all.sort();
-        QCOMPARE(all, (QStringList{"10", "20", "30", "40", "50"}));
-    }
-
-    void unknownZoneAndEmptyTable() {
-        TestDb db(DbKind::Sqlite);
-        fillAccounts(db.conn());
-        useWorkDir(db);
-        Bench b;
-        QVERIFY(b.app.Form_Load());
-        b.choose(QStringLiteral("balance"));
-        b.w.cmdNext_Click();
-        // a zone outside the table changes nothing
-        b.choose(QStringLiteral("time zone"), QStringLiteral("ATLANTIC"));
-        QCOMPARE(b.panel(), QStringLiteral("High to Low Balance"));
-        QCOMPARE(b.rs().absolutePosition(), 2);
-        QVERIFY(b.prompt.messages.empty());
-        // the sorts of an empty table show the empty list under their name
-        db.conn().exec(QStringLiteral("DELETE FROM Account"));
-        for (const char* k : {"account", "company", "balance"}) {
-            b.choose(QString::fromLatin1(k));
-            QCOMPARE(b.rs().recordCount(), 0);
-            QCOMPARE(b.shown(), QString());
-        }
-        QCOMPARE(b.panel(), QStringLiteral("High to Low Balance"));
-        QVERIFY(b.prompt.messages.empty());
-    }
-
-    // The notes, recall count and risk panel follow at the next move only.
-    void accountPanelsWaitForTheNextMove() {
-        TestDb db(DbKind::Sqlite);
-        fillAccounts(db.conn());
-        db.conn().exec(QStringLiteral(
-            "INSERT INTO Notes VALUES (10, '2004-08-27 10:00:00', 'Active Account', 'first')"));
-        useWorkDir(db);
-        Bench b;
-        QVERIFY(b.app.Form_Load());
-        b.choose(QStringLiteral("account"));
-        b.w.cmdFirst_Click();
-        QCOMPARE(b.w.msfNotes->model()->rowCount(), 1);
-        b.choose(QStringLiteral("balance"));
-        QCOMPARE(b.shown(), QStringLiteral("20"));
-        QCOMPARE(b.w.msfNotes->model()->rowCount(), 1);
-        b.w.cmdNext_Click();
-        QCOMPARE(b.w.msfNotes->model()->rowCount(), 0);
-    }
-
     // ---------------------------------------------------------------- windows
 
     void filtersWindow() {
         TestDb db(DbKind::Sqlite);
-        fillAccounts(db.conn());
+        fillFiveAccounts(db.conn());
         useWorkDir(db);
         Bench b;
         QVERIFY(b.app.Form_Load());
@@ -445,7 +246,7 @@ private slots:
     void collectorChoosers() {
         QFETCH(QStringList, collectors);
         TH_OPEN_DB(db);
-        fillAccounts(db.conn());
+        fillFiveAccounts(db.conn());
         db.conn().exec(QStringLiteral("UPDATE Account SET Collector = 'abc' WHERE Account = 20"));
         useWorkDir(db);
         Bench b;
@@ -504,7 +305,7 @@ private slots:
     void portfolioChooser_data() { addKinds(); }
     void portfolioChooser() {
         TH_OPEN_DB(db);
-        fillAccounts(db.conn());
+        fillFiveAccounts(db.conn());
         db.conn().exec(QStringLiteral("UPDATE Account SET COM = 'qxcout07' WHERE Account = 10"));
         useWorkDir(db);
         Bench b;
@@ -547,6 +348,7 @@ private slots:
     }
 
     // ---------------------------------------------------------------- search
+    // The kind and entry windows; what each kind finds is in the core's test.
 
     void search_data() {
         QTest::addColumn<DbKind>("kind");
@@ -560,23 +362,12 @@ private slots:
             // clang-format off
             row("account") << "account=" << 0 << "40" << "40" << "";
             row("account 12A") << "account=" << 0 << "12A" << "50" << "Account search number must be numeric!";
-            row("account not found") << "account=" << 0 << "99" << "10" << "Account 99 not found!";
-            row("account, other collector's") << "collector=ABC" << 0 << "30" << "10" << "Account 30 not found!";
             row("account, blanks only") << "account=" << 0 << "   " << "50" << "";
             row("entry cancelled") << "account=" << 0 << "<cancel>" << "50" << "";
             row("kind window, back") << "account=" << -1 << "" << "50" << "";
-            row("company twice, by number") << "account=" << 1 << "Acme Air" << "10" << "";
-            row("company twice, by balance") << "balance=" << 1 << "Acme Air" << "40" << "";
-            row("company with apostrophe") << "account=" << 1 << " O'Brien Cargo " << "20" << "";
-            row("company in other letters") << "account=" << 1 << "acme air" << "10" << "'acme air' not found!";
-            row("phone") << "account=" << 2 << "(503) 555-0130" << "30" << "";
-            row("fax") << "account=" << 3 << "(212) 555-0199" << "40" << "";
-            row("email") << "account=" << 4 << "ops@zeta.test" << "30" << "";
-            row("street, first line") << "account=" << 5 << "30 Pine Ave" << "30" << "";
+            row("company with apostrophe, blanks around") << "account=" << 1 << " O'Brien Cargo " << "20" << "";
             row("street, second line only") << "account=" << 5 << "7 Harbor Way" << "40" << "";
-            row("street not found") << "account=" << 5 << "9 Nowhere" << "10" << "'9 Nowhere' not found!";
-            row("zip with hyphen") << "account=" << 6 << "97201-1234" << "30" << "";
-            row("part of a zip") << "account=" << 6 << "97201" << "10" << "'97201' not found!";
+            row("zip") << "account=" << 6 << "97201-1234" << "30" << "";
             row("start date") << "account=" << 7 << "010201" << "20" << "";
             row("start date unfilled") << "account=" << 7 << "0102" << "10" << "'01/02/  ' not found!";
             row("start date empty") << "account=" << 7 << "" << "50" << "";
@@ -590,7 +381,7 @@ private slots:
         QFETCH(QString, found);
         QFETCH(QString, message);
         TH_OPEN_DB(db);
-        fillAccounts(db.conn());
+        fillFiveAccounts(db.conn());
         useWorkDir(db);
         Bench b;
         QVERIFY(b.app.Form_Load());

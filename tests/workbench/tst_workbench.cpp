@@ -106,36 +106,6 @@ private slots:
         QCOMPARE(b.w.txtFields[0]->text(), QString::number(expected * 10));
     }
 
-    void endsOfTheList_data() { addKinds(); }
-    void endsOfTheList() {
-        TH_OPEN_DB(db);
-        fillAccounts(db.conn());
-        useWorkDir(db);
-        Bench b;
-        QVERIFY(b.app.Form_Load());
-        b.w.cmdPrevious_Click();
-        QCOMPARE(b.prompt.beeps, 1);
-        QCOMPARE(b.position(), 1);
-        b.w.cmdLast_Click();
-        QCOMPARE(b.w.lblStatus->text(), QStringLiteral("Record: 5"));
-        b.w.cmdNext_Click();
-        QCOMPARE(b.prompt.beeps, 2);
-        QCOMPARE(b.position(), 5);
-        QCOMPARE(b.w.txtFields[1]->text(), QStringLiteral("Company 5"));
-        QVERIFY(b.prompt.messages.empty());
-
-        // an empty list: previous and next do nothing; first and last say why
-        db.conn().exec(QStringLiteral("DELETE FROM Account"));
-        b.w.adoPrimaryRS()->requery();
-        b.w.cmdPrevious_Click();
-        b.w.cmdNext_Click();
-        QCOMPARE(b.prompt.beeps, 2);
-        QVERIFY(b.prompt.messages.empty());
-        b.w.cmdFirst_Click();
-        b.w.cmdLast_Click();
-        QCOMPARE(b.prompt.messages.size(), size_t(2));
-    }
-
     void watchStatusColour() {
         TestDb db(DbKind::Sqlite);
         fillAccounts(db.conn());
@@ -212,53 +182,6 @@ private slots:
         b.w.txtMessageNote->setPlainText(QStringLiteral("mine again"));
         QVERIFY(b.w.close()); // written this time
         QCOMPARE(stored(10), QStringLiteral("mine again"));
-    }
-
-    void notes_data() { addKinds(); }
-    void notes() {
-        TH_OPEN_DB(db);
-        fillAccounts(db.conn());
-        Connection& c = db.conn();
-        auto note = [&](const QDateTime& t, const char* code, const char* text) {
-            c.exec(QStringLiteral("INSERT INTO Notes VALUES (10, ?, ?, ?)"),
-                   {t, QString::fromLatin1(code), QString::fromLatin1(text)});
-        };
-        const QDateTime minute(QDate(2004, 12, 31), QTime(23, 59));
-        note(minute, "Wrong Rate", "b");
-        note(minute, "Active Account", "z");
-        note(minute, "Wrong Rate", "a");
-        note(QDateTime(QDate(2005, 1, 1), QTime(0, 1)), "Paid in Full", "new year");
-        note(QDateTime(QDate(2004, 2, 1), QTime(9, 0)), "No Responce", "february");
-        useWorkDir(db);
-        Bench b;
-        QVERIFY(b.app.Form_Load());
-        QCOMPARE(b.noteTexts(), (QStringList{
-                                    "01/01/2005 12:01 a | Paid in Full | new year",
-                                    "12/31/2004 11:59 p | Active Account | z",
-                                    "12/31/2004 11:59 p | Wrong Rate | a",
-                                    "12/31/2004 11:59 p | Wrong Rate | b",
-                                    "02/01/2004 9:00 a | No Responce | february",
-                                }));
-
-        // adding a note: the user's name, the text with backticks, the minute
-        b.w.core().AddNoteToGrid(QStringLiteral("Received Payment"),
-                                 QStringLiteral("client's check arrived"));
-        QCOMPARE(b.w.core().notes()->rowCount(), 6);
-        QCOMPARE(c.scalar(QStringLiteral("SELECT Note FROM Notes WHERE Code = 'Received Payment'")).toString(),
-                 QStringLiteral("Pat - client`s check arrived"));
-        QCOMPARE(c.scalar(QStringLiteral("SELECT Date FROM Notes WHERE Code = 'Received Payment'")).toDateTime(),
-                 QDateTime(QDate(2004, 8, 27), QTime(15, 5)));
-
-        // no code, or no text: the message, nothing stored
-        for (const auto& [code, text] : {std::pair{QString(), QStringLiteral("x")},
-                                         std::pair{QStringLiteral("Wrong Tax"), QString()}}) {
-            b.prompt.clear();
-            b.w.core().AddNoteToGrid(code, text);
-            QCOMPARE(b.prompt.messages.size(), size_t(1));
-            QCOMPARE(b.prompt.last(), QStringLiteral("Sorry, you didn't enter Notes for 10 Account!"));
-            QCOMPARE(b.prompt.messages[0].title, QStringLiteral("No Notes entered"));
-        }
-        QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM Notes")).toInt(), 6);
     }
 
     void addNoteThroughItsWindows() {
@@ -356,26 +279,6 @@ private slots:
         b.w.button(QStringLiteral("cmdZoomNotes"))->click(); // returns at once: no window waits
         QCOMPARE(b.prompt.last(), QStringLiteral("No notes found for Account # 10"));
         QCOMPARE(b.prompt.messages[0].icon, Prompt::Icon::Information);
-    }
-
-    void riskPanel_data() { addKinds(); }
-    void riskPanel() {
-        TH_OPEN_DB(db);
-        fillAccounts(db.conn());
-        useWorkDir(db);
-        Bench b;
-        QVERIFY(b.app.Form_Load());
-        auto filled = [&] {
-            QList<int> rows;
-            for (int r = 0; r < 4; ++r)
-                if (!b.w.core().risk()->text(r, 0).isEmpty())
-                    rows << r;
-            return rows;
-        };
-        QCOMPARE(filled(), (QList<int>{2, 3}));
-        QCOMPARE(b.w.core().risk()->text(2, 6), QStringLiteral("33.5"));
-        b.w.cmdNext_Click();
-        QCOMPARE(filled(), QList<int>());
     }
 
     void roleLists_data() {
