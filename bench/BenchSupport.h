@@ -138,9 +138,12 @@ struct Raw {
         : pg(c.kind() == DbKind::Postgres),
           lite{pg ? nullptr : static_cast<sqlite3*>(c.nativeHandle())},
           server{pg ? static_cast<PGconn*>(c.nativeHandle()) : nullptr} {}
-    std::vector<qint64> keys(const QByteArray& sql) { return pg ? server.keys(sql) : lite.keys(sql); }
+    std::vector<qint64> keys(const QByteArray& sql) {
+        return pg ? server.keys(sql.constData()) : lite.keys(sql.constData());
+    }
     size_t rows(const QByteArray& sql, qint64 param, const char* text = nullptr) {
-        return pg ? server.rows(sql, param, text) : lite.rows(sql, param, text);
+        return pg ? server.rows(sql.constData(), param, text)
+                  : lite.rows(sql.constData(), param, text);
     }
     bool pg;
     RawSqlite lite;

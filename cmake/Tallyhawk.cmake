@@ -1,7 +1,10 @@
 # One helper per kind of target, each with an explicit source list.
 
 set(TALLYHAWK_WARNINGS -Wall -Wextra -Wno-missing-field-initializers)
-set(TALLYHAWK_DEFINES QT_NO_CAST_TO_ASCII QT_NO_URL_CAST_FROM_STRING QT_NO_NARROWING_CONVERSIONS_IN_CONNECT)
+# The program's own sources say how every text is made; tests write their
+# tables of cases in plain literals.
+set(TALLYHAWK_DEFINES QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_NO_CAST_FROM_BYTEARRAY
+  QT_NO_URL_CAST_FROM_STRING QT_NO_NARROWING_CONVERSIONS_IN_CONNECT)
 
 # th_library(name SOURCES ... DEPS ...): a subsystem's static library.
 function(th_library name)
@@ -9,7 +12,7 @@ function(th_library name)
   add_library(${name} STATIC ${A_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_compile_options(${name} PRIVATE ${TALLYHAWK_WARNINGS})
-  target_compile_definitions(${name} PUBLIC ${TALLYHAWK_DEFINES})
+  target_compile_definitions(${name} PRIVATE ${TALLYHAWK_DEFINES})
   target_link_libraries(${name} PUBLIC ${A_DEPS})
 endfunction()
 
@@ -75,6 +78,7 @@ function(th_executable name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_compile_options(${name} PRIVATE ${TALLYHAWK_WARNINGS})
+  target_compile_definitions(${name} PRIVATE ${TALLYHAWK_DEFINES})
   target_link_libraries(${name} PRIVATE ${A_DEPS})
 endfunction()
 

@@ -1,15 +1,20 @@
 // The workbench: moving by buttons and keys, notes, risk panel, roles and modes.
 
 #include "app/Application.h"
+#include "core/Commands.h"
 #include "core/Roles.h"
+#include "core/Session.h"
 #include "platform/Clock.h"
 #include "support/Modal.h"
 #include "support/RecordingPrompt.h"
 #include "support/WorkDir.h"
 #include "workbench/NoteWindows.h"
 #include "workbench/TALLYHAWK.h"
+#include "workbench/WorkbenchCommands.h"
 #include "workbench/WorkbenchCore.h"
+#include "workbench/Workspace.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -333,6 +338,42 @@ private slots:
             b.w.action(QStringLiteral("mnuSetDatabaseLocation"))->trigger();
             QCOMPARE(b.prompt.last(), QStringLiteral("This command is not available to the role %1.").arg(role));
         }
+    }
+
+    // A subsystem registers its commands without the workbench knowing them:
+    // it takes over the place held for its command, or adds one to a menu,
+    // and one place checks the role before any handler runs.
+    void commandsOfASubsystem() {
+        TestDb db(DbKind::Sqlite);
+        useWorkDir(db);
+        RecordingPrompt prompt;
+        Session session(db.dir());
+        WorkbenchCore core(session);
+        CommandRegistry commands(session);
+        TALLYHAWK w(core, commands);
+        Workspace ws{session, core, commands, &w, w.Timer1};
+        registerWorkbenchCommands(ws, w);
+        int ran = 0;
+        commands.addItem(QStringLiteral("mniPaymentScreen"), QString(),
+                         QStringLiteral("&Payment Screen"), roles::BookKeeper, [&ran] { ++ran; });
+        commands.addItem(QStringLiteral("mniProbe"), places::Reports, QStringLiteral("&Probe"),
+                         QString(), [&ran] { ran += 10; });
+        w.buildCommands();
+
+        QAction* pay = w.action(QStringLiteral("mniPaymentScreen"));
+        QVERIFY(pay && pay->isEnabled());
+        QVERIFY(w.menu(places::BookKeeper)->actions().contains(pay)); // in the place held for it
+        QVERIFY(w.menu(places::Reports)->actions().contains(w.action(QStringLiteral("mniProbe"))));
+        QVERIFY(!w.action(QStringLiteral("mnuLedgerBook"))->isEnabled()); // not built yet
+
+        session.currentRole = roles::Collector;
+        pay->trigger();
+        QCOMPARE(ran, 0);
+        QCOMPARE(prompt.last(), QStringLiteral("This command is not available to the role Collector."));
+        session.currentRole = roles::BookKeeper;
+        pay->trigger();
+        w.action(QStringLiteral("mniProbe"))->trigger();
+        QCOMPARE(ran, 11);
     }
 
     void modes() {
