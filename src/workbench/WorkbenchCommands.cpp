@@ -201,8 +201,7 @@ void editFields(Workspace& ws, int item) {
         else
             w.showAddress(text(Field::Address1), text(Field::Address2), text(Field::City),
                           text(Field::State), text(Field::Zip));
-        for (size_t i = 0; i < fields.size(); ++i)
-            w.txtFields[i]->setEnabled(open[i]);
+        w.allowChanges(open);
         w.exec();
         answer = w.answer();
         break;
@@ -222,8 +221,7 @@ void editFields(Workspace& ws, int item) {
     }
     case 2: {
         frmEditPhone w(text(Field::Phone), text(Field::Fax), ws.window);
-        w.mskPhone->setEnabled(open[0]);
-        w.mskFax->setEnabled(open[1]);
+        w.allowChanges(open[0], open[1]);
         w.exec();
         answer = w.answer();
         break;

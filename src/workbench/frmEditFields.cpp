@@ -61,6 +61,11 @@ void frmEditFields::showFields(const QStringList& labels, const std::vector<Fiel
     }
 }
 
+void frmEditFields::allowChanges(const std::vector<bool>& open) {
+    for (size_t i = 0; i < open.size() && i < txtFields.size(); ++i)
+        txtFields[i]->setEnabled(open[i]);
+}
+
 void frmEditFields::showContact(const QString& contact, const QString& email) {
     showFields({QStringLiteral("Contact"), QStringLiteral("Email")}, {Field::Contact, Field::Email},
                {contact, email});

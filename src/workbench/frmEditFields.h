@@ -23,9 +23,11 @@ class frmEditFields : public QDialog {
 public:
     explicit frmEditFields(QWidget* parent = nullptr);
     const DialogResult& answer() const { return m_result; }
+    // The boxes shown, in their order, open or closed to changes (a field
+    // the role may not change).
+    void allowChanges(const std::vector<bool>& open);
 
     // Two boxes under "Contact" and "Email"; the other three are hidden.
-    // A box whose field the role may not change is disabled.
     void showContact(const QString& contact, const QString& email);
     // Five boxes under "Address1", "Address2", "City", "State", "Zip".
     void showAddress(const QString& address1, const QString& address2, const QString& city,

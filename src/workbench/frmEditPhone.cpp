@@ -79,6 +79,11 @@ QString frmEditPhone::valueOf(const QLineEdit* box) {
     return shown == EmptyMask ? QString() : shown;
 }
 
+void frmEditPhone::allowChanges(bool phone, bool fax) {
+    mskPhone->setEnabled(phone);
+    mskFax->setEnabled(fax);
+}
+
 void frmEditPhone::reject() {
     m_result = {keywords::Cancel, {}};
     QDialog::reject();

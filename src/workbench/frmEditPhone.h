@@ -25,6 +25,8 @@ public:
     static QString valueOf(const QLineEdit* box);
     // "&Update": the phone and the fax; "&Cancel": "Cancel".
     const DialogResult& answer() const { return m_result; }
+    // Whether each box is open to changes (a field the role may not change).
+    void allowChanges(bool phone, bool fax);
 
     QLineEdit* mskPhone = nullptr;
     QLineEdit* mskFax = nullptr;
