@@ -67,7 +67,7 @@ frmAddAccount::frmAddAccount(Connection& c, QWidget* parent) : QDialog(parent), 
     for (int i = 0; i < FieldCount; ++i) {
         auto* e = new QLineEdit(this);
         e->setObjectName(QStringLiteral("txtFields_%1").arg(i));
-        if (const int longest = spec(Entries[i].field).maxLength; longest > 0)
+        if (const int longest = fieldSpec(Entries[i].field).maxLength; longest > 0)
             e->setMaxLength(longest);
         e->setVisible(Entries[i].shown);
         txtFields[i] = e;

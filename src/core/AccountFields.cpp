@@ -26,12 +26,12 @@ const std::array<FieldSpec, FieldCount>& accountFields() {
     return fields;
 }
 
-const FieldSpec& spec(Field f) {
+const FieldSpec& fieldSpec(Field f) {
     return accountFields()[index(f)];
 }
 
 QString columnOf(Field f) {
-    return QString::fromLatin1(spec(f).column);
+    return QString::fromLatin1(fieldSpec(f).column);
 }
 
 } // namespace th

@@ -46,7 +46,7 @@ struct FieldSpec {
 
 // The seventeen fields in the order of their indexes.
 const std::array<FieldSpec, FieldCount>& accountFields();
-const FieldSpec& spec(Field f);
+const FieldSpec& fieldSpec(Field f);
 QString columnOf(Field f);
 
 } // namespace th

@@ -118,7 +118,7 @@ void TALLYHAWK::buildFields(QWidget* host) {
     field(Field::Status)->setMaximumWidth(70);
     field(Field::LastWorked)->hide(); // bound but not shown
     const auto label = [this](Field f) {
-        return caption(QString::fromLatin1(spec(f).label), field(f));
+        return caption(QString::fromLatin1(fieldSpec(f).label), field(f));
     };
 
     cmdFirst = ui::button(QStringLiteral("cmdFirst"), QString());

@@ -158,6 +158,23 @@ void choosePortfolio(Workspace& ws) {
 
 // ---------------------------------------------------------------- field edits
 
+// A window that stays loaded while only hidden: made at its first opening,
+// shown again with the account's own value after, and closed for good by
+// "&Cancel".
+template <typename Window, typename Make, typename Show>
+DialogResult keptWindow(QWidget* parent, Make make, Show show) {
+    auto* w = parent->findChild<Window*>();
+    if (!w)
+        w = make();
+    else
+        show(*w);
+    w->exec();
+    DialogResult answer = w->answer();
+    if (answer.cancelled())
+        delete w;
+    return answer;
+}
+
 // The fields each "&Edit Fields" item changes, in the order its window shows them.
 const std::vector<Field>& itemFields(int item) {
     static const std::vector<Field> fields[] = {
@@ -181,7 +198,7 @@ void editFields(Workspace& ws, int item) {
     std::vector<bool> open;
     bool any = false;
     for (Field f : fields) {
-        open.push_back(roles::mayEdit(QString::fromLatin1(spec(f).tag), role));
+        open.push_back(roles::mayEdit(QString::fromLatin1(fieldSpec(f).tag), role));
         any = any || open.back();
     }
     if (!any) {
@@ -207,16 +224,10 @@ void editFields(Workspace& ws, int item) {
         break;
     }
     case 1: {
-        // stays loaded while only hidden; every opening shows the account's own collector
-        auto* w = ws.window->findChild<frmEditCollector*>();
-        if (!w)
-            w = new frmEditCollector(*ws.session.connection, text(Field::Collector), ws.window);
-        else
-            w->showCollectorOf(text(Field::Collector));
-        w->exec();
-        answer = w->answer();
-        if (answer.cancelled())
-            delete w;
+        const QString own = text(Field::Collector);
+        answer = keptWindow<frmEditCollector>(
+            ws.window, [&] { return new frmEditCollector(*ws.session.connection, own, ws.window); },
+            [&](frmEditCollector& w) { w.showCollectorOf(own); });
         break;
     }
     case 2: {
@@ -227,15 +238,10 @@ void editFields(Workspace& ws, int item) {
         break;
     }
     case 4: {
-        auto* w = ws.window->findChild<frmEditStatus*>();
-        if (!w)
-            w = new frmEditStatus(text(Field::Status), ws.window);
-        else
-            w->showStatus(text(Field::Status));
-        w->exec();
-        answer = w->answer();
-        if (answer.cancelled())
-            delete w;
+        const QString own = text(Field::Status);
+        answer = keptWindow<frmEditStatus>(
+            ws.window, [&] { return new frmEditStatus(own, ws.window); },
+            [&](frmEditStatus& w) { w.showStatus(own); });
         break;
     }
     }

@@ -30,8 +30,8 @@ frmEditAccount::frmEditAccount(const QStringList& texts, Commit commit, QWidget*
     for (Field f : fields()) {
         auto* e = new QLineEdit(texts.value(index(f)));
         e->setObjectName(QStringLiteral("txtFields_%1").arg(index(f)));
-        if (spec(f).maxLength > 0)
-            e->setMaxLength(spec(f).maxLength);
+        if (fieldSpec(f).maxLength > 0)
+            e->setMaxLength(fieldSpec(f).maxLength);
         txtFields[index(f)] = e;
     }
     QLineEdit* start = box(Field::Start);

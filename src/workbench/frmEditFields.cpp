@@ -55,7 +55,7 @@ void frmEditFields::showFields(const QStringList& labels, const std::vector<Fiel
         lblFields[i]->setVisible(shown);
         txtFields[i]->setVisible(shown);
         // as long as the account's column
-        const int longest = shown ? spec(fields[i]).maxLength : 0;
+        const int longest = shown ? fieldSpec(fields[i]).maxLength : 0;
         txtFields[i]->setMaxLength(longest > 0 ? longest : 32767);
         txtFields[i]->setText(shown ? values[i] : QString());
     }

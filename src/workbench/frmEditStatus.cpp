@@ -16,7 +16,7 @@ const QStringList& frmEditStatus::statusCodes() {
 frmEditStatus::frmEditStatus(const QString& status, QWidget* parent)
     : PickList(QStringLiteral("frmEditStatus"), QStringLiteral("Edit Status"),
                QStringLiteral("STATUS:"), QStringLiteral("cboStatus"), true,
-               spec(Field::Status).maxLength, parent) {
+               fieldSpec(Field::Status).maxLength, parent) {
     cboStatus = list();
     cboStatus->addItems(statusCodes());
     showStatus(status);

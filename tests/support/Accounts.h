@@ -3,6 +3,7 @@
 // rows of data-driven tests on both database kinds.
 
 #include "platform/Database.h"
+#include "platform/Recordset.h"
 
 #include <QTest>
 
@@ -48,6 +49,16 @@ inline void fillFiveAccounts(Connection& c) {
     for (const char* id : {"ABC", "XYZ", "QQQ"})
         c.exec(QStringLiteral("INSERT INTO Collectors (COLID, CollectorName) VALUES (?, ?)"),
                {QString::fromLatin1(id), QStringLiteral("NAME %1").arg(QString::fromLatin1(id))});
+}
+
+// One column of every row of a list, in list order.
+inline QStringList listColumn(const Recordset& rs,
+                              const QString& name = QStringLiteral("Account")) {
+    QStringList out;
+    const int c = rs.fieldIndex(name);
+    for (int p = 0; p < rs.recordCount(); ++p)
+        out << rs.valueAt(p, c).toString();
+    return out;
 }
 
 // The database kinds, for rows named "<kind>: <name>".

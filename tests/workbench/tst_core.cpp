@@ -44,13 +44,8 @@ struct Bench {
     void choose(const QString& keyword, const QString& value = {}) {
         core.ApplyChoice(keyword, value);
     }
-    // One column of every row of the list, in list order.
     QStringList column(const QString& name = QStringLiteral("Account")) const {
-        QStringList out;
-        const int c = rs().fieldIndex(name);
-        for (int p = 0; p < rs().recordCount(); ++p)
-            out << rs().valueAt(p, c).toString();
-        return out;
+        return listColumn(rs(), name);
     }
     QStringList noteTexts() const {
         QStringList t;

@@ -40,13 +40,8 @@ struct Bench {
     }
     Recordset& rs() const { return *core.accounts(); }
     QString panel() const { return w.StatusBar1[1]->text(); }
-    // One column of every row of the list, in list order.
     QStringList column(const QString& name = QStringLiteral("Account")) const {
-        QStringList out;
-        const int c = rs().fieldIndex(name);
-        for (int p = 0; p < rs().recordCount(); ++p)
-            out << rs().valueAt(p, c).toString();
-        return out;
+        return listColumn(rs(), name);
     }
     QString shown() const { return w.txtFields[0]->text(); }
     void choose(const QString& keyword, const QString& value = {}) {
