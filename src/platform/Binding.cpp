@@ -78,6 +78,7 @@ void FieldBinder::refresh() {
         }
     }
     m_refreshing = false;
+    emit refreshed();
 }
 
 void FieldBinder::push(QWidget* w, const QString& text) {

@@ -43,6 +43,8 @@ public:
 signals:
     // A bound control could not take its value into the row.
     void failed(const QString& message);
+    // The bound controls show the current row anew.
+    void refreshed();
 
 private:
     struct Bound {

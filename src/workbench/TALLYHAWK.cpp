@@ -71,6 +71,8 @@ TALLYHAWK::TALLYHAWK(WorkbenchCore& core, CommandRegistry& commands, QWidget* pa
     Timer1->setInterval(100);
 
     connect(&m_core, &WorkbenchCore::listReplaced, this, &TALLYHAWK::FillBoxes);
+    // the restriction's colour follows its label, once the fields show the row
+    connect(m_binder, &FieldBinder::refreshed, this, &TALLYHAWK::showRecord);
     connect(&m_core, &WorkbenchCore::panelChanged, StatusBar1[1], &QLabel::setText);
     connect(&m_core, &WorkbenchCore::recallsChanged, this,
             [this] { StatusBar1[3]->setText(m_core.recallPanel()); });
@@ -374,11 +376,7 @@ void TALLYHAWK::FillBoxes() {
     m_binder->bind(txtMessageNote, QStringLiteral("QXNotes"));
     m_binder->bind(lblWatchStatus, QStringLiteral("WatchStatus"));
     m_binder->bind(lblWatchReason, QStringLiteral("WatchReason"));
-    Recordset* rs = m_core.accounts();
-    m_binder->setRecordset(rs);
-    if (rs)
-        connect(rs, &Recordset::currentChanged, this, &TALLYHAWK::showRecord, Qt::UniqueConnection);
-    showRecord();
+    m_binder->setRecordset(m_core.accounts());
 }
 
 void TALLYHAWK::showRecord() {

@@ -82,6 +82,7 @@ void WorkbenchCore::openList(const AccountList& list) {
     }
     m_rs = std::move(rs);
     m_list = list;
+    connect(m_rs.get(), &Recordset::currentChanged, this, &WorkbenchCore::accountChanged);
 }
 
 AccountLists WorkbenchCore::choices() const {

@@ -159,6 +159,9 @@ public:
     void assignCollector(const QString& collector, qlonglong account);
 
 signals:
+    // The current account changed: another row of the list, or new values
+    // of the same row.
+    void accountChanged();
     // Another list is open (a choice): the fields bind to accounts() again.
     void listReplaced();
     // The choice's name changed (panel 2).
