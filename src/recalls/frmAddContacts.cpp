@@ -21,6 +21,9 @@
 namespace th {
 
 namespace {
+// The boxes of the contact's account and name.
+const int AccountBox = 0, NameBox = 1;
+
 struct Field {
     int index;
     const char* label;
@@ -28,8 +31,8 @@ struct Field {
     bool check;
 };
 // in the order the window shows them
-const Field Fields[] = {{0, "Account:", "Account", false},
-                        {1, "ContactName:", "ContactName", false},
+const Field Fields[] = {{AccountBox, "Account:", "Account", false},
+                        {NameBox, "ContactName:", "ContactName", false},
                         {2, "Email:", "Email", false},
                         {5, "Phone:", "Phone", false},
                         {3, "Fax:", "Fax", false},
@@ -76,9 +79,9 @@ frmAddContacts::frmAddContacts(const QString& connectionText, const QString& acc
         grid->addWidget(box, row, 1);
         ++row;
     }
-    txtFields[0]->setReadOnly(true);
-    txtFields[0]->setEnabled(false);
-    txtFields[0]->setMaximumWidth(120);
+    txtFields[AccountBox]->setReadOnly(true);
+    txtFields[AccountBox]->setEnabled(false);
+    txtFields[AccountBox]->setMaximumWidth(120);
 
     auto button = [](const QString& name, const QString& caption) {
         auto* b = new QPushButton(caption);
@@ -179,12 +182,12 @@ void frmAddContacts::Form_Load() {
 
     // a new contact of the account, no marks set
     m_rs->addNew();
-    txtFields[0]->setText(m_account.trimmed());
+    txtFields[AccountBox]->setText(m_account.trimmed());
     for (QCheckBox* c : chkFields)
         if (c)
             c->setChecked(false);
     setAdding(true);
-    txtFields[1]->setFocus();
+    txtFields[NameBox]->setFocus();
 }
 
 void frmAddContacts::setAdding(bool adding) {
