@@ -122,6 +122,13 @@ CREATE INDEX Invoice_AccountNumber ON Invoice (AccountNumber);
 CREATE INDEX Invoice_Account ON Invoice (Account);
 CREATE INDEX Invoice_InvoiceNumber ON Invoice (InvoiceNumber);
 CREATE INDEX Invoice_ItemSerialNumber ON Invoice (ItemSerialNumber);
+-- the searches of the invoice viewer and the payment screen, by the
+-- expressions they compare
+CREATE INDEX Invoice_AccountText ON Invoice (btrim(Account));
+CREATE INDEX Invoice_AccountValue ON Invoice ((COALESCE(CAST(substring(btrim(CAST(Account AS text))
+  FROM '^[-+]?(?:[0-9]+[.]?[0-9]*|[.][0-9]+)') AS numeric), 0)));
+CREATE INDEX Invoice_InvoiceValue ON Invoice ((COALESCE(CAST(substring(btrim(CAST(InvoiceNumber
+  AS text)) FROM '^[-+]?(?:[0-9]+[.]?[0-9]*|[.][0-9]+)') AS numeric), 0)));
 CREATE INDEX QXPaid_AccountNumber ON QXPaid (AccountNumber);
 CREATE INDEX QXPaid_ItemSerialNumber ON QXPaid (ItemSerialNumber);
 CREATE INDEX AdjustmentTable_AccountNumber ON AdjustmentTable (AccountNumber);

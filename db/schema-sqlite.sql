@@ -125,6 +125,11 @@ CREATE INDEX Invoice_AccountNumber ON Invoice (AccountNumber);
 CREATE INDEX Invoice_Account ON Invoice (Account);
 CREATE INDEX Invoice_InvoiceNumber ON Invoice (InvoiceNumber);
 CREATE INDEX Invoice_ItemSerialNumber ON Invoice (ItemSerialNumber);
+-- the searches of the invoice viewer and the payment screen, by the
+-- expressions they compare
+CREATE INDEX Invoice_AccountText ON Invoice (trim(Account));
+CREATE INDEX Invoice_AccountValue ON Invoice (CAST(Account AS NUMERIC));
+CREATE INDEX Invoice_InvoiceValue ON Invoice (CAST(InvoiceNumber AS NUMERIC));
 CREATE INDEX QXPaid_AccountNumber ON QXPaid (AccountNumber);
 CREATE INDEX QXPaid_ItemNumber ON QXPaid (ItemNumber);
 CREATE INDEX AdjustmentTable_AccountNumber ON AdjustmentTable (AccountNumber);

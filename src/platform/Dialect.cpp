@@ -52,6 +52,16 @@ QString Dialect::checkedName(const QString& name) const {
     return quote(name);
 }
 
+QString Dialect::containsCondition(const QString& column) {
+    return QStringLiteral("lower(%1) LIKE ? ESCAPE '!'").arg(column);
+}
+
+QString Dialect::containsPattern(const QString& text) {
+    QString p = text.toLower();
+    p.replace(u'!', QStringLiteral("!!")).replace(u'%', QStringLiteral("!%")).replace(u'_', QStringLiteral("!_"));
+    return u'%' + p + u'%';
+}
+
 QString Dialect::createTableAs(const QString& table, const QString& select) const {
     return QStringLiteral("CREATE TABLE %1 AS %2").arg(table, select);
 }

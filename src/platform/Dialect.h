@@ -46,6 +46,19 @@ public:
     // Creates a table from a query (the query may carry parameters).
     QString createTableAs(const QString& table, const QString& select) const;
 
+    // The number a text starts with, as a number: "0042" and " 42abc" are 42;
+    // a text without one is 0. Indexes of db/ use the same expression.
+    virtual QString numberOf(const QString& expr) const = 0;
+    // "lower(col) LIKE ? ESCAPE '!'" and its parameter: the rows whose text
+    // contains the given text, whatever the letter case.
+    static QString containsCondition(const QString& column);
+    static QString containsPattern(const QString& text);
+    // Inside a transaction: keeps other connections from adding rows to the
+    // table (a quoted name) until it ends, so that a test for a row and the
+    // insert that follows it are one step. Empty where a single statement
+    // already is one step (SQLite writes one statement at a time).
+    virtual QString lockForInsert(const QString& table) const = 0;
+
     // The item column of the payments table QXPaid: ItemNumber (embedded) or
     // ItemSerialNumber (server).
     virtual QString paidItemColumn() const = 0;

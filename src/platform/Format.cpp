@@ -137,6 +137,25 @@ QString paddedAmount(const QVariant& v) {
     return m ? m->toString().rightJustified(8) : display(v);
 }
 
+QString currency(Money m) {
+    const qint64 c = m.cents() < 0 ? -m.cents() : m.cents();
+    QString whole = QString::number(c / 100);
+    for (int i = int(whole.size()) - 3; i > 0; i -= 3)
+        whole.insert(i, u',');
+    return QStringLiteral("%1$%2.%3")
+        .arg(m.cents() < 0 ? QStringLiteral("-") : QString(), whole)
+        .arg(c % 100, 2, 10, QLatin1Char('0'));
+}
+
+QString plainAmount(Money m) {
+    QString t = m.toString(); // "1234.50"
+    while (t.endsWith(u'0'))
+        t.chop(1);
+    if (t.endsWith(u'.'))
+        t.chop(1);
+    return t == QStringLiteral("-0") ? QStringLiteral("0") : t;
+}
+
 QVariant fromDisplay(const QString& text, ColumnType type) {
     if (type == ColumnType::Text || type == ColumnType::Other)
         return text;

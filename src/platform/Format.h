@@ -71,6 +71,11 @@ QString display(const QVariant& v);
 // right-aligned ("  1250.50"); a larger amount takes the room it needs.
 // What is not an amount shows as display() shows it.
 QString paddedAmount(const QVariant& v);
+// An amount as currency: "$1,234.56", "-$0.05"; the same under every locale.
+QString currency(Money m);
+// An amount as a plain number, without trailing zeros or separators:
+// "1234.5", "100", "0", "-0.05".
+QString plainAmount(Money m);
 // Text typed into a field turned into a value of the column's type; empty
 // text is null for everything but text columns. Text that does not read as
 // the type is passed on unchanged for the database to judge.

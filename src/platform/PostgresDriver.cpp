@@ -42,6 +42,14 @@ public:
         return QStringLiteral("to_char(%1, 'MM/DD/YY')").arg(expr);
     }
     QString paidItemColumn() const override { return QStringLiteral("ItemSerialNumber"); }
+    QString numberOf(const QString& expr) const override {
+        return QStringLiteral("COALESCE(CAST(substring(btrim(CAST(%1 AS text)) FROM "
+                              "'^[-+]?(?:[0-9]+[.]?[0-9]*|[.][0-9]+)') AS numeric), 0)")
+            .arg(expr);
+    }
+    QString lockForInsert(const QString& table) const override {
+        return QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(table);
+    }
 
     // Memory for the index builds.
     QStringList bulkLoadSettings() const override {

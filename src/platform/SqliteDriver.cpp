@@ -40,6 +40,10 @@ public:
             .arg(expr);
     }
     QString paidItemColumn() const override { return QStringLiteral("ItemNumber"); }
+    QString numberOf(const QString& expr) const override {
+        return QStringLiteral("CAST(%1 AS NUMERIC)").arg(expr);
+    }
+    QString lockForInsert(const QString&) const override { return {}; }
 
     // The rollback journal in memory (a new file has little to roll back) and
     // no syncs, a large page cache for the index builds; WAL again afterwards.

@@ -1,0 +1,39 @@
+#include "platform/TextEditor.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStringList>
+
+namespace th {
+
+namespace {
+SystemTextEditor g_system;
+TextEditor* g_editor = nullptr;
+} // namespace
+
+TextEditor& textEditor() { return g_editor ? *g_editor : g_system; }
+void setTextEditor(TextEditor* e) { g_editor = e; }
+
+QStringList SystemTextEditor::commandFor(const QString& file) {
+    QStringList command;
+    QFile f(QStringLiteral("Editor.dat"));
+    if (f.open(QIODevice::ReadOnly | QIODevice::Text))
+        command = QProcess::splitCommand(QString::fromLocal8Bit(f.readLine()).trimmed());
+    if (command.isEmpty())
+        command << QStringLiteral("xdg-open");
+    command << file;
+    return command;
+}
+
+bool SystemTextEditor::open(const QString& file, QString* error) {
+    QStringList command = commandFor(file);
+    const QString program = command.takeFirst();
+    if (QProcess::startDetached(program, command, QDir::currentPath()))
+        return true;
+    if (error)
+        *error = QStringLiteral("The text editor \"%1\" could not be started.").arg(program);
+    return false;
+}
+
+} // namespace th
