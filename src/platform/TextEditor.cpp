@@ -12,8 +12,12 @@ SystemTextEditor g_system;
 TextEditor* g_editor = nullptr;
 } // namespace
 
-TextEditor& textEditor() { return g_editor ? *g_editor : g_system; }
-void setTextEditor(TextEditor* e) { g_editor = e; }
+TextEditor& textEditor() {
+    return g_editor ? *g_editor : g_system;
+}
+void setTextEditor(TextEditor* e) {
+    g_editor = e;
+}
 
 QStringList SystemTextEditor::commandFor(const QString& file) {
     QStringList command;

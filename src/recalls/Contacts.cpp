@@ -3,25 +3,6 @@
 
 namespace th::contacts {
 
-std::vector<GridColumn> parseFormat(const QString& format) {
-    std::vector<GridColumn> columns;
-    for (const QString& part : format.split(u'|')) {
-        GridColumn c;
-        c.title = part;
-        if (!part.isEmpty()) {
-            const QChar lead = part.front();
-            if (lead == u'<' || lead == u'^' || lead == u'>') {
-                c.alignment = lead == u'<'   ? Qt::AlignLeft
-                              : lead == u'^' ? Qt::AlignHCenter
-                                             : Qt::AlignRight;
-                c.title = part.mid(1);
-            }
-        }
-        columns.push_back(c);
-    }
-    return columns;
-}
-
 QString markText(const QString& text) {
     if (text == u"True")
         return QStringLiteral("  X");

@@ -13,18 +13,11 @@
 
 namespace th::contacts {
 
-// The contact grid's header, as a grid format string: columns separated by
-// "|", each led by its alignment ("<" left, "^" centre, ">" right).
+// The contact grid's header, as a grid format string (platform/GridFormat.h).
 inline const QString ListFormat =
     QStringLiteral("<Contact Name |<Email |<Phone |<Fax |<Call |<Email |<Fax ");
 // The columns' widths in twips (1/1440 inch).
-inline constexpr std::array<int, 7> ListWidths{4150, 2050, 1500, 1500, 500, 500, 500};
-
-struct GridColumn {
-    QString title;
-    Qt::Alignment alignment = Qt::AlignLeft;
-};
-std::vector<GridColumn> parseFormat(const QString& format);
+inline const std::vector<int> ListWidths{4150, 2050, 1500, 1500, 500, 500, 500};
 
 // A yes/no mark as the list shows it: "True" is "  X", "False" is empty;
 // any other text stays as it is.

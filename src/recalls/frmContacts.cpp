@@ -1,4 +1,5 @@
 #include "recalls/frmContacts.h"
+#include "platform/FlexGrid.h"
 #include "platform/ListMoves.h"
 #include "platform/Logon.h"
 #include "platform/Prompt.h"
@@ -33,16 +34,11 @@ frmContacts::frmContacts(const QString& connectionText, const QString& account, 
     lblContactSearch->setFrameShadow(QFrame::Sunken);
     lblContactSearch->setMinimumWidth(90);
 
-    msfContacts = new QTableWidget(0, int(contacts::ListWidths.size()));
-    msfContacts->setObjectName(QStringLiteral("msfContacts"));
-    msfContacts->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    msfContacts = new FlexGrid(QStringLiteral("msfContacts"));
     msfContacts->setSelectionBehavior(QAbstractItemView::SelectRows);
-    msfContacts->verticalHeader()->hide();
-    msfContacts->verticalHeader()->setDefaultSectionSize(22);
-    msfContacts->setWordWrap(false);
-    setGridFormat();
+    msfContacts->setFormat(contacts::ListFormat, contacts::ListWidths);
     msfContacts->setMinimumHeight(200);
-    fitWidth();
+    msfContacts->fitWidth();
 
     cmdAdd = new QPushButton(QStringLiteral("&New"));
     cmdAdd->setObjectName(QStringLiteral("cmdAdd"));
@@ -69,28 +65,11 @@ frmContacts::frmContacts(const QString& connectionText, const QString& account, 
 
 frmContacts::~frmContacts() = default;
 
-void frmContacts::setGridFormat() {
-    const std::vector<contacts::GridColumn> columns = contacts::parseFormat(contacts::ListFormat);
-    msfContacts->setColumnCount(int(columns.size()));
-    const QFontMetrics fm = msfContacts->horizontalHeader()->fontMetrics();
-    for (int c = 0; c < int(columns.size()); ++c) {
-        auto* item = new QTableWidgetItem(columns[c].title);
-        item->setTextAlignment(columns[c].alignment | Qt::AlignVCenter);
-        msfContacts->setHorizontalHeaderItem(c, item);
-        // the design's width, or what the heading needs at this font
-        const int twips = c < int(contacts::ListWidths.size()) ? contacts::ListWidths[c] : 1000;
-        msfContacts->setColumnWidth(c,
-                                    qMax(twips / 15, fm.horizontalAdvance(columns[c].title) + 16));
-    }
-}
-
 void frmContacts::Form_Activate() {
     m_failed = true; // until the list is read
     lblContactSearch->setText(m_account);
     // down to the header row
-    msfContacts->clearContents();
-    msfContacts->setRowCount(0);
-    setGridFormat();
+    msfContacts->setFormat(contacts::ListFormat, contacts::ListWidths);
     try {
         if (!m_own)
             m_own = openWithLogon(m_connectionText);
@@ -113,29 +92,8 @@ void frmContacts::Form_Activate() {
         return;
     }
     m_failed = false;
-    const std::vector<contacts::GridColumn> columns = contacts::parseFormat(contacts::ListFormat);
-    msfContacts->setRowCount(int(rows.size()));
-    for (int r = 0; r < int(rows.size()); ++r) {
-        for (int c = 0; c < rows[r].size() && c < msfContacts->columnCount(); ++c) {
-            auto* item = new QTableWidgetItem(rows[r][c]);
-            item->setTextAlignment(columns[c].alignment | Qt::AlignVCenter);
-            msfContacts->setItem(r, c, item);
-        }
-    }
-    // the design's widths, or what the values need at this font
-    for (int c = 0; c < msfContacts->columnCount(); ++c)
-        msfContacts->setColumnWidth(
-            c, qMax(msfContacts->columnWidth(c),
-                    static_cast<QAbstractItemView*>(msfContacts)->sizeHintForColumn(c)));
-    fitWidth();
-}
-
-void frmContacts::fitWidth() {
-    int width =
-        2 * msfContacts->frameWidth() + msfContacts->verticalScrollBar()->sizeHint().width();
-    for (int c = 0; c < msfContacts->columnCount(); ++c)
-        width += msfContacts->columnWidth(c);
-    msfContacts->setMinimumWidth(qMax(msfContacts->minimumWidth(), width));
+    msfContacts->setRows(rows);
+    msfContacts->fitWidth();
 }
 
 void frmContacts::cmdAdd_Click() {

@@ -5,6 +5,7 @@
 
 #include "core/DialogResult.h"
 #include "platform/Database.h"
+#include "platform/FlexGrid.h"
 
 #include <QDialog>
 
@@ -12,7 +13,6 @@
 
 class QLabel;
 class QPushButton;
-class QTableWidget;
 
 namespace th {
 
@@ -32,14 +32,11 @@ public:
 
     QLabel* Label1 = nullptr; // "Account"
     QLabel* lblContactSearch = nullptr;
-    QTableWidget* msfContacts = nullptr;
+    FlexGrid* msfContacts = nullptr;
     QPushButton* cmdAdd = nullptr;
     QPushButton* cmdBack = nullptr;
 
 private:
-    void setGridFormat();
-    void fitWidth();
-
     QString m_connectionText;
     QString m_account;
     DialogResult m_result;
