@@ -9,6 +9,7 @@
 #include "core/Roles.h"
 #include "core/Session.h"
 #include "core/frmLogin.h"
+#include "payments/PaymentCommands.h"
 #include "platform/Prompt.h"
 #include "recalls/RecallCommands.h"
 #include "utilities/UtilityCommands.h"
@@ -36,6 +37,7 @@ Application::Application(const QString& workDir)
     registerCoreCommands(*m_commands, *m_session, m_workbench);
     registerRecallCommands(*m_workspace);
     registerAdminCommands(*m_workspace);
+    registerPaymentCommands(*m_workspace);
     registerUtilityCommands(*m_commands, m_workbench);
     m_workbench->buildCommands();
     connect(m_workbench, &TALLYHAWK::exitRequested, this, &Application::exit);

@@ -16,6 +16,23 @@ QVariant numberParam(double n) {
 
 } // namespace
 
+bool itemKeySearches(int key, int lengthBefore) {
+    switch (key) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Meta:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+        return false;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return true;
+    default:
+        return lengthBefore == 7;
+    }
+}
+
 double leadingNumber(const QString& text) {
     static const QRegularExpression re(
         QStringLiteral("^\\s*([-+]?(?:\\d+\\.?\\d*|\\.\\d+)(?:[eE][-+]?\\d+)?)"));
@@ -98,19 +115,52 @@ std::optional<QVariant> paidDate(Connection& c, const QString& airway, double ac
     return r.rows[0][0];
 }
 
-ResultSet paidHistory(Connection& c, qlonglong account) {
-    return c.query(QStringLiteral("SELECT AccountNumber, AccountName, %1, CustomerPaymentAmount, "
-                                  "CashDate FROM QXPaid WHERE AccountNumber = ? "
-                                  "ORDER BY CashDate DESC")
-                       .arg(c.dialect().paidItemColumn()),
-                   {account});
+std::unique_ptr<Recordset> paidHistory(Connection& c, qlonglong account) {
+    return std::make_unique<Recordset>(
+        c,
+        QStringLiteral("SELECT AccountNumber, AccountName, %1, CustomerPaymentAmount, CashDate "
+                       "FROM QXPaid WHERE AccountNumber = ? ORDER BY CashDate DESC")
+            .arg(c.dialect().paidItemColumn()),
+        QVariantList{account});
 }
 
-Money paidTotal(const ResultSet& history) {
+QStringList paidHistoryTitles(Connection& c) {
+    return {QStringLiteral("AccountNumber"), QStringLiteral("AccountName"),
+            c.dialect().paidItemColumn(), QStringLiteral("CustomerPaymentAmount"),
+            QStringLiteral("CashDate")};
+}
+
+Money paidTotal(const Recordset& history) {
     Money total;
-    for (const QVariantList& r : history.rows)
-        total += Money::fromValue(r.value(3)).value_or(Money());
+    for (int p = 0; p < history.recordCount(); ++p)
+        total += Money::fromValue(history.valueAt(p, 3)).value_or(Money());
     return total;
+}
+
+ReportData paidHistoryReport(const Recordset& history, const QStringList& titles,
+                             const QString& account, const QDate& printed) {
+    ReportData r;
+    r.title = QStringLiteral("Paid History");
+    r.heading << QStringLiteral("Account: ") + account;
+    const int widths[] = {2, 5, 2, 3, 2};
+    for (int c = 0; c < titles.size() && c < 5; ++c)
+        r.columns.push_back({titles[c], widths[c], c == 3 ? Qt::AlignRight : Qt::AlignLeft});
+    r.rows.reserve(history.recordCount());
+    for (int p = 0; p < history.recordCount(); ++p) {
+        QStringList row;
+        for (int c = 0; c < 5; ++c) {
+            const QVariant v = history.valueAt(p, c);
+            const std::optional<Money> m = c == 3 ? Money::fromValue(v) : std::nullopt;
+            row << (m ? format::currency(*m) : format::display(v));
+        }
+        r.rows.push_back(row);
+    }
+    r.footer << QStringLiteral("%1 payments, total %2")
+                    .arg(history.recordCount())
+                    .arg(format::currency(paidTotal(history)));
+    r.landscape = true;
+    r.printed = printed;
+    return r;
 }
 
 QString accountInvoicesStatement() {
@@ -120,8 +170,14 @@ QString accountInvoicesStatement() {
         "TotalCharge AS [Total Charge] FROM Invoice WHERE AccountNumber = ? ORDER BY CustomerName");
 }
 
-ResultSet accountInvoices(Connection& c, qlonglong account) {
-    return c.query(accountInvoicesStatement(), {account});
+QStringList accountInvoicesTitles() {
+    return {QStringLiteral("Account Number"), QStringLiteral("Air Waybill serial number"),
+            QStringLiteral("Customer Name"), QStringLiteral("Shipment Destination"),
+            QStringLiteral("Total Charge")};
+}
+
+std::unique_ptr<Recordset> accountInvoices(Connection& c, qlonglong account) {
+    return std::make_unique<Recordset>(c, accountInvoicesStatement(), QVariantList{account});
 }
 
 } // namespace th::payments

@@ -5,15 +5,24 @@
 
 #include "platform/Database.h"
 #include "platform/Format.h"
+#include "platform/Recordset.h"
+#include "platform/ReportData.h"
 
 #include <QString>
 #include <QVariant>
 
+#include <memory>
 #include <optional>
 
 namespace th::payments {
 
 enum class SearchMode { None, Account, Invoice, Item, Name };
+
+// The item box takes eight-character item numbers: a key pressed in it
+// while it holds lengthBefore characters starts the item search once the key
+// is in the box when it is Enter or the eighth character; never Backspace,
+// nor a modifier key alone.
+bool itemKeySearches(int key, int lengthBefore);
 
 // The number a typed text starts with, 0 when there is none: "0042x" is 42.
 double leadingNumber(const QString& text);
@@ -40,13 +49,19 @@ QString paidCheckStatement(Connection& c);
 
 // The paid history of an account, newest CashDate first: AccountNumber,
 // AccountName, the item column, CustomerPaymentAmount, CashDate.
-ResultSet paidHistory(Connection& c, qlonglong account);
+std::unique_ptr<Recordset> paidHistory(Connection& c, qlonglong account);
+// Its columns' names as the grid and the report title them.
+QStringList paidHistoryTitles(Connection& c);
 // The sum of the payments of a paid history.
-Money paidTotal(const ResultSet& history);
+Money paidTotal(const Recordset& history);
+// The printed paid history: the account, the payments, their total; landscape.
+ReportData paidHistoryReport(const Recordset& history, const QStringList& titles,
+                             const QString& account, const QDate& printed);
 
 // The invoice lines of an account by customer name: Account Number, Air
 // Waybill serial number, Customer Name, Shipment Destination, Total Charge.
-ResultSet accountInvoices(Connection& c, qlonglong account);
+std::unique_ptr<Recordset> accountInvoices(Connection& c, qlonglong account);
 QString accountInvoicesStatement();
+QStringList accountInvoicesTitles();
 
 } // namespace th::payments

@@ -295,21 +295,7 @@ void PaymentDesk::CheckForPayment() {
 
 bool PaymentDesk::ItemKey(int key, int lengthBefore) {
     m_itemFlag = true;
-    switch (key) {
-    case Qt::Key_Backspace:
-    // a modifier alone types nothing
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Meta:
-    case Qt::Key_Alt:
-    case Qt::Key_AltGr:
-        return false;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return true;
-    default:
-        return lengthBefore == 7;
-    }
+    return itemKeySearches(key, lengthBefore);
 }
 
 void PaymentDesk::ItemEntered() {

@@ -15,7 +15,10 @@ namespace th {
 class ReloadOnActivate : public QObject {
     Q_OBJECT
 public:
-    enum class When { FirstShown, EveryActivation };
+    // FromAnotherWindow: only when the user comes back from another window
+    // of the program, not from the window's own messages and dialogs, nor
+    // from another program.
+    enum class When { FirstShown, EveryActivation, FromAnotherWindow };
     // read: reads the window's rows; false when the reading failed.
     ReloadOnActivate(QWidget* window, std::function<bool()> read,
                      When when = When::EveryActivation);
@@ -25,6 +28,7 @@ protected:
 
 private:
     void read();
+    bool leftForAnotherWindow() const;
 
     QWidget* m_window;
     std::function<bool()> m_read;

@@ -48,7 +48,9 @@ QVariant RecordsetModel::data(const QModelIndex& index, int role) const {
 QVariant RecordsetModel::headerData(int section, Qt::Orientation o, int role) const {
     if (role != Qt::DisplayRole || !m_rs)
         return {};
-    return o == Qt::Horizontal ? QVariant(m_rs->fieldName(section)) : QVariant(section + 1);
+    if (o == Qt::Vertical)
+        return section + 1;
+    return section < m_titles.size() ? m_titles[section] : m_rs->fieldName(section);
 }
 
 // ---------------------------------------------------------------- rows read

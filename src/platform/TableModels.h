@@ -24,6 +24,8 @@ public:
     explicit RecordsetModel(QObject* parent = nullptr);
     void setRecordset(Recordset* rs);
     Recordset* recordset() const { return m_rs; }
+    // Column titles in place of the column names (an engine may fold their case).
+    void setTitles(const QStringList& titles) { m_titles = titles; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -32,6 +34,7 @@ public:
 
 private:
     QPointer<Recordset> m_rs;
+    QStringList m_titles;
 };
 
 // A grid's view of rows already read: the rows are kept as values and turned

@@ -5,6 +5,7 @@
 #include "payments/PaymentBatch.h"
 #include "payments/PaymentFiles.h"
 #include "platform/Dialect.h"
+#include "support/Accounts.h"
 #include "support/Invoices.h"
 #include "support/TestDb.h"
 
@@ -407,18 +408,28 @@ void tst_payments::paidHistory() {
     TH_OPEN_DB(db);
     Connection& c = db.conn();
     fillInvoices(c);
-    const ResultSet h = payments::paidHistory(c, 10);
-    QCOMPARE(h.columns.size(), 5);
-    QCOMPARE(h.columns[2].toLower(), c.dialect().paidItemColumn().toLower());
+    const std::unique_ptr<Recordset> h = payments::paidHistory(c, 10);
+    QCOMPARE(h->fieldCount(), 5);
     // newest first
-    QCOMPARE(column(h, 1 + 1), QStringList({"99999999", "12345678", "88888888"}));
-    QCOMPARE(format::plainAmount(paidTotal(h)), QStringLiteral("31.75"));
-    QVERIFY(payments::paidHistory(c, 50).isEmpty());
+    QCOMPARE(listColumn(*h, c.dialect().paidItemColumn()),
+             QStringList({"99999999", "12345678", "88888888"}));
+    QCOMPARE(format::plainAmount(paidTotal(*h)), QStringLiteral("31.75"));
+    QCOMPARE(payments::paidHistory(c, 50)->recordCount(), 0);
+
+    const ReportData r =
+        paidHistoryReport(*h, paidHistoryTitles(c), QStringLiteral("10"), QDate(2005, 2, 5));
+    QVERIFY(r.landscape);
+    QCOMPARE(r.heading, QStringList{"Account: 10"});
+    QCOMPARE(r.columns[2].title, c.dialect().paidItemColumn());
+    QCOMPARE(r.rows.size(), size_t(3));
+    QCOMPARE(r.rows[0][3], QStringLiteral("$20.50"));
+    QCOMPARE(r.rows[0][4], QStringLiteral("6/30/2004"));
+    QCOMPARE(r.footer, QStringList{"3 payments, total $31.75"});
 
     // the account's invoice lines by customer name
-    const ResultSet inv = accountInvoices(c, 10);
-    QCOMPARE(inv.columns.size(), 5);
-    QCOMPARE(inv.rows.size(), size_t(3));
+    const std::unique_ptr<Recordset> inv = accountInvoices(c, 10);
+    QCOMPARE(inv->fieldCount(), 5);
+    QCOMPARE(inv->recordCount(), 3);
 }
 
 QTEST_GUILESS_MAIN(tst_payments)

@@ -1,0 +1,368 @@
+#include "payments/FrmMakePayment.h"
+#include "platform/Prompt.h"
+#include "platform/ReloadOnActivate.h"
+#include "platform/Ui.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStatusBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace th {
+
+using payments::PaymentDesk;
+using Box = PaymentDesk::Box;
+
+const QString FrmMakePayment::GridFormat =
+    QStringLiteral("<Customer Name |<Invoice |<Account |<A/N |<Org |<Dst |<Air Way |<Charge |<Pay "
+                   "|<Paid");
+const QString FrmMakePayment::AuditFormat = QStringLiteral("<Account |<Total |<Count");
+
+namespace {
+const std::vector<int> GridWidths{2200, 960, 880, 400, 440, 540, 960, 980, 408, 940};
+const std::vector<int> BatchWidths{1100, 1100, 650, 500, 500, 900, 1200, 300, 300, 400, 1400, 800};
+const std::vector<int> AuditWidths{900, 1080, 800};
+
+QLineEdit* box(const QString& name, int chars) {
+    auto* b = new QLineEdit;
+    b->setObjectName(name);
+    b->setMinimumWidth(b->fontMetrics().horizontalAdvance(QString(chars, u'0')) + 12);
+    return b;
+}
+
+QLabel* panel(const QString& name) {
+    auto* l = new QLabel;
+    l->setObjectName(name);
+    l->setFrameShape(QFrame::Panel);
+    l->setFrameShadow(QFrame::Sunken);
+    l->setMinimumWidth(l->fontMetrics().horizontalAdvance(QStringLiteral("$000,000.00")) + 12);
+    return l;
+}
+
+void setText(QLineEdit* b, const QString& t) {
+    if (b->text() != t)
+        b->setText(t);
+}
+} // namespace
+
+FrmMakePayment::FrmMakePayment(Connection& c, const QString& workDir, const QString& dbDirectory,
+                               QWidget* parent)
+    : QMainWindow(parent), m_desk(std::make_unique<PaymentDesk>(c, workDir, dbDirectory)) {
+    setObjectName(QStringLiteral("FrmMakePayment"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    PaymentDesk* d = m_desk.get();
+
+    // ---- "Pay by..."
+    txtAccount = box(QStringLiteral("txtAccount"), 10);
+    txtInvoice = box(QStringLiteral("txtInvoice"), 10);
+    txtAirBill = box(QStringLiteral("txtAirBill"), 10);
+    txtAirBill->setMaxLength(8);
+    txtName = box(QStringLiteral("txtName"), 22);
+    CmdFindAccount = ui::button(QStringLiteral("CmdFindAccount"), QStringLiteral("Find"));
+    CmdFindInvoice = ui::button(QStringLiteral("CmdFindInvoice"), QStringLiteral("Find"));
+    CmdFindAirBill = ui::button(QStringLiteral("CmdFindAirBill"), QStringLiteral("Find"));
+    CmdFindName = ui::button(QStringLiteral("CmdFindName"), QStringLiteral("Find Name"));
+    fraPayBy = new QGroupBox(QStringLiteral("Pay by..."));
+    fraPayBy->setObjectName(QStringLiteral("fraPayBy"));
+    auto* payBy = new QGridLayout(fraPayBy);
+    const auto row = [payBy](int r, const QString& caption, QLineEdit* b, QPushButton* find) {
+        payBy->addWidget(ui::buddyLabel(caption, b), r, 0);
+        payBy->addWidget(b, r, 1);
+        payBy->addWidget(find, r, 2);
+    };
+    row(0, QStringLiteral("&Account Number"), txtAccount, CmdFindAccount);
+    row(1, QStringLiteral("&Invoice Number"), txtInvoice, CmdFindInvoice);
+    row(2, QStringLiteral("It&em Number"), txtAirBill, CmdFindAirBill);
+
+    auto* byName = new QGroupBox(QStringLiteral("Customer name"));
+    auto* nameRow = new QHBoxLayout(byName);
+    nameRow->addWidget(txtName, 1);
+    nameRow->addWidget(CmdFindName);
+
+    // ---- totals
+    txtTotal = box(QStringLiteral("txtTotal"), 12);
+    txtSubTotal = box(QStringLiteral("txtSubTotal"), 12);
+    for (QLineEdit* b : {txtTotal, txtSubTotal}) {
+        b->setReadOnly(true);
+        b->setAlignment(Qt::AlignRight);
+    }
+    lblPage = panel(QStringLiteral("lblPage"));
+    lblTickerTotal = panel(QStringLiteral("lblTickerTotal"));
+    lblTickerTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto* totals = new QFormLayout;
+    totals->addRow(QStringLiteral("Grand Total:"), txtTotal);
+    totals->addRow(QStringLiteral("Sub Total:"), txtSubTotal);
+    totals->addRow(QStringLiteral("Page:"), lblPage);
+    totals->addRow(QStringLiteral("Ticker Total:"), lblTickerTotal);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(fraPayBy);
+    auto* middle = new QVBoxLayout;
+    middle->addWidget(byName);
+    middle->addStretch();
+    top->addLayout(middle, 1);
+    top->addLayout(totals);
+
+    // ---- the search grid and its buttons
+    MSFlexGrid1 = new FlexGrid(QStringLiteral("MSFlexGrid1"));
+    MSFlexGrid1->setFormat(GridFormat, GridWidths);
+    MSFlexGrid1->fitWidth();
+    MSFlexGrid1->setMinimumHeight(180);
+    CmdPayAll = ui::button(QStringLiteral("CmdPayAll"), QStringLiteral("&Pay Item"));
+    CmdTagAll = ui::button(QStringLiteral("CmdTagAll"), QStringLiteral("&Tag"));
+    cmdBack = ui::button(QStringLiteral("cmdBack"), QStringLiteral("&Back"));
+
+    // ---- the ticker tape and the audit grid
+    lblRecord = new QLabel;
+    lblRecord->setObjectName(QStringLiteral("lblRecord"));
+    lblRecord->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    lblRecord->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* tape = new QScrollArea;
+    tape->setWidget(lblRecord);
+    tape->setWidgetResizable(true);
+    tape->setMinimumWidth(lblRecord->fontMetrics().horizontalAdvance(QStringLiteral("000000.00")) +
+                          40);
+    Flex2 = new FlexGrid(QStringLiteral("Flex2"));
+    Flex2->setFormat(AuditFormat, AuditWidths);
+    Flex2->fitWidth();
+
+    auto* side = new QVBoxLayout;
+    side->addWidget(new QLabel(QStringLiteral("Ticker tape")));
+    side->addWidget(tape, 1);
+    side->addWidget(new QLabel(QStringLiteral("Audit")));
+    side->addWidget(Flex2, 1);
+
+    auto* searchRow = new QHBoxLayout;
+    auto* searchCol = new QVBoxLayout;
+    searchCol->addWidget(MSFlexGrid1, 1);
+    searchCol->addLayout(ui::buttonRow({CmdPayAll, CmdTagAll, cmdBack}));
+    searchRow->addLayout(searchCol, 1);
+    searchRow->addLayout(side);
+
+    // ---- the batch
+    dbGrid1 = new DataGrid(QStringLiteral("dbGrid1"));
+    dbGrid1->setMinimumHeight(160);
+    connect(dbGrid1, &DataGrid::failed, this, [](const QString& m) { prompt().message(m); });
+
+    auto* central = new QWidget;
+    auto* page = new QVBoxLayout(central);
+    page->addLayout(top);
+    page->addLayout(searchRow, 3);
+    page->addWidget(new QLabel(QStringLiteral("Batch")));
+    page->addWidget(dbGrid1, 2);
+    setCentralWidget(central);
+
+    // ---- menus
+    QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
+    tools->setObjectName(QStringLiteral("mnuTools"));
+    menuItem(tools, QStringLiteral("mnuFindAirwaybill"), QStringLiteral("&Find Airwaybill"),
+             &PaymentDesk::FindAirwaybill);
+    menuItem(tools, QStringLiteral("mnuPrintReport"), QStringLiteral("&Print Report"),
+             &PaymentDesk::PrintReport);
+    menuItem(tools, QStringLiteral("mnuAuditInvoices"), QStringLiteral("&Audit Invoices"),
+             &PaymentDesk::AuditInvoices);
+    menuItem(tools, QStringLiteral("mnuCheckRecord"), QStringLiteral("&Check Record"),
+             &PaymentDesk::CheckRecord);
+    menuItem(tools, QStringLiteral("mnuDeleteRecord"), QStringLiteral("&Delete Record"),
+             &PaymentDesk::DeleteRecord);
+    QAction* newBatch = tools->addAction(QStringLiteral("&New Batch"));
+    newBatch->setObjectName(QStringLiteral("mnuNewBatch"));
+    connect(newBatch, &QAction::triggered, this, [this] {
+        if (m_desk->NewBatch())
+            close();
+    });
+    QMenu* pages = menuBar()->addMenu(QStringLiteral("&Page"));
+    pages->setObjectName(QStringLiteral("mnuPage"));
+    menuItem(pages, QStringLiteral("mnuPageView"), QStringLiteral("&View"), &PaymentDesk::PageView);
+    menuItem(pages, QStringLiteral("mnuPageNew"), QStringLiteral("&New"), &PaymentDesk::PageNew);
+    menuItem(pages, QStringLiteral("mnuPageDelete"), QStringLiteral("&Delete"),
+             &PaymentDesk::PageDelete);
+    QAction* settings = menuBar()->addAction(QStringLiteral("&Settings"));
+    settings->setObjectName(QStringLiteral("mnuSettings"));
+    connect(settings, &QAction::triggered, d, &PaymentDesk::Settings);
+    QAction* back = menuBar()->addAction(QStringLiteral("&Back"));
+    back->setObjectName(QStringLiteral("mnuBack"));
+    connect(back, &QAction::triggered, this, &QWidget::close);
+    auto* escape = new QAction(this);
+    escape->setShortcut(Qt::Key_Escape);
+    addAction(escape);
+    connect(escape, &QAction::triggered, this, &QWidget::close);
+
+    // ---- status bar
+    panel1 = new QLabel;
+    panel1->setObjectName(QStringLiteral("StatusBar1_1"));
+    panel1->setMinimumWidth(
+        panel1->fontMetrics().horizontalAdvance(QStringLiteral("00000 records ")));
+    panel2 = new QLabel;
+    panel2->setObjectName(QStringLiteral("StatusBar1_2"));
+    statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+    statusBar()->addWidget(panel1);
+    statusBar()->addWidget(panel2, 1);
+
+    // ---- what the clerk does
+    connect(CmdFindAccount, &QPushButton::clicked, d, &PaymentDesk::CmdFindAccount);
+    connect(CmdFindInvoice, &QPushButton::clicked, d, &PaymentDesk::CmdFindInvoice);
+    connect(CmdFindAirBill, &QPushButton::clicked, d, [d] { d->CmdFindAirBill(); });
+    connect(CmdFindName, &QPushButton::clicked, d, &PaymentDesk::CmdFindName);
+    connect(CmdPayAll, &QPushButton::clicked, d, &PaymentDesk::CmdPayAll);
+    connect(CmdTagAll, &QPushButton::clicked, d, &PaymentDesk::CmdTagAll);
+    connect(cmdBack, &QPushButton::clicked, this, &QWidget::close);
+    const std::pair<QLineEdit*, Box> boxes[] = {{txtAccount, Box::Account},
+                                                {txtInvoice, Box::Invoice},
+                                                {txtAirBill, Box::AirBill},
+                                                {txtName, Box::Name}};
+    for (const auto& [b, which] : boxes) {
+        connect(b, &QLineEdit::textChanged, d,
+                [d, which = which](const QString& t) { d->setBox(which, t); });
+        b->installEventFilter(this);
+    }
+    CmdFindAccount->installEventFilter(this);
+    connect(MSFlexGrid1, &QTableWidget::cellClicked, d, &PaymentDesk::GridClick);
+    connect(MSFlexGrid1, &QTableWidget::currentCellChanged, d, [this](int row) {
+        if (!m_showing)
+            m_desk->setCurrentLine(row);
+    });
+
+    connect(d, &PaymentDesk::changed, this, &FrmMakePayment::refresh);
+    connect(d, &PaymentDesk::linesChanged, this, &FrmMakePayment::showLines);
+    connect(d, &PaymentDesk::batchChanged, this, &FrmMakePayment::showBatch);
+    connect(d, &PaymentDesk::auditChanged, this, &FrmMakePayment::showAudit);
+    connect(d, &PaymentDesk::focusRequested, this, &FrmMakePayment::focusBox);
+
+    d->Load(); // throws DbError: the command that opens the window shows it
+    refresh();
+    resize(qMax(MSFlexGrid1->minimumWidth() + 260, 980), 720);
+    new ReloadOnActivate(
+        this,
+        [this] {
+            m_desk->Activate();
+            return true;
+        },
+        ReloadOnActivate::When::FromAnotherWindow);
+}
+
+FrmMakePayment::~FrmMakePayment() {
+    dbGrid1->setRecordset(nullptr);
+}
+
+QAction* FrmMakePayment::menuItem(QMenu* menu, const QString& name, const QString& caption,
+                                  void (PaymentDesk::*command)()) {
+    QAction* a = menu->addAction(caption);
+    a->setObjectName(name);
+    connect(a, &QAction::triggered, m_desk.get(), command);
+    return a;
+}
+
+void FrmMakePayment::refresh() {
+    const PaymentDesk& d = *m_desk;
+    setWindowTitle(d.caption());
+    setText(txtAccount, d.box(Box::Account));
+    setText(txtInvoice, d.box(Box::Invoice));
+    setText(txtAirBill, d.box(Box::AirBill));
+    setText(txtName, d.box(Box::Name));
+    setText(txtTotal, d.total());
+    setText(txtSubTotal, d.subTotal());
+    lblPage->setText(QString::number(d.page()));
+    lblRecord->setText(d.ticker().join(u'\n'));
+    lblTickerTotal->setText(d.tickerTotal());
+    panel1->setText(d.status(1));
+    panel2->setText(d.status(2));
+    CmdTagAll->setText(d.tagCaption());
+    for (QPushButton* b : {CmdFindAccount, CmdFindInvoice, CmdFindAirBill})
+        b->setEnabled(d.findEnabled());
+    CmdPayAll->setEnabled(d.payEnabled());
+    dbGrid1->setEnabled(d.batchEnabled());
+}
+
+void FrmMakePayment::showLines() {
+    const PaymentDesk& d = *m_desk;
+    m_showing = true;
+    if (MSFlexGrid1->rowCount() != int(d.lines().size()) || d.titlesShown())
+        MSFlexGrid1->setFormat(GridFormat, GridWidths);
+    std::vector<QStringList> rows;
+    rows.reserve(d.lines().size());
+    for (const PaymentDesk::Line& l : d.lines())
+        rows.push_back(QStringList(l.begin(), l.end()));
+    MSFlexGrid1->setRows(rows);
+    if (!d.titlesShown())
+        MSFlexGrid1->clearTexts();
+    if (d.currentLine() >= 0)
+        MSFlexGrid1->setCurrentCell(d.currentLine(), qMax(0, MSFlexGrid1->currentColumn()));
+    m_showing = false;
+}
+
+void FrmMakePayment::showBatch() {
+    if (dbGrid1->recordset() != m_desk->batch()) {
+        dbGrid1->setRecordset(m_desk->batch());
+        dbGrid1->setWidths(BatchWidths);
+    }
+    dbGrid1->showCurrent();
+}
+
+void FrmMakePayment::showAudit() {
+    std::vector<QStringList> rows;
+    for (const payments::AuditRow& r : m_desk->auditRows())
+        rows.push_back({r.account, format::plainAmount(r.total), QString::number(r.records)});
+    Flex2->setFormat(AuditFormat, AuditWidths);
+    Flex2->setRows(rows);
+}
+
+void FrmMakePayment::focusBox(Box b) {
+    switch (b) {
+    case Box::Account:
+        txtAccount->setFocus();
+        break;
+    case Box::Invoice:
+        txtInvoice->setFocus();
+        break;
+    case Box::AirBill:
+        txtAirBill->setFocus();
+        break;
+    case Box::Name:
+        txtName->setFocus();
+        break;
+    case Box::Grid:
+        MSFlexGrid1->setFocus();
+        break;
+    }
+}
+
+bool FrmMakePayment::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == txtAirBill && e->type() == QEvent::FocusIn) {
+        m_desk->ClearShow();
+        return false;
+    }
+    if (e->type() != QEvent::KeyPress)
+        return QMainWindow::eventFilter(watched, e);
+    const int key = static_cast<QKeyEvent*>(e)->key();
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (watched == CmdFindAccount && enter) {
+        m_desk->CmdFindAccount();
+        return true;
+    }
+    if (watched == txtInvoice && enter) {
+        m_desk->CmdFindInvoice();
+        return true;
+    }
+    if (watched == txtName && enter) {
+        m_desk->CmdFindName();
+        return true;
+    }
+    if (watched == txtAirBill && m_desk->ItemKey(key, int(txtAirBill->text().size()))) {
+        // the search reads the box once the key is in it
+        QTimer::singleShot(0, m_desk.get(), &PaymentDesk::ItemEntered);
+        return enter;
+    }
+    return QMainWindow::eventFilter(watched, e);
+}
+
+} // namespace th

@@ -1,0 +1,40 @@
+#pragma once
+// A grid bound to a recordset: one row per record, the recordset's current
+// row selected and in view; a row the user picks becomes the current row.
+
+#include "platform/Recordset.h"
+#include "platform/TableModels.h"
+
+#include <QPointer>
+#include <QTableView>
+
+#include <vector>
+
+namespace th {
+
+class DataGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit DataGrid(const QString& objectName, QWidget* parent = nullptr);
+
+    void setRecordset(Recordset* rs); // or none
+    Recordset* recordset() const { return m_rs; }
+    RecordsetModel* recordsetModel() const { return m_model; }
+    // Column titles in place of the column names.
+    void setTitles(const QStringList& titles);
+    // Column widths in twips; the columns beyond them keep theirs.
+    void setWidths(const std::vector<int>& twips);
+    // Shows the recordset's current row.
+    void showCurrent();
+
+signals:
+    // A pick of the user could not make the row current.
+    void failed(const QString& message);
+
+private:
+    RecordsetModel* m_model;
+    QPointer<Recordset> m_rs;
+    bool m_syncing = false;
+};
+
+} // namespace th
