@@ -38,6 +38,7 @@ public:
     };
     using Line = std::array<QString, ColumnCount>;
     enum class Box { Account, Invoice, AirBill, Name, Grid };
+    Q_ENUM(Box)
 
     // Works on the connection; the files go into workDir; dbDirectory is
     // what "&Settings" offers.

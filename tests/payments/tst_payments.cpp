@@ -396,10 +396,10 @@ void tst_payments::searches() {
     QCOMPARE(paymentSearch(c, SearchMode::Name, QStringLiteral("acme")).rows.size(), size_t(3));
 
     // the paid check: by air waybill and account
-    QCOMPARE(paidDate(c, QStringLiteral("12345678"), 10),
+    QCOMPARE(paidDate(c, QStringLiteral("23456789"), 10),
              std::optional<QVariant>(QDate(2004, 3, 5)));
-    QCOMPARE(paidDate(c, QStringLiteral("12345678"), 20), std::nullopt);
-    QCOMPARE(paidDate(c, QStringLiteral("23456789"), 10), std::nullopt);
+    QCOMPARE(paidDate(c, QStringLiteral("23456789"), 20), std::nullopt);
+    QCOMPARE(paidDate(c, QStringLiteral("12345678"), 10), std::nullopt);
     QCOMPARE(leadingNumber(QStringLiteral(" 0042x")), 42.0);
     QCOMPARE(leadingNumber(QStringLiteral("x42")), 0.0);
 }
@@ -412,7 +412,7 @@ void tst_payments::paidHistory() {
     QCOMPARE(h->fieldCount(), 5);
     // newest first
     QCOMPARE(listColumn(*h, c.dialect().paidItemColumn()),
-             QStringList({"99999999", "12345678", "88888888"}));
+             QStringList({"99999999", "23456789", "88888888"}));
     QCOMPARE(format::plainAmount(paidTotal(*h)), QStringLiteral("31.75"));
     QCOMPARE(payments::paidHistory(c, 50)->recordCount(), 0);
 

@@ -11,7 +11,7 @@
 
 namespace th::test {
 
-// Account 10: invoice 0001001 with two lines (12345678 paid on 3/5/2004)
+// Account 10: invoice 0001001 with two lines (23456789 paid on 3/5/2004)
 // and invoice 1002 with one. Account 20: one line of invoice 2002. Account
 // " 30 " (stored with blanks): two lines of item 45678901 on two invoices,
 // one of them paid. Account 40 has payments but no invoice.
@@ -49,7 +49,7 @@ inline void fillInvoices(Connection& c) {
         const char *serial, *amount, *cash, *process;
     };
     const Paid paid[] = {
-        {10, "12345678", "10.25", "2004-03-01", "2004-03-05"},
+        {10, "23456789", "10.25", "2004-03-01", "2004-03-05"},
         {10, "99999999", "20.50", "2004-06-30", nullptr},
         {10, "88888888", "1", "2003-12-31", "2004-01-02"},
         {30, "45678901", "100.00", "2004-02-02", "2004-02-03"},
