@@ -301,10 +301,9 @@ void FrmMakePayment::showLines() {
 }
 
 void FrmMakePayment::showBatch() {
-    if (dbGrid1->recordset() != m_desk->batch()) {
+    if (dbGrid1->recordset() != m_desk->batch())
         dbGrid1->setRecordset(m_desk->batch());
-        dbGrid1->setWidths(BatchWidths);
-    }
+    dbGrid1->setWidths(BatchWidths);
     dbGrid1->showCurrent();
 }
 

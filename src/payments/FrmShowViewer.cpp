@@ -156,6 +156,9 @@ bool FrmShowViewer::FindRecords(SearchMode mode) {
         rows.push_back(cells);
     }
     MSFlexGrid1->setRows(rows);
+    MSFlexGrid1->fitWidth();
+    if (width() < MSFlexGrid1->minimumWidth() + 40)
+        resize(MSFlexGrid1->minimumWidth() + 40, height());
     m_found = int(rows.size());
     panel1->setText(m_found == 1 ? QStringLiteral("1 record ")
                                  : QString::number(m_found) + QStringLiteral(" records "));

@@ -142,7 +142,7 @@ ReportData paidHistoryReport(const Recordset& history, const QStringList& titles
     ReportData r;
     r.title = QStringLiteral("Paid History");
     r.heading << QStringLiteral("Account: ") + account;
-    const int widths[] = {2, 5, 2, 3, 2};
+    const int widths[] = {3, 5, 3, 4, 2};
     for (int c = 0; c < titles.size() && c < 5; ++c)
         r.columns.push_back({titles[c], widths[c], c == 3 ? Qt::AlignRight : Qt::AlignLeft});
     r.rows.reserve(history.recordCount());

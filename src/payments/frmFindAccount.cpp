@@ -69,7 +69,8 @@ frmFindAccount::frmFindAccount(const QString& connectionText, const QString& acc
 
 void frmFindAccount::loaded() {
     grdDataGrid->setTitles(payments::accountInvoicesTitles());
-    grdDataGrid->resizeColumnsToContents();
+    grdDataGrid->setWidths({});
+    grdDataGrid->setMinimumWidth(qMax(grdDataGrid->minimumWidth(), grdDataGrid->columnsWidth()));
 }
 
 void frmFindAccount::moved() {

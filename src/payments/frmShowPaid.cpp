@@ -68,6 +68,7 @@ frmShowPaid::frmShowPaid(const QString& connectionText, const QString& account, 
 void frmShowPaid::loaded() {
     grdDataGrid->setTitles(m_titles);
     grdDataGrid->setWidths(Widths);
+    grdDataGrid->setMinimumWidth(qMax(grdDataGrid->minimumWidth(), grdDataGrid->columnsWidth()));
     DisplayGridtotals();
 }
 

@@ -46,8 +46,22 @@ void DataGrid::setTitles(const QStringList& titles) {
 }
 
 void DataGrid::setWidths(const std::vector<int>& twips) {
-    for (int c = 0; c < int(twips.size()); ++c)
-        setColumnWidth(c, grid::pixelsOf(twips[c]));
+    // the design's width, or what the title and the values need at this font
+    const bool measureValues = m_model->rowCount() <= 2000;
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        int w = c < int(twips.size()) ? grid::pixelsOf(twips[c]) : columnWidth(c);
+        w = qMax(w, horizontalHeader()->sectionSizeHint(c));
+        if (measureValues)
+            w = qMax(w, static_cast<QAbstractItemView*>(this)->sizeHintForColumn(c));
+        setColumnWidth(c, w);
+    }
+}
+
+int DataGrid::columnsWidth() const {
+    int width = 2 * frameWidth() + verticalHeader()->width() + 20;
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        width += columnWidth(c);
+    return width;
 }
 
 void DataGrid::showCurrent() {

@@ -22,8 +22,11 @@ public:
     RecordsetModel* recordsetModel() const { return m_model; }
     // Column titles in place of the column names.
     void setTitles(const QStringList& titles);
-    // Column widths in twips; the columns beyond them keep theirs.
+    // Column widths in twips, widened to what the titles and values need;
+    // the columns beyond them keep theirs, widened alike.
     void setWidths(const std::vector<int>& twips);
+    // The width that shows every column.
+    int columnsWidth() const;
     // Shows the recordset's current row.
     void showCurrent();
 

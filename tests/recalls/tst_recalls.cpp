@@ -13,6 +13,7 @@
 #include "recalls/frmHandleTask.h"
 #include "recalls/frmSetRecall.h"
 #include "recalls/frmViewRecall.h"
+#include "support/Modal.h"
 #include "support/RecordingPrompt.h"
 #include "support/WorkDir.h"
 #include "workbench/TALLYHAWK.h"
@@ -35,24 +36,6 @@ using namespace th::test;
 namespace {
 
 const QDate Today(2004, 8, 27);
-
-// Acts on every modal window that opens while it lives. Each action must
-// close its window.
-class OnModal {
-public:
-    explicit OnModal(std::function<void(QWidget*)> act) {
-        m_poll.setInterval(5);
-        QObject::connect(&m_poll, &QTimer::timeout, [act] {
-            QWidget* w = QApplication::activeModalWidget();
-            if (w && w->isVisible())
-                act(w);
-        });
-        m_poll.start();
-    }
-
-private:
-    QTimer m_poll;
-};
 
 void addAccounts(Connection& c) {
     for (int a : {10, 20, 30})

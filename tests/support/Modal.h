@@ -32,4 +32,22 @@ template <typename T> void whenModalOf(std::function<void(T*)> action, int tries
     });
 }
 
+// For its life, acts on every modal window that is open (polled every 5 ms):
+// a script for the windows a command opens one after another.
+class OnModal {
+public:
+    explicit OnModal(std::function<void(QWidget*)> act) {
+        m_poll.setInterval(5);
+        QObject::connect(&m_poll, &QTimer::timeout, [act] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (w && w->isVisible())
+                act(w);
+        });
+        m_poll.start();
+    }
+
+private:
+    QTimer m_poll;
+};
+
 } // namespace th::test
