@@ -1,7 +1,7 @@
 // Speed and memory of the program against the raw database engine running
 // the same statements in the same run.
 //
-//   tallyhawk-bench --work DIR [--kind sqlite|postgres] [--repeat N]
+//   tallyhawk-bench --work DIR [--kind sqlite|postgres] [--repeat N] [--only payments]
 //
 // DIR is a work directory the workbench can start in (TALLYHAWK.db, or
 // DBType.dat and Server.dat for the server). Each figure is the median of N
@@ -38,6 +38,8 @@ using namespace th::bench;
 namespace th::bench {
 // Sorts, filters and searches of the account list (bench_lists.cpp).
 void benchLists(th::WorkbenchCore& core, Raw& raw, int repeat, std::vector<Figure>& figures);
+// The payment screen's search and report (bench_payments.cpp).
+void benchPayments(th::Connection& c, Raw& raw, int repeat, std::vector<Figure>& figures);
 } // namespace th::bench
 
 namespace {
@@ -65,6 +67,7 @@ int main(int argc, char** argv) {
     QStringList args = app.arguments();
     QString work, kindName = QStringLiteral("sqlite");
     int repeat = 7;
+    bool onlyPayments = false;
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == u"--work" && i + 1 < args.size())
             work = args[++i];
@@ -72,11 +75,14 @@ int main(int argc, char** argv) {
             kindName = args[++i];
         else if (args[i] == u"--repeat" && i + 1 < args.size())
             repeat = args[++i].toInt();
+        else if (args[i] == u"--only" && i + 1 < args.size())
+            onlyPayments = args[++i] == u"payments";
         else if (args[i] == u"--memory-child")
             return QDir::setCurrent(work.isEmpty() ? args.value(++i) : work) ? memoryChild() : 1;
     }
     if (work.isEmpty() || repeat < 1) {
-        fprintf(stderr, "usage: tallyhawk-bench --work DIR [--kind sqlite|postgres] [--repeat N]\n");
+        fprintf(stderr,
+                "usage: tallyhawk-bench --work DIR [--kind sqlite|postgres] [--repeat N]\n");
         return 2;
     }
     if (!QDir::setCurrent(work)) {
@@ -103,6 +109,11 @@ int main(int argc, char** argv) {
     const QByteArray rowSql = engineSql(c, w.adoPrimaryRS()->rowStatement());
 
     w.FillBoxes();
+    if (onlyPayments) {
+        benchPayments(c, raw, repeat, figures);
+        print(kindName, figures);
+        return 0;
+    }
 
     // 1. opening the account list and showing its first account
     {
@@ -126,33 +137,39 @@ int main(int argc, char** argv) {
         const QByteArray today = QDate::currentDate().toString(Qt::ISODate).toUtf8();
         const auto keys = rawKeys(keySql);
         const int moves = int(std::min<size_t>(200, keys.size() - 1));
-        const QByteArray notesSql = engineSql(
-            c, QStringLiteral("SELECT Date, Code, Note FROM Notes WHERE Account = ? "
-                              "ORDER BY Date DESC, Code, Note"));
+        const QByteArray notesSql =
+            engineSql(c, QStringLiteral("SELECT Date, Code, Note FROM Notes WHERE Account = ? "
+                                        "ORDER BY Date DESC, Code, Note"));
         std::vector<QByteArray> riskSql;
         for (const char* t : {"RiskHundredThous", "RiskFiftyThous", "RiskTenThous", "RiskOneThous"})
             riskSql.push_back(engineSql(
                 c, QStringLiteral("SELECT TotalBalance, [0-30], [31-60], [61-90], [91-120], "
                                   "[120+], [91+Percent] FROM %1 WHERE AccountNumber = ?")
                        .arg(QString::fromLatin1(t))));
-        const Timing t = inTurns(repeat, [&] {
-            w.cmdFirst_Click();
-            for (int i = 0; i < moves; ++i)
-                w.cmdNext_Click();
-        }, [&] {
-            for (int i = 0; i <= moves; ++i) {
-                const qint64 k = keys[i];
-                rawRows(rowSql, k);
-                rawRows(recallSql, k, today.constData());
-                rawRows(notesSql, k);
-                for (const QByteArray& r : riskSql)
-                    rawRows(r, k);
-            }
-        });
-        figures.push_back({QStringLiteral("next account (row, recalls, notes, risk)"), t.per(moves + 1), 1.5});
+        const Timing t = inTurns(
+            repeat,
+            [&] {
+                w.cmdFirst_Click();
+                for (int i = 0; i < moves; ++i)
+                    w.cmdNext_Click();
+            },
+            [&] {
+                for (int i = 0; i <= moves; ++i) {
+                    const qint64 k = keys[i];
+                    rawRows(rowSql, k);
+                    rawRows(recallSql, k, today.constData());
+                    rawRows(notesSql, k);
+                    for (const QByteArray& r : riskSql)
+                        rawRows(r, k);
+                }
+            });
+        figures.push_back(
+            {QStringLiteral("next account (row, recalls, notes, risk)"), t.per(moves + 1), 1.5});
     }
     // 3. the sorts, filters and searches of the account list
     benchLists(core, raw, repeat, figures);
+    // 4. the payment screen
+    benchPayments(c, raw, repeat, figures);
     print(kindName, figures);
 
     // peak memory of a program that has only opened the workbench
@@ -161,6 +178,7 @@ int main(int argc, char** argv) {
                 {QStringLiteral("--memory-child"), QDir::currentPath()});
     child.waitForFinished(600000);
     printf("%-9s %-42s %s (target <= 150 MB)\n", qPrintable(kindName),
-           "peak memory, workbench with the list open", child.readAllStandardOutput().trimmed().constData());
+           "peak memory, workbench with the list open",
+           child.readAllStandardOutput().trimmed().constData());
     return 0;
 }

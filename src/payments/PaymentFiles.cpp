@@ -115,9 +115,7 @@ Money leadingAmount(const QVariant& payment) {
         return {};
     if (payment.typeId() != QMetaType::QString)
         return Money::fromValue(payment).value_or(Money());
-    static const QRegularExpression re(QStringLiteral("^\\s*([-+]?(?:\\d+\\.?\\d*|\\.\\d+))"));
-    const auto m = re.match(payment.toString());
-    return m.hasMatch() ? Money::parse(m.captured(1)).value_or(Money()) : Money();
+    return Money::parseLeading(payment.toString()).value_or(Money());
 }
 
 QString FormatPay(const QVariant& payment) {

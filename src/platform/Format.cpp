@@ -5,24 +5,53 @@
 
 namespace th {
 
-std::optional<Money> Money::parse(const QString& text) {
-    const QString t = text.trimmed();
-    static const QRegularExpression re(QStringLiteral("^([+-]?)(\\d*)(?:\\.(\\d*))?$"));
-    const auto m = re.match(t);
-    if (!m.hasMatch() || (m.capturedLength(2) == 0 && m.capturedLength(3) == 0))
-        return std::nullopt;
-    if (m.capturedLength(2) > 15)
-        return std::nullopt;
-    qint64 cents = m.captured(2).toLongLong() * 100;
-    const QString frac = m.captured(3);
-    if (!frac.isEmpty()) {
-        const int first = frac[0].digitValue();
-        const int second = frac.size() > 1 ? frac[1].digitValue() : 0;
-        cents += first * 10 + second;
-        if (frac.size() > 2 && frac[2].digitValue() >= 5) // round half up
-            cents += 1;
+namespace {
+
+// A decimal number at the start of the text: an optional sign, digits, a
+// point and digits (at least one digit in all); the cents rounded half up at
+// the third decimal. Sets *used to the characters read; nullopt when the
+// text does not start with a number of at most 15 whole digits.
+std::optional<Money> decimalPrefix(QStringView t, qsizetype* used) {
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < t.size() && (t[i] == u'+' || t[i] == u'-'))
+        negative = t[i++] == u'-';
+    qint64 whole = 0;
+    int wholeDigits = 0, fracDigits = 0, cents = 0;
+    for (; i < t.size() && t[i] >= u'0' && t[i] <= u'9'; ++i, ++wholeDigits)
+        if (wholeDigits < 16)
+            whole = whole * 10 + (t[i].unicode() - u'0');
+    if (i < t.size() && t[i] == u'.') {
+        ++i;
+        for (; i < t.size() && t[i] >= u'0' && t[i] <= u'9'; ++i, ++fracDigits) {
+            const int d = t[i].unicode() - u'0';
+            if (fracDigits < 2)
+                cents = cents * 10 + d;
+            else if (fracDigits == 2 && d >= 5) // round half up
+                cents += 1;
+        }
+        if (fracDigits == 1)
+            cents *= 10;
     }
-    return fromCents(m.captured(1) == u"-" ? -cents : cents);
+    if ((wholeDigits == 0 && fracDigits == 0) || wholeDigits > 15)
+        return std::nullopt;
+    *used = i;
+    const qint64 c = whole * 100 + cents;
+    return Money::fromCents(negative ? -c : c);
+}
+
+} // namespace
+
+std::optional<Money> Money::parse(const QString& text) {
+    const QStringView t = QStringView(text).trimmed();
+    qsizetype used = 0;
+    const std::optional<Money> m = decimalPrefix(t, &used);
+    return m && used == t.size() ? m : std::nullopt;
+}
+
+std::optional<Money> Money::parseLeading(QStringView text) {
+    qsizetype used = 0;
+    return decimalPrefix(text.trimmed(), &used);
 }
 
 std::optional<Money> Money::fromValue(const QVariant& v) {
@@ -64,7 +93,9 @@ QString noteStampOf(const QVariant& v) {
     return v.typeId() == QMetaType::QDateTime ? noteStamp(v.toDateTime()) : display(v);
 }
 
-QString shortDate(const QDate& d) { return d.toString(QStringLiteral("MM/dd/yy")); }
+QString shortDate(const QDate& d) {
+    return d.toString(QStringLiteral("MM/dd/yy"));
+}
 
 QString dayText(const QDate& d) {
     return QStringLiteral("%1/%2/%3").arg(d.month()).arg(d.day()).arg(d.year());
@@ -138,13 +169,27 @@ QString paddedAmount(const QVariant& v) {
 }
 
 QString currency(Money m) {
-    const qint64 c = m.cents() < 0 ? -m.cents() : m.cents();
-    QString whole = QString::number(c / 100);
-    for (int i = int(whole.size()) - 3; i > 0; i -= 3)
-        whole.insert(i, u',');
-    return QStringLiteral("%1$%2.%3")
-        .arg(m.cents() < 0 ? QStringLiteral("-") : QString(), whole)
-        .arg(c % 100, 2, 10, QLatin1Char('0'));
+    // written from the right: cents, point, groups of three digits
+    char buf[40];
+    char* p = buf + sizeof buf;
+    const bool negative = m.cents() < 0;
+    quint64 c = negative ? quint64(-m.cents()) : quint64(m.cents());
+    *--p = char('0' + c % 10);
+    *--p = char('0' + c / 10 % 10);
+    *--p = '.';
+    c /= 100;
+    int digits = 0;
+    do {
+        if (digits && digits % 3 == 0)
+            *--p = ',';
+        *--p = char('0' + c % 10);
+        c /= 10;
+        ++digits;
+    } while (c);
+    *--p = '$';
+    if (negative)
+        *--p = '-';
+    return QString::fromLatin1(p, buf + sizeof buf - p);
 }
 
 QString plainAmount(Money m) {

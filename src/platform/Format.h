@@ -25,6 +25,9 @@ public:
     }
     // "1250", "1250.5", "-3.07", " 1250.00 "; commas are not accepted here.
     static std::optional<Money> parse(const QString& text);
+    // The number a text starts with (after blanks): "12.50 paid" is 12.50;
+    // nullopt when it starts with none.
+    static std::optional<Money> parseLeading(QStringView text);
     // A database value (text, whole or floating number); null and bad text give nullopt.
     static std::optional<Money> fromValue(const QVariant& v);
 
