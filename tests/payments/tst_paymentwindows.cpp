@@ -22,6 +22,7 @@
 #include "workbench/TALLYHAWK.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -118,6 +119,11 @@ void tst_paymentwindows::viewer() {
     QCOMPARE(v->MSFlexGrid1->rowCount(), 1);
     QCOMPARE(v->panel1->text(), QStringLiteral("1 record "));
     QCOMPARE(v->panel2->text(), QStringLiteral("Item"));
+    // back from the workbench: the account's invoices again
+    QApplication::setActiveWindow(&b.w);
+    QTRY_VERIFY(b.w.isActiveWindow());
+    QApplication::setActiveWindow(v);
+    QTRY_COMPARE(v->MSFlexGrid1->rowCount(), 3);
 
     // the item box: its focus empties the grid, the eighth key searches
     v->txtAirBill->setFocus();
@@ -126,7 +132,8 @@ void tst_paymentwindows::viewer() {
     QTest::keyClicks(v->txtAirBill, QStringLiteral("4567890"));
     QTest::keyClick(v->txtAirBill, Qt::Key_Backspace); // at seven: no search
     QTest::keyClick(v->txtAirBill, Qt::Key_0);
-    QCOMPARE(v->MSFlexGrid1->rowCount(), 1);
+    QCOMPARE(v->MSFlexGrid1->rowCount(), 3);
+    QCOMPARE(v->MSFlexGrid1->item(0, 0)->text(), QString());
     QTest::keyClick(v->txtAirBill, Qt::Key_1);
     QTRY_COMPARE(v->MSFlexGrid1->rowCount(), 2);
     QCOMPARE(v->MSFlexGrid1->item(1, 0)->text(), QStringLiteral("3004"));
@@ -208,7 +215,7 @@ void tst_paymentwindows::invoiceList() {
     QCOMPARE(list->grdDataGrid->model()->headerData(1, Qt::Horizontal).toString(),
              QStringLiteral("Air Waybill serial number"));
     QCOMPARE(list->lblStatus->text(), QStringLiteral("Record: 1"));
-    list->activateWindow();
+    QApplication::setActiveWindow(list);
     list->grdDataGrid->setFocus();
     QTRY_VERIFY(list->grdDataGrid->hasFocus());
     QTest::keyClick(list->grdDataGrid, Qt::Key_End);
@@ -269,6 +276,26 @@ void tst_paymentwindows::paymentScreen() {
     QCOMPARE(p->lblRecord->text(), QStringLiteral("1234.56\n0.05"));
     QCOMPARE(p->txtTotal->text(), QStringLiteral("1234.61"));
     QCOMPARE(p->dbGrid1->columnWidth(0), 1100 / 15);
+
+    // its own dialogs do not make a new page; coming back from the workbench does
+    QApplication::setActiveWindow(p);
+    QTRY_VERIFY(p->isActiveWindow());
+    {
+        QDialog own(p);
+        whenModal([p](QWidget* m) {
+            QApplication::setActiveWindow(m);
+            QVERIFY(!p->isActiveWindow());
+            static_cast<QDialog*>(m)->reject();
+        });
+        own.exec();
+    }
+    QApplication::setActiveWindow(p);
+    QTRY_VERIFY(p->isActiveWindow());
+    QCOMPARE(p->lblPage->text(), QStringLiteral("0"));
+    QApplication::setActiveWindow(&b.w);
+    QTRY_VERIFY(b.w.isActiveWindow());
+    QApplication::setActiveWindow(p);
+    QTRY_COMPARE(p->lblPage->text(), QStringLiteral("1"));
 
     p->desk().AuditInvoices();
     QCOMPARE(p->Flex2->rowCount(), 1);
