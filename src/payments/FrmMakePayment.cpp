@@ -1,4 +1,5 @@
 #include "payments/FrmMakePayment.h"
+#include "payments/FindBoxes.h"
 #include "platform/Prompt.h"
 #include "platform/ReloadOnActivate.h"
 #include "platform/Ui.h"
@@ -62,26 +63,19 @@ FrmMakePayment::FrmMakePayment(Connection& c, const QString& workDir, const QStr
     PaymentDesk* d = m_desk.get();
 
     // ---- "Pay by..."
-    txtAccount = box(QStringLiteral("txtAccount"), 10);
-    txtInvoice = box(QStringLiteral("txtInvoice"), 10);
-    txtAirBill = box(QStringLiteral("txtAirBill"), 10);
-    txtAirBill->setMaxLength(8);
+    const FindBoxes find(this);
+    txtAccount = find.txtAccount;
+    txtInvoice = find.txtInvoice;
+    txtAirBill = find.txtAirBill;
+    CmdFindAccount = find.CmdFindAccount;
+    CmdFindInvoice = find.CmdFindInvoice;
+    CmdFindAirBill = find.CmdFindAirBill;
     txtName = box(QStringLiteral("txtName"), 22);
-    CmdFindAccount = ui::button(QStringLiteral("CmdFindAccount"), QStringLiteral("Find"));
-    CmdFindInvoice = ui::button(QStringLiteral("CmdFindInvoice"), QStringLiteral("Find"));
-    CmdFindAirBill = ui::button(QStringLiteral("CmdFindAirBill"), QStringLiteral("Find"));
+    txtName->installEventFilter(this);
     CmdFindName = ui::button(QStringLiteral("CmdFindName"), QStringLiteral("Find Name"));
     fraPayBy = new QGroupBox(QStringLiteral("Pay by..."));
     fraPayBy->setObjectName(QStringLiteral("fraPayBy"));
-    auto* payBy = new QGridLayout(fraPayBy);
-    const auto row = [payBy](int r, const QString& caption, QLineEdit* b, QPushButton* find) {
-        payBy->addWidget(ui::buddyLabel(caption, b), r, 0);
-        payBy->addWidget(b, r, 1);
-        payBy->addWidget(find, r, 2);
-    };
-    row(0, QStringLiteral("&Account Number"), txtAccount, CmdFindAccount);
-    row(1, QStringLiteral("&Invoice Number"), txtInvoice, CmdFindInvoice);
-    row(2, QStringLiteral("It&em Number"), txtAirBill, CmdFindAirBill);
+    fraPayBy->setLayout(find.layout);
 
     auto* byName = new QGroupBox(QStringLiteral("Customer name"));
     auto* nameRow = new QHBoxLayout(byName);
@@ -198,15 +192,7 @@ FrmMakePayment::FrmMakePayment(Connection& c, const QString& workDir, const QStr
     connect(escape, &QAction::triggered, this, &QWidget::close);
 
     // ---- status bar
-    panel1 = new QLabel;
-    panel1->setObjectName(QStringLiteral("StatusBar1_1"));
-    panel1->setMinimumWidth(
-        panel1->fontMetrics().horizontalAdvance(QStringLiteral("00000 records ")));
-    panel2 = new QLabel;
-    panel2->setObjectName(QStringLiteral("StatusBar1_2"));
-    statusBar()->setObjectName(QStringLiteral("StatusBar1"));
-    statusBar()->addWidget(panel1);
-    statusBar()->addWidget(panel2, 1);
+    addStatusPanels(this, panel1, panel2);
 
     // ---- what the clerk does
     connect(CmdFindAccount, &QPushButton::clicked, d, &PaymentDesk::CmdFindAccount);
@@ -223,9 +209,7 @@ FrmMakePayment::FrmMakePayment(Connection& c, const QString& workDir, const QStr
     for (const auto& [b, which] : boxes) {
         connect(b, &QLineEdit::textChanged, d,
                 [d, which = which](const QString& t) { d->setBox(which, t); });
-        b->installEventFilter(this);
     }
-    CmdFindAccount->installEventFilter(this);
     connect(MSFlexGrid1, &QTableWidget::cellClicked, d, &PaymentDesk::GridClick);
     connect(MSFlexGrid1, &QTableWidget::currentCellChanged, d, [this](int row) {
         if (!m_showing)

@@ -1,4 +1,5 @@
 #include "payments/FrmShowViewer.h"
+#include "payments/FindBoxes.h"
 #include "platform/Logon.h"
 #include "platform/Prompt.h"
 #include "platform/ReloadOnActivate.h"
@@ -34,36 +35,21 @@ FrmShowViewer::FrmShowViewer(const QString& connectionText, const QString& accou
     setWindowTitle(QStringLiteral("Invoice Viewer"));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    txtAccount = new QLineEdit(account);
-    txtAccount->setObjectName(QStringLiteral("txtAccount"));
-    txtInvoice = new QLineEdit;
-    txtInvoice->setObjectName(QStringLiteral("txtInvoice"));
-    txtAirBill = new QLineEdit;
-    txtAirBill->setObjectName(QStringLiteral("txtAirBill"));
-    txtAirBill->setMaxLength(8);
-    CmdFindAccount = ui::button(QStringLiteral("CmdFindAccount"), QStringLiteral("Find"));
-    CmdFindInvoice = ui::button(QStringLiteral("CmdFindInvoice"), QStringLiteral("Find"));
-    CmdFindAirBill = ui::button(QStringLiteral("CmdFindAirBill"), QStringLiteral("Find"));
-    for (QLineEdit* box : {txtAccount, txtInvoice, txtAirBill}) {
-        box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")));
-        box->installEventFilter(this);
-    }
-    CmdFindAccount->installEventFilter(this);
+    const FindBoxes find(this);
+    txtAccount = find.txtAccount;
+    txtAccount->setText(account);
+    txtInvoice = find.txtInvoice;
+    txtAirBill = find.txtAirBill;
+    CmdFindAccount = find.CmdFindAccount;
+    CmdFindInvoice = find.CmdFindInvoice;
+    CmdFindAirBill = find.CmdFindAirBill;
     connect(CmdFindAccount, &QPushButton::clicked, this,
             [this] { FindRecords(SearchMode::Account); });
     connect(CmdFindInvoice, &QPushButton::clicked, this,
             [this] { FindRecords(SearchMode::Invoice); });
     connect(CmdFindAirBill, &QPushButton::clicked, this, [this] { FindRecords(SearchMode::Item); });
 
-    auto* boxes = new QGridLayout;
-    const auto row = [boxes](int r, const QString& caption, QLineEdit* box, QPushButton* find) {
-        boxes->addWidget(ui::buddyLabel(caption, box), r, 0);
-        boxes->addWidget(box, r, 1);
-        boxes->addWidget(find, r, 2);
-    };
-    row(0, QStringLiteral("&Account Number"), txtAccount, CmdFindAccount);
-    row(1, QStringLiteral("&Invoice Number"), txtInvoice, CmdFindInvoice);
-    row(2, QStringLiteral("I&tem Number"), txtAirBill, CmdFindAirBill);
+    QGridLayout* boxes = find.layout;
     boxes->setColumnStretch(3, 1);
 
     MSFlexGrid1 = new FlexGrid(QStringLiteral("MSFlexGrid1"));
@@ -89,15 +75,8 @@ FrmShowViewer::FrmShowViewer(const QString& connectionText, const QString& accou
     addAction(escape);
     connect(escape, &QAction::triggered, this, &QWidget::close);
 
-    panel1 = new QLabel;
-    panel1->setObjectName(QStringLiteral("StatusBar1_1"));
-    panel1->setMinimumWidth(
-        panel1->fontMetrics().horizontalAdvance(QStringLiteral("0000 records ")));
-    panel2 = new QLabel(QStringLiteral("Ready."));
-    panel2->setObjectName(QStringLiteral("StatusBar1_2"));
-    statusBar()->setObjectName(QStringLiteral("StatusBar1"));
-    statusBar()->addWidget(panel1);
-    statusBar()->addWidget(panel2, 1);
+    addStatusPanels(this, panel1, panel2);
+    panel2->setText(QStringLiteral("Ready."));
 
     resize(MSFlexGrid1->minimumWidth() + 40, 420);
     new ReloadOnActivate(this, [this] {

@@ -50,4 +50,9 @@ QKeyEvent* previewKey(QObject* watched, QEvent* e, QWidget* window) {
     return static_cast<QKeyEvent*>(e);
 }
 
+moves::Move previewMove(QObject* watched, QEvent* e, QWidget* window) {
+    const QKeyEvent* k = previewKey(watched, e, window);
+    return k ? moves::moveOf(k->key(), k->modifiers()) : moves::Move::None;
+}
+
 } // namespace th::ui

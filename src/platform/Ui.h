@@ -1,6 +1,8 @@
 #pragma once
 // Small pieces every window is built from, made one way.
 
+#include "platform/ListMoves.h"
+
 #include <QString>
 
 #include <initializer_list>
@@ -30,5 +32,8 @@ QBoxLayout* buttonRow(std::initializer_list<QWidget*> buttons);
 // ignores travels on to its parents, and is not seen again). Returns nullptr
 // for anything else, and while another modal window is open.
 QKeyEvent* previewKey(QObject* watched, QEvent* e, QWidget* window);
+// The move through a list that such a key asks for (Esc, arrows, page keys,
+// Home, End: moves::moveOf); Move::None for any other event.
+moves::Move previewMove(QObject* watched, QEvent* e, QWidget* window);
 
 } // namespace th::ui

@@ -240,10 +240,7 @@ void frmAddContacts::cmdBack_Click() {
 }
 
 bool frmAddContacts::eventFilter(QObject* watched, QEvent* e) {
-    QKeyEvent* k = ui::previewKey(watched, e, this);
-    if (!k)
-        return QDialog::eventFilter(watched, e);
-    const moves::Move m = moves::moveOf(k->key(), k->modifiers());
+    const moves::Move m = ui::previewMove(watched, e, this);
     if (m == moves::Move::None)
         return QDialog::eventFilter(watched, e);
     if (adding())

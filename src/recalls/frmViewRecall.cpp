@@ -247,10 +247,7 @@ void frmViewRecall::cmdBack_Click() {
 }
 
 bool frmViewRecall::eventFilter(QObject* watched, QEvent* e) {
-    QKeyEvent* k = ui::previewKey(watched, e, this);
-    if (!k)
-        return QDialog::eventFilter(watched, e);
-    const moves::Move m = moves::moveOf(k->key(), k->modifiers());
+    const moves::Move m = ui::previewMove(watched, e, this);
     if (m == moves::Move::None)
         return QDialog::eventFilter(watched, e);
     if (m == moves::Move::Close)
