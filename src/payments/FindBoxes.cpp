@@ -1,10 +1,12 @@
 #include "payments/FindBoxes.h"
 #include "platform/Ui.h"
 
+#include <QAction>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
 
@@ -35,6 +37,16 @@ FindBoxes::FindBoxes(QObject* keys) : layout(new QGridLayout) {
             QStringLiteral("CmdFindAirBill"));
     txtAirBill->setMaxLength(8);
     CmdFindAccount->installEventFilter(keys);
+}
+
+void addBackMenu(QMainWindow* window) {
+    QAction* back = window->menuBar()->addAction(QStringLiteral("&Back"));
+    back->setObjectName(QStringLiteral("mnuBack"));
+    QObject::connect(back, &QAction::triggered, window, &QWidget::close);
+    auto* escape = new QAction(window);
+    escape->setShortcut(Qt::Key_Escape);
+    window->addAction(escape);
+    QObject::connect(escape, &QAction::triggered, window, &QWidget::close);
 }
 
 void addStatusPanels(QMainWindow* window, QLabel*& panel1, QLabel*& panel2) {

@@ -25,6 +25,10 @@ struct FindBoxes {
     QGridLayout* layout; // a row each: caption, box, button
 };
 
+// The menu "&Back" at the end of the window's menu bar; it and Escape close
+// the window.
+void addBackMenu(QMainWindow* window);
+
 // Adds the panels StatusBar1_1 and StatusBar1_2 to the window's status bar.
 void addStatusPanels(QMainWindow* window, QLabel*& panel1, QLabel*& panel2);
 

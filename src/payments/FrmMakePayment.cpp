@@ -183,13 +183,7 @@ FrmMakePayment::FrmMakePayment(Connection& c, const QString& workDir, const QStr
     QAction* settings = menuBar()->addAction(QStringLiteral("&Settings"));
     settings->setObjectName(QStringLiteral("mnuSettings"));
     connect(settings, &QAction::triggered, d, &PaymentDesk::Settings);
-    QAction* back = menuBar()->addAction(QStringLiteral("&Back"));
-    back->setObjectName(QStringLiteral("mnuBack"));
-    connect(back, &QAction::triggered, this, &QWidget::close);
-    auto* escape = new QAction(this);
-    escape->setShortcut(Qt::Key_Escape);
-    addAction(escape);
-    connect(escape, &QAction::triggered, this, &QWidget::close);
+    addBackMenu(this);
 
     // ---- status bar
     addStatusPanels(this, panel1, panel2);

@@ -67,13 +67,7 @@ FrmShowViewer::FrmShowViewer(const QString& connectionText, const QString& accou
     page->addLayout(ui::buttonRow({cmdBack}));
     setCentralWidget(central);
 
-    QAction* back = menuBar()->addAction(QStringLiteral("&Back"));
-    back->setObjectName(QStringLiteral("mnuBack"));
-    connect(back, &QAction::triggered, this, &QWidget::close);
-    auto* escape = new QAction(this);
-    escape->setShortcut(Qt::Key_Escape);
-    addAction(escape);
-    connect(escape, &QAction::triggered, this, &QWidget::close);
+    addBackMenu(this);
 
     addStatusPanels(this, panel1, panel2);
     panel2->setText(QStringLiteral("Ready."));
