@@ -1,5 +1,6 @@
 #include "app/Application.h"
 #include "admin/AdminCommands.h"
+#include "aging/AgingCommands.h"
 #include "app/frmChooseDirectory.h"
 #include "app/frmSplash.h"
 #include "app/frmThankYou.h"
@@ -38,6 +39,7 @@ Application::Application(const QString& workDir)
     registerRecallCommands(*m_workspace);
     registerAdminCommands(*m_workspace);
     registerPaymentCommands(*m_workspace);
+    registerAgingCommands(*m_workspace);
     registerUtilityCommands(*m_commands, m_workbench);
     m_workbench->buildCommands();
     connect(m_workbench, &TALLYHAWK::exitRequested, this, &Application::exit);

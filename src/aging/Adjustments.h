@@ -1,0 +1,4 @@
+#pragma once
+// The statements of the adjustments browser.
+
+namespace th::aging {} // namespace th::aging

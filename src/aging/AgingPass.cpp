@@ -1,0 +1,1 @@
+#include "aging/AgingPass.h"

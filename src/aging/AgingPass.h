@@ -1,0 +1,4 @@
+#pragma once
+// The aging pass.
+
+namespace th::aging {} // namespace th::aging
