@@ -46,6 +46,11 @@ public:
     // Creates a table from a query (the query may carry parameters).
     QString createTableAs(const QString& table, const QString& select) const;
 
+    // A table of the connection's own, seen by no other connection and gone
+    // when it closes: the checked, quoted name in the engine's schema of
+    // temporary tables, for creating, reading and dropping it.
+    virtual QString temporaryTable(const QString& name) const = 0;
+
     // The number a text starts with, as a number: "0042" and " 42abc" are 42;
     // a text without one is 0. Indexes of db/ use the same expression.
     virtual QString numberOf(const QString& expr) const = 0;

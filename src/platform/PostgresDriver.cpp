@@ -42,6 +42,9 @@ public:
         return QStringLiteral("to_char(%1, 'MM/DD/YY')").arg(expr);
     }
     QString paidItemColumn() const override { return QStringLiteral("ItemSerialNumber"); }
+    QString temporaryTable(const QString& name) const override {
+        return QStringLiteral("pg_temp.") + checkedName(name);
+    }
     QString numberOf(const QString& expr) const override {
         return QStringLiteral("COALESCE(CAST(substring(btrim(CAST(%1 AS text)) FROM "
                               "'^[-+]?(?:[0-9]+[.]?[0-9]*|[.][0-9]+)') AS numeric), 0)")

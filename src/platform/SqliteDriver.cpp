@@ -40,6 +40,9 @@ public:
             .arg(expr);
     }
     QString paidItemColumn() const override { return QStringLiteral("ItemNumber"); }
+    QString temporaryTable(const QString& name) const override {
+        return QStringLiteral("temp.") + checkedName(name);
+    }
     QString numberOf(const QString& expr) const override {
         return QStringLiteral("CAST(%1 AS NUMERIC)").arg(expr);
     }

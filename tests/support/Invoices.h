@@ -84,10 +84,11 @@ inline QByteArray fileBytes(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
-// An expected file of tests/data/payments.
-inline QByteArray expected(const QString& name) {
-    return fileBytes(qEnvironmentVariable("TALLYHAWK_SOURCE_DIR") +
-                     QStringLiteral("/tests/data/payments/") + name);
+// An expected file of tests/data/<folder>.
+inline QByteArray expected(const QString& name,
+                           const QString& folder = QStringLiteral("payments")) {
+    return fileBytes(qEnvironmentVariable("TALLYHAWK_SOURCE_DIR") + QStringLiteral("/tests/data/") +
+                     folder + u'/' + name);
 }
 
 } // namespace th::test
