@@ -335,6 +335,7 @@ void registerWorkbenchCommands(Workspace& ws, TALLYHAWK& view) {
                 none);
     r.addButton(QStringLiteral("cmdPayments"), places::Buttons, QStringLiteral("Payments"), none);
     r.addButton(QStringLiteral("cmdViewer"), places::Buttons, QStringLiteral("Invoices"), none);
+    r.addButton(QStringLiteral("cmdAging"), places::Buttons, QStringLiteral("Aging"), none);
     r.addButton(QStringLiteral("cmdContact"), places::Buttons, QStringLiteral("Contact"), none);
     r.add({Command::Kind::Button, QStringLiteral("cmdZoomNotes"), places::Notes, QString(), none,
            run(&zoomNotes), false, QStringLiteral("Show all notes of the account")});

@@ -19,6 +19,7 @@
 #include "support/RecordingPrompt.h"
 #include "support/TestDb.h"
 #include "support/WorkDir.h"
+#include "support/Workbench.h"
 #include "workbench/TALLYHAWK.h"
 
 #include <QAction>
@@ -32,50 +33,6 @@
 
 using namespace th;
 using namespace th::test;
-
-namespace {
-
-void shot(QWidget* w, const QString& name) {
-    const QString dir = qEnvironmentVariable("TALLYHAWK_SHOTS");
-    if (!dir.isEmpty())
-        w->grab().save(dir + u'/' + name + QStringLiteral(".png"));
-}
-
-QStringList titles(const QTableWidget* g) {
-    QStringList out;
-    for (int c = 0; c < g->columnCount(); ++c)
-        out << g->horizontalHeaderItem(c)->text();
-    return out;
-}
-
-class NoEditor : public TextEditor {
-public:
-    NoEditor() { setTextEditor(this); }
-    ~NoEditor() override { setTextEditor(nullptr); }
-    bool open(const QString&, QString*) override { return true; }
-};
-
-// The workbench on the fixture, on account 10.
-struct Bench {
-    RecordingPrompt prompt;
-    NoEditor editor;
-    FixedClock clock{QDateTime(QDate(2005, 2, 5), QTime(10, 0))};
-    Application app;
-    TALLYHAWK& w = *app.workbench();
-    explicit Bench(const QString& role) {
-        setClock(&clock);
-        app.setLogin(QStringLiteral("Pat"), role);
-    }
-    ~Bench() { setClock(nullptr); }
-    bool load() {
-        const bool ok = app.Form_Load();
-        w.Timer1->stop();
-        w.show();
-        return ok;
-    }
-};
-
-} // namespace
 
 class tst_paymentwindows : public QObject {
     Q_OBJECT

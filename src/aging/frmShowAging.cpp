@@ -1,0 +1,256 @@
+#include "aging/frmShowAging.h"
+#include "aging/AgingChart.h"
+#include "aging/AgingPass.h"
+#include "platform/Clock.h"
+#include "platform/FlexGrid.h"
+#include "platform/Prompt.h"
+#include "platform/ReloadOnActivate.h"
+#include "platform/Report.h"
+#include "platform/TextEditor.h"
+#include "platform/Ui.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+namespace th {
+
+namespace {
+
+const QString Caption = QStringLiteral("Invoice Aging");
+
+// The grids' titles as a format string: amounts to the right.
+QString lineFormat() {
+    QStringList columns;
+    const QStringList& titles = aging::lineTitles();
+    for (int i = 0; i < titles.size(); ++i)
+        columns << (i == 9 ? u'>' : u'<') + titles[i];
+    return columns.join(u'|');
+}
+
+} // namespace
+
+frmShowAging::frmShowAging(Connection& c, QWidget* parent) : QDialog(parent), m_c(c) {
+    setObjectName(QStringLiteral("frmShowAging"));
+    setWindowTitle(Caption);
+    setWindowFlag(Qt::WindowMaximizeButtonHint);
+
+    auto* menu = new QMenuBar;
+    QAction* back = menu->addAction(QStringLiteral("&Back"));
+    back->setObjectName(QStringLiteral("mnuBack"));
+    connect(back, &QAction::triggered, this, &QDialog::reject);
+
+    // the account the pass hands over, not shown but in the status bar
+    lblAccountNumber = new QLabel;
+    lblAccountNumber->setObjectName(QStringLiteral("lblAccountNumber"));
+    lblAccountNumber->hide();
+    lblAccountName = new QLabel;
+    lblAccountName->setObjectName(QStringLiteral("lblAccountName"));
+    lblAccountName->hide();
+
+    // each bucket's totals and their chart
+    grdSummary = new FlexGrid(QStringLiteral("grdSummary"));
+    grdSummary->setFocusPolicy(Qt::NoFocus);
+    grdSummary->setSelectionMode(QAbstractItemView::NoSelection);
+    grdSummary->setFormat(QStringLiteral("<Bucket|>Lines|>Total|>Unpaid"), {1000, 700, 1500, 1500});
+    chart = new AgingChart;
+    auto* top = new QHBoxLayout;
+    top->addWidget(grdSummary);
+    top->addWidget(chart, 1);
+
+    auto* grids = new QSplitter(Qt::Vertical);
+    grids->setChildrenCollapsible(false);
+    for (int i = 0; i < aging::BucketCount; ++i) {
+        auto* grid = new FlexGrid(QStringLiteral("msfDataGrid_%1").arg(i));
+        grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+        grid->setMinimumHeight(4 * grid->verticalHeader()->defaultSectionSize());
+        msfDataGrid[i] = grid;
+        auto* title = new QLabel(aging::bucket(i).title);
+        title->setObjectName(QStringLiteral("lblBucket_%1").arg(i));
+        QFont bold = title->font();
+        bold.setBold(true);
+        title->setFont(bold);
+        title->setBuddy(grid);
+        auto* block = new QWidget;
+        auto* v = new QVBoxLayout(block);
+        v->setContentsMargins(0, 2, 0, 2);
+        v->setSpacing(2);
+        v->addWidget(title, 0, Qt::AlignLeft);
+        v->addWidget(grid, 1);
+        grids->addWidget(block);
+    }
+
+    cmdSave = ui::button(QStringLiteral("cmdSave"), QStringLiteral("Save and &View"));
+    cmdLetter = ui::button(QStringLiteral("cmdLetter"), QStringLiteral("Collection &Letter"));
+    cmdPrint = ui::button(QStringLiteral("cmdPrint"), QStringLiteral("&Print"));
+    cmdBack = ui::button(QStringLiteral("cmdBack"), QStringLiteral("&Back"));
+    cmdSave->setToolTip(QStringLiteral("Writes the aging summary Aging.dat and opens it"));
+    cmdLetter->setToolTip(
+        QStringLiteral("Writes the collection letter with the unpaid lines chosen in the grids"));
+    connect(cmdSave, &QPushButton::clicked, this, &frmShowAging::saveAndView);
+    connect(cmdLetter, &QPushButton::clicked, this, &frmShowAging::collectionLetter);
+    connect(cmdPrint, &QPushButton::clicked, this, &frmShowAging::print);
+    connect(cmdBack, &QPushButton::clicked, this, &QDialog::reject);
+
+    StatusBar1 = new QStatusBar;
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    for (int i = 0; i < 3; ++i) {
+        panels[i] = new QLabel;
+        panels[i]->setObjectName(QStringLiteral("StatusBar1_%1").arg(i + 1));
+        StatusBar1->addWidget(panels[i], i == 2 ? 1 : 0);
+    }
+    panels[0]->setText(QStringLiteral("Account:"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setMenuBar(menu);
+    layout->addWidget(lblAccountNumber);
+    layout->addWidget(lblAccountName);
+    layout->addLayout(top);
+    layout->addWidget(grids, 1);
+    layout->addLayout(ui::buttonRow({cmdSave, cmdLetter, cmdPrint, cmdBack}));
+    layout->addWidget(StatusBar1);
+    resize(1040, 900);
+
+    new ReloadOnActivate(this, [this] {
+        Form_Activate();
+        return true;
+    });
+}
+
+frmShowAging::~frmShowAging() = default;
+
+void frmShowAging::setAccount(const QString& number, const QString& name) {
+    lblAccountNumber->setText(number);
+    lblAccountName->setText(name);
+    panels[1]->setText(number);
+    panels[2]->setText(name);
+}
+
+void frmShowAging::formatGrids() {
+    for (FlexGrid* grid : msfDataGrid)
+        grid->setFormat(lineFormat(), aging::lineWidths());
+}
+
+void frmShowAging::Form_Activate() {
+    // the pauses let window events through, and with them another activation
+    if (m_loading)
+        return;
+    m_loading = true;
+    BusyCursor busy;
+    formatGrids();
+    std::vector<QStringList> rows[aging::BucketCount];
+    for (int i = 0; i < aging::BucketCount; ++i) {
+        clock().delay(0.25);
+        m_buckets[i] = aging::invoiceLines(m_c, i);
+        for (const aging::AgingLine& l : m_buckets[i])
+            rows[i].push_back(l.cells);
+        msfDataGrid[i]->setRows(rows[i]);
+    }
+    for (int i = 0; i < aging::BucketCount; ++i) {
+        QCoreApplication::processEvents();
+        const std::vector<aging::AgingLine> containers = aging::containerLines(m_c, i);
+        for (const aging::AgingLine& l : containers)
+            rows[i].push_back(l.cells);
+        m_buckets[i].insert(m_buckets[i].end(), containers.begin(), containers.end());
+        msfDataGrid[i]->setRows(rows[i]);
+    }
+    // the five grids line up column by column
+    for (int col = 0; col < msfDataGrid[0]->columnCount(); ++col) {
+        int width = 0;
+        for (FlexGrid* grid : msfDataGrid)
+            width = qMax(width, grid->columnWidth(col));
+        for (FlexGrid* grid : msfDataGrid)
+            grid->setColumnWidth(col, width);
+    }
+    showSummary();
+    for (FlexGrid* grid : msfDataGrid) {
+        grid->repaint();
+        grid->setFocus();
+    }
+    m_loading = false;
+}
+
+void frmShowAging::showSummary() {
+    std::array<aging::BucketTotals, 5> totals;
+    std::vector<QStringList> rows;
+    aging::BucketTotals all;
+    for (int i = 0; i < aging::BucketCount; ++i) {
+        totals[i] = aging::totalsOf(m_buckets[i]);
+        all.total += totals[i].total;
+        all.unpaid += totals[i].unpaid;
+        all.lines += totals[i].lines;
+        rows.push_back({aging::bucket(i).title, QString::number(totals[i].lines),
+                        format::currency(totals[i].total), format::currency(totals[i].unpaid)});
+    }
+    rows.push_back({QStringLiteral("Total"), QString::number(all.lines),
+                    format::currency(all.total), format::currency(all.unpaid)});
+    grdSummary->setRows(rows);
+    grdSummary->fitWidth();
+    grdSummary->setFixedHeight(grdSummary->horizontalHeader()->height() +
+                               int(rows.size()) *
+                                   grdSummary->verticalHeader()->defaultSectionSize() +
+                               2 * grdSummary->frameWidth());
+    chart->setTotals(totals);
+}
+
+bool frmShowAging::SaveAgingFile() {
+    QString error;
+    if (!aging::writeAgingFile(QDir::current().filePath(QStringLiteral("Aging.dat")),
+                               panels[2]->text(), panels[1]->text(), &error)) {
+        prompt().message(error, Caption, Prompt::Icon::Critical);
+        return false;
+    }
+    return true;
+}
+
+void frmShowAging::saveAndView() {
+    if (!SaveAgingFile())
+        return;
+    QString error;
+    if (!textEditor().open(QDir::current().filePath(QStringLiteral("Aging.dat")), &error))
+        prompt().message(error, Caption, Prompt::Icon::Critical);
+}
+
+std::vector<aging::AgingLine> frmShowAging::chosenLines() const {
+    std::vector<aging::AgingLine> out;
+    for (int i = 0; i < aging::BucketCount; ++i) {
+        QList<int> rows;
+        for (const QModelIndex& index : msfDataGrid[i]->selectionModel()->selectedRows())
+            rows << index.row();
+        std::sort(rows.begin(), rows.end());
+        for (int r : rows)
+            if (r < int(m_buckets[i].size()))
+                out.push_back(m_buckets[i][r]);
+    }
+    return out;
+}
+
+void frmShowAging::collectionLetter() {
+    const QString path = QDir::current().filePath(QStringLiteral("Dummy.txt"));
+    QString error;
+    if (!aging::writeLetter(path, chosenLines(), &error)) {
+        prompt().message(error, Caption, Prompt::Icon::Critical);
+        return;
+    }
+    if (composeLetter) {
+        composeLetter();
+        return;
+    }
+    if (!textEditor().open(path, &error))
+        prompt().message(error, Caption, Prompt::Icon::Critical);
+}
+
+void frmShowAging::print() {
+    previewReport(aging::agingReport(panels[2]->text(), panels[1]->text(), m_buckets), this);
+}
+
+} // namespace th

@@ -1,0 +1,79 @@
+#pragma once
+// "Invoice Aging": the result of the aging pass for one account. Five grids,
+// one per age bucket, each with the bucket's invoice lines and then its
+// container lines ("ACTION"); above them each bucket's totals and a chart of
+// them. Read again from the bucket tables every time the window becomes
+// active. Writes the aging summary (shown in the text editor), the
+// collection letter (handed to the mail window) and prints the aging report.
+
+#include "aging/AgingReport.h"
+#include "platform/Database.h"
+
+#include <QDialog>
+
+#include <array>
+#include <functional>
+
+class QLabel;
+class QPushButton;
+class QStatusBar;
+
+namespace th {
+
+class FlexGrid;
+class AgingChart;
+
+class frmShowAging : public QDialog {
+    Q_OBJECT
+public:
+    // c: the connection the pass ran on; its bucket tables are its own.
+    explicit frmShowAging(Connection& c, QWidget* parent = nullptr);
+    ~frmShowAging() override;
+
+    // The account the pass aged: the hidden labels and the status panels.
+    void setAccount(const QString& number, const QString& name);
+
+    // What the collection letter does once Dummy.txt is written: the mail
+    // window's log-on and compose. Without it the letter is shown in the
+    // text editor.
+    std::function<void()> composeLetter;
+
+    // Formats the grids, reads every bucket, refreshes the grids.
+    void Form_Activate();
+    // "Aging.dat" in the work directory; false after the message when it
+    // could not be written.
+    bool SaveAgingFile();
+    // "Save and &View": the summary, then the text editor on it.
+    void saveAndView();
+    // "Collection &Letter": Dummy.txt with the chosen unpaid lines, then the mail.
+    void collectionLetter();
+    // "&Print": the aging report in the print preview.
+    void print();
+
+    // The lines of each bucket as last read.
+    const aging::Buckets& buckets() const { return m_buckets; }
+    // The lines chosen in the grids, bucket by bucket.
+    std::vector<aging::AgingLine> chosenLines() const;
+
+    QLabel* lblAccountNumber = nullptr;
+    QLabel* lblAccountName = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+    std::array<QLabel*, 3> panels{};
+    std::array<FlexGrid*, 5> msfDataGrid{};
+    FlexGrid* grdSummary = nullptr;
+    AgingChart* chart = nullptr;
+    QPushButton* cmdSave = nullptr;
+    QPushButton* cmdLetter = nullptr;
+    QPushButton* cmdPrint = nullptr;
+    QPushButton* cmdBack = nullptr;
+
+private:
+    void formatGrids();
+    void showSummary();
+
+    Connection& m_c;
+    aging::Buckets m_buckets;
+    bool m_loading = false;
+};
+
+} // namespace th

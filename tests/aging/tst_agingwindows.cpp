@@ -1,0 +1,204 @@
+// The aging window as the workbench opens it: the pass of the current
+// account, the grids, the totals and their chart, the summary file, the
+// collection letter and the report.
+
+#include "aging/AgingChart.h"
+#include "aging/frmShowAging.h"
+#include "core/Roles.h"
+#include "core/Session.h"
+#include "platform/Dialect.h"
+#include "platform/FlexGrid.h"
+#include "support/Accounts.h"
+#include "support/Invoices.h"
+#include "support/Modal.h"
+#include "support/TestDb.h"
+#include "support/WorkDir.h"
+#include "support/Workbench.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPrintPreviewDialog>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+
+using namespace th;
+using namespace th::test;
+
+namespace {
+
+const QDate Today(2005, 2, 5);
+
+void addLine(Connection& c, const QString& invoice, const QString& serial, int age,
+             const QString& charge, const QString& ref = {}) {
+    c.exec(QStringLiteral("INSERT INTO Invoice (AccountNumber, CustomerName, InvoiceNumber, "
+                          "ItemSerialNumber, ShipmentDestination, TotalCharge, InvoiceDate, "
+                          "AirbillDate, AirWayBillReferenceNumber, ChargeCodeType, AdjustmentCode) "
+                          "VALUES (10, 'Acme Air', ?, ?, 'ORD', ?, ?, ?, ?, 'P', NULL)"),
+           {invoice, serial, charge, Today.addDays(-age), Today.addDays(-age - 1),
+            ref.isEmpty() ? QVariant() : QVariant(ref)});
+}
+
+// Account 10: lines in three buckets, one of them twice and one paid, and
+// a container line.
+void fillAging(Connection& c) {
+    addLine(c, QStringLiteral("9001"), QStringLiteral("10000001"), 5, QStringLiteral("100.00"),
+            QStringLiteral("016-10000001"));
+    addLine(c, QStringLiteral("9001"), QStringLiteral("10000002"), 12, QStringLiteral("250.25"));
+    addLine(c, QStringLiteral("9001"), QStringLiteral("10000002"), 12, QStringLiteral("250.25"));
+    addLine(c, QStringLiteral("9002"), QStringLiteral("10000003"), 45, QStringLiteral("1200.00"));
+    addLine(c, QStringLiteral("9003"), QStringLiteral("10000004"), 400, QStringLiteral("75.50"));
+    c.exec(QStringLiteral("INSERT INTO ContainerInvoice (AccountNumber, ItemSerialNumber, "
+                          "AirWayBillReferenceNumber, InvoiceDate, ActionCode, TotalCharge) "
+                          "VALUES (10, '20000001', 'C-1', ?, 'RT', 30)"),
+           {Today.addDays(-20)});
+    c.exec(QStringLiteral("INSERT INTO QXPaid (AccountNumber, AccountName, %1, "
+                          "AirWaybillReferenceNumber, CustomerPaymentAmount, CashDate) "
+                          "VALUES (10, 'Acme Air', '10000001', '016-10000001', 100, ?)")
+               .arg(c.dialect().paidItemColumn()),
+           {QDate(2005, 2, 1)});
+}
+
+// Closes the window however the checks on it end.
+struct Closer {
+    QDialog* w;
+    ~Closer() { w->reject(); }
+};
+
+QStringList columnOf(const QTableWidget* g, int column) {
+    QStringList out;
+    for (int r = 0; r < g->rowCount(); ++r)
+        out << g->item(r, column)->text();
+    return out;
+}
+
+} // namespace
+
+class tst_agingwindows : public QObject {
+    Q_OBJECT
+private slots:
+    void agingWindow_data() { addKinds(); }
+    void agingWindow();
+    void failedPass_data() { addKinds(); }
+    void failedPass();
+};
+
+void tst_agingwindows::agingWindow() {
+    TH_OPEN_DB(db);
+    fillFiveAccounts(db.conn());
+    fillAging(db.conn());
+    useWorkDir(db);
+    Bench b(roles::Collector);
+    QVERIFY(b.load());
+
+    bool checked = false;
+    whenModalOf<frmShowAging>([&](frmShowAging* w) {
+        checked = true;
+        const Closer closer{w};
+        QCOMPARE(w->windowTitle(), QStringLiteral("Invoice Aging"));
+        QCOMPARE(w->panels[0]->text(), QStringLiteral("Account:"));
+        QCOMPARE(w->panels[1]->text(), QStringLiteral("10"));
+        QCOMPARE(w->panels[2]->text(), QStringLiteral("Acme Air"));
+        QCOMPARE(w->lblAccountNumber->text(), QStringLiteral("10"));
+        QVERIFY(!w->lblAccountName->isVisible());
+        FlexGrid* const* g = w->msfDataGrid.data();
+        QCOMPARE(titles(g[0]), QStringList({"", "INV", "INV  DATE", "A/B  NUMBER", "DST",
+                                            "A/B  DATE", "REF  NUM", "C", "AC", "CHARGE", "PAID"}));
+        // the design's widths, widened where the titles or values need it;
+        // the grids line up
+        const int design[] = {800, 700, 800, 1200, 600, 900, 1000, 400, 400, 800};
+        for (int c = 0; c < 10; ++c) {
+            QVERIFY(g[0]->columnWidth(c) >= design[c] / 15);
+            for (int i = 1; i < 5; ++i)
+                QCOMPARE(g[i]->columnWidth(c), g[0]->columnWidth(c));
+        }
+
+        // invoice lines once each, then the container line
+        QCOMPARE(columnOf(g[0], 3), QStringList({"10000001", "10000002", "20000001"}));
+        QCOMPARE(columnOf(g[0], 0), QStringList({"      ", "      ", "ACTION"}));
+        QCOMPARE(columnOf(g[0], 10), QStringList({"2/1/2005", "", " "}));
+        QCOMPARE(columnOf(g[0], 9), QStringList({"100", "250.25", "30"}));
+        QCOMPARE(columnOf(g[1], 3), QStringList({"10000003"}));
+        QCOMPARE(g[2]->rowCount(), 0);
+        QCOMPARE(g[3]->rowCount(), 0);
+        QCOMPARE(columnOf(g[4], 1), QStringList({"9003"}));
+        QCOMPARE(w->focusWidget(), g[4]);
+
+        // the totals and their chart
+        QCOMPARE(w->grdSummary->cellText(0, 2), QStringLiteral("$380.25"));
+        QCOMPARE(w->grdSummary->cellText(0, 3), QStringLiteral("$280.25"));
+        QCOMPARE(w->grdSummary->cellText(5, 2), QStringLiteral("$1,655.75"));
+        QCOMPARE(w->chart->totals(), QList<qreal>({380.25, 1200, 0, 0, 75.5}));
+        QCOMPARE(w->chart->unpaid(), QList<qreal>({280.25, 1200, 0, 0, 75.5}));
+        shot(w, QStringLiteral("frmShowAging"));
+
+        // the summary, shown in the text editor
+        w->cmdSave->click();
+        QCOMPARE(fileBytes(QStringLiteral("Aging.dat")).left(32),
+                 QByteArray("Acme Air      Aging Report\r\n\r\nAc"));
+        QCOMPARE(b.editor.opened.size(), 1);
+        QVERIFY(b.editor.opened[0].endsWith(QStringLiteral("/Aging.dat")));
+
+        // the letter names the unpaid lines chosen (the paid one is left out)
+        g[0]->selectAll();
+        w->cmdLetter->click();
+        const QList<QByteArray> letter = fileBytes(QStringLiteral("Dummy.txt")).split('\n');
+        QCOMPARE(letter.size(), 7); // four lines, two chosen lines, and after the last CR LF
+        QVERIFY(letter[4].startsWith("10000002      "));
+        QVERIFY(letter[5].startsWith("20000001      C-1"));
+        QVERIFY(b.editor.opened.last().endsWith(QStringLiteral("/Dummy.txt")));
+
+        // back from another window the tables are read again
+        Connection& shared = *b.app.session().connection;
+        shared.exec(QStringLiteral("DELETE FROM %1")
+                        .arg(shared.dialect().temporaryTable(QStringLiteral("DAYS30"))));
+        QApplication::setActiveWindow(&b.w);
+        QTRY_VERIFY(b.w.isActiveWindow());
+        QApplication::setActiveWindow(w);
+        QTRY_COMPARE(g[1]->rowCount(), 0);
+
+        // the report in the print preview
+        bool previewed = false;
+        whenModalOf<QPrintPreviewDialog>([&](QPrintPreviewDialog* p) {
+            previewed = true;
+            p->reject();
+        });
+        w->cmdPrint->click();
+        QVERIFY(previewed);
+
+        w->findChild<QAction*>(QStringLiteral("mnuBack"))->trigger();
+        QVERIFY(!w->isVisible());
+    });
+    b.w.button(QStringLiteral("cmdAging"))->click();
+    QVERIFY(checked);
+    QVERIFY(b.prompt.messages.empty());
+}
+
+// A pass that fails shows the database's message and opens no window; the
+// invoices-only pass does without the container lines.
+void tst_agingwindows::failedPass() {
+    TH_OPEN_DB(db);
+    fillFiveAccounts(db.conn());
+    db.conn().exec(QStringLiteral("DROP TABLE ContainerInvoice"));
+    useWorkDir(db);
+    Bench b(roles::Administrator);
+    QVERIFY(b.load());
+    int opened = 0;
+    OnModal closeAging([&](QWidget* w) {
+        if (auto* aging = qobject_cast<frmShowAging*>(w)) {
+            ++opened;
+            aging->reject();
+        }
+    });
+    b.w.button(QStringLiteral("cmdAging"))->click();
+    QCOMPARE(opened, 0);
+    QCOMPARE(b.prompt.messages.size(), size_t(1));
+    QCOMPARE(b.prompt.messages[0].title, QStringLiteral("Invoice Aging"));
+
+    b.w.action(QStringLiteral("mnuShowAging"))->trigger();
+    QCOMPARE(opened, 1);
+    QCOMPARE(b.prompt.messages.size(), size_t(1));
+}
+
+QTEST_MAIN(tst_agingwindows)
+#include "tst_agingwindows.moc"
