@@ -1,4 +1,30 @@
 #pragma once
-// The statements of the adjustments browser.
+// The statements of the adjustments browser: every adjustment of the client
+// in invoice order, and the adjustments of one account below it.
 
-namespace th::aging {} // namespace th::aging
+#include "platform/Recordset.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace th::aging {
+
+// The twelve columns the browser shows, in the order of its fields.
+QStringList adjustmentColumns();
+
+// Every adjustment, ordered by invoice number; written back row by row.
+TableQuery allAdjustments();
+
+// The adjustments of one account, ordered by invoice number (none for a
+// null account). Read through the account index, so that following the
+// current row stays quick on a large table.
+TableQuery adjustmentsOfAccount(const QVariant& account);
+
+// What keeps the adjustment being added or edited from being written: a
+// date, whole-number or amount column holding text that is none (one
+// engine refuses such text, the other would keep it as it is). Empty when
+// the row can be written, or when none is being edited.
+QString adjustmentProblem(const Recordset& rs);
+
+} // namespace th::aging
