@@ -1,7 +1,7 @@
 // Speed and memory of the program against the raw database engine running
 // the same statements in the same run.
 //
-//   tallyhawk-bench --work DIR [--kind sqlite|postgres] [--repeat N] [--only payments]
+//   tallyhawk-bench --work DIR [--kind sqlite|postgres] [--repeat N] [--only payments|aging]
 //
 // DIR is a work directory the workbench can start in (TALLYHAWK.db, or
 // DBType.dat and Server.dat for the server). Each figure is the median of N
@@ -40,6 +40,8 @@ namespace th::bench {
 void benchLists(th::WorkbenchCore& core, Raw& raw, int repeat, std::vector<Figure>& figures);
 // The payment screen's search and report (bench_payments.cpp).
 void benchPayments(th::Connection& c, Raw& raw, int repeat, std::vector<Figure>& figures);
+// The aging pass and the aging window's reading (bench_aging.cpp).
+void benchAging(th::Connection& c, Raw& raw, int repeat, std::vector<Figure>& figures);
 } // namespace th::bench
 
 namespace {
@@ -67,7 +69,7 @@ int main(int argc, char** argv) {
     QStringList args = app.arguments();
     QString work, kindName = QStringLiteral("sqlite");
     int repeat = 7;
-    bool onlyPayments = false;
+    QString only; // "payments" or "aging": those cases alone
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == u"--work" && i + 1 < args.size())
             work = args[++i];
@@ -76,7 +78,7 @@ int main(int argc, char** argv) {
         else if (args[i] == u"--repeat" && i + 1 < args.size())
             repeat = args[++i].toInt();
         else if (args[i] == u"--only" && i + 1 < args.size())
-            onlyPayments = args[++i] == u"payments";
+            only = args[++i];
         else if (args[i] == u"--memory-child")
             return QDir::setCurrent(work.isEmpty() ? args.value(++i) : work) ? memoryChild() : 1;
     }
@@ -109,8 +111,11 @@ int main(int argc, char** argv) {
     const QByteArray rowSql = engineSql(c, w.adoPrimaryRS()->rowStatement());
 
     w.FillBoxes();
-    if (onlyPayments) {
-        benchPayments(c, raw, repeat, figures);
+    if (!only.isEmpty()) {
+        if (only == u"payments")
+            benchPayments(c, raw, repeat, figures);
+        else if (only == u"aging")
+            benchAging(c, raw, repeat, figures);
         print(kindName, figures);
         return 0;
     }
@@ -170,6 +175,8 @@ int main(int argc, char** argv) {
     benchLists(core, raw, repeat, figures);
     // 4. the payment screen
     benchPayments(c, raw, repeat, figures);
+    // 5. the aging
+    benchAging(c, raw, repeat, figures);
     print(kindName, figures);
 
     // peak memory of a program that has only opened the workbench

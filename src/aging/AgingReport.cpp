@@ -26,15 +26,6 @@ QString amountText(const QVariant& v) {
     return m ? format::plainAmount(*m) : format::display(v);
 }
 
-// Rows of a bucket table; a table that cannot be read gives none.
-std::vector<QVariantList> rowsOf(Connection& c, const QString& sql) {
-    try {
-        return c.query(sql).rows;
-    } catch (const DbError&) {
-        return {};
-    }
-}
-
 bool writeLines(const QString& path, const QList<QByteArray>& lines, QString* error) {
     QFile f(path);
     bool ok = f.open(QIODevice::WriteOnly | QIODevice::Truncate);
@@ -74,50 +65,94 @@ const std::vector<int>& lineWidths() {
     return twips;
 }
 
-std::vector<AgingLine> invoiceLines(Connection& c, int bucket) {
+QString invoiceLinesStatement(const Dialect& d, int bucket) {
     static const QString columns = QStringLiteral(
         "InvoiceNumber, ItemSerialNumber, InvoiceDate, ShipmentDestination, AirbillDate, "
         "AirWayBillReferenceNumber, ChargeCodeType, AdjustmentCode, TotalCharge, pay");
-    const QString sql =
-        QStringLiteral("SELECT [InvoiceNumber], [InvoiceDate], [ItemSerialNumber], "
-                       "[ShipmentDestination], [AirbillDate], [AirWayBillReferenceNumber], "
-                       "[ChargeCodeType], [AdjustmentCode], [TotalCharge], [pay] FROM %1 "
-                       "GROUP BY %2 ORDER BY %2")
-            .arg(c.dialect().temporaryTable(invoiceTable(bucket)), columns);
+    return QStringLiteral("SELECT [InvoiceNumber], [InvoiceDate], [ItemSerialNumber], "
+                          "[ShipmentDestination], [AirbillDate], [AirWayBillReferenceNumber], "
+                          "[ChargeCodeType], [AdjustmentCode], [TotalCharge], [pay] FROM %1 "
+                          "GROUP BY %2 ORDER BY %2")
+        .arg(d.temporaryTable(invoiceTable(bucket)), columns);
+}
+
+QString containerLinesStatement(const Dialect& d, int bucket) {
+    static const QString columns = QStringLiteral(
+        "ItemSerialNumber, AirWaybillReferenceNumber, InvoiceDate, ActionCode, TotalCharge");
+    return QStringLiteral("SELECT %2 FROM %1 GROUP BY %2 ORDER BY %2")
+        .arg(d.temporaryTable(containerTable(bucket)), columns);
+}
+
+QString AgingLine::cell(int column) const {
+    static const QString blank(QLatin1Char(' '));
+    if (container) {
+        switch (column) {
+        case 0:
+            return QStringLiteral("ACTION");
+        case 2:
+        case 5:
+            return format::display(values.value(2));
+        case 3:
+            return format::display(values.value(0));
+        case 6:
+            return format::display(values.value(1));
+        case 8:
+            return format::display(values.value(3));
+        case 9:
+            return amountText(values.value(4));
+        default:
+            return blank;
+        }
+    }
+    switch (column) {
+    case 0:
+        return QStringLiteral("      ");
+    case 9:
+        return amountText(values.value(8));
+    case 10:
+        return payText(values.value(9));
+    default:
+        return format::display(values.value(column - 1));
+    }
+}
+
+QStringList AgingLine::cells() const {
+    QStringList out;
+    out.reserve(Columns);
+    for (int i = 0; i < Columns; ++i)
+        out << cell(i);
+    return out;
+}
+
+namespace {
+
+std::vector<AgingLine> linesOf(Connection& c, const QString& sql, bool container) {
     std::vector<AgingLine> out;
-    for (const QVariantList& r : rowsOf(c, sql)) {
-        AgingLine l;
-        l.cells =
-            QStringList{QStringLiteral("      "), format::display(r[0]), format::display(r[1]),
-                        format::display(r[2]),    format::display(r[3]), format::display(r[4]),
-                        format::display(r[5]),    format::display(r[6]), format::display(r[7]),
-                        amountText(r[8]),         payText(r[9])};
-        l.charge = Money::fromValue(r[8]).value_or(Money());
-        l.paid = !l.cells[10].trimmed().isEmpty();
-        out.push_back(std::move(l));
+    const int charge = container ? 4 : 8;
+    try {
+        c.forEachRow(sql, {}, [&](const QVariantList& r) {
+            AgingLine l;
+            l.values = r;
+            l.container = container;
+            l.charge = Money::fromValue(r[charge]).value_or(Money());
+            l.paid = !container && !r[9].isNull() && !r[9].toString().trimmed().isEmpty();
+            out.push_back(std::move(l));
+            return true;
+        });
+    } catch (const DbError&) {
+        out.clear(); // a bucket table that cannot be read shows nothing
     }
     return out;
 }
 
+} // namespace
+
+std::vector<AgingLine> invoiceLines(Connection& c, int bucket) {
+    return linesOf(c, invoiceLinesStatement(c.dialect(), bucket), false);
+}
+
 std::vector<AgingLine> containerLines(Connection& c, int bucket) {
-    static const QString columns = QStringLiteral(
-        "ItemSerialNumber, AirWaybillReferenceNumber, InvoiceDate, ActionCode, TotalCharge");
-    const QString sql = QStringLiteral("SELECT %2 FROM %1 GROUP BY %2 ORDER BY %2")
-                            .arg(c.dialect().temporaryTable(containerTable(bucket)), columns);
-    const QString blank(QLatin1Char(' '));
-    std::vector<AgingLine> out;
-    for (const QVariantList& r : rowsOf(c, sql)) {
-        AgingLine l;
-        const QString date = format::display(r[2]);
-        l.cells = QStringList{QStringLiteral("ACTION"), blank, date,
-                              format::display(r[0]),    blank, date,
-                              format::display(r[1]),    blank, format::display(r[3]),
-                              amountText(r[4]),         blank};
-        l.charge = Money::fromValue(r[4]).value_or(Money());
-        l.container = true;
-        out.push_back(std::move(l));
-    }
-    return out;
+    return linesOf(c, containerLinesStatement(c.dialect(), bucket), true);
 }
 
 BucketTotals totalsOf(const std::vector<AgingLine>& lines) {
@@ -159,7 +194,7 @@ QList<QByteArray> letterLines(const std::vector<AgingLine>& chosen) {
     for (const AgingLine& l : chosen) {
         if (l.paid)
             continue;
-        lines << padded(l.cells[3], 14) + padded(l.cells[6], 15) + padded(l.cells[2], 14) +
+        lines << padded(l.cell(3), 14) + padded(l.cell(6), 15) + padded(l.cell(2), 14) +
                      format::currency(l.charge).toUtf8();
     }
     return lines;
@@ -195,7 +230,7 @@ ReportData agingReport(const QString& accountName, const QString& accountNumber,
         head[0] = bucket(b).title;
         r.rows.push_back(head);
         for (const AgingLine& l : buckets[b]) {
-            QStringList cells = l.cells;
+            QStringList cells = l.cells();
             cells[0] = cells[0].trimmed();
             r.rows.push_back(cells);
         }

@@ -14,14 +14,30 @@
 #include <array>
 #include <vector>
 
+namespace th {
+class Dialect;
+}
+
 namespace th::aging {
 
-// A line of a bucket grid: its eleven cells, as shown.
+// A line of a bucket grid: the values read, shown as the grid's eleven
+// cells when asked (an account may have many thousands of lines; only those
+// in view are ever shown).
 struct AgingLine {
-    QStringList cells;
+    // An invoice line: InvoiceNumber, InvoiceDate, ItemSerialNumber,
+    // ShipmentDestination, AirbillDate, AirWayBillReferenceNumber,
+    // ChargeCodeType, AdjustmentCode, TotalCharge, pay. A container line:
+    // ItemSerialNumber, AirWaybillReferenceNumber, InvoiceDate, ActionCode,
+    // TotalCharge.
+    QVariantList values;
+    bool container = false; // "ACTION"
     Money charge;
-    bool paid = false;      // carries a payment's cash date
-    bool container = false; // a container line ("ACTION")
+    bool paid = false; // carries a payment's cash date
+
+    static constexpr int Columns = 11;
+    // The cell of a column (0 to 10) as the grid shows it.
+    QString cell(int column) const;
+    QStringList cells() const;
 };
 
 // The grid's column titles, column 0 first (it has none).
@@ -34,6 +50,9 @@ const std::vector<int>& lineWidths();
 // lines, and nothing is said.
 std::vector<AgingLine> invoiceLines(Connection& c, int bucket);
 std::vector<AgingLine> containerLines(Connection& c, int bucket);
+// The statements they run.
+QString invoiceLinesStatement(const Dialect& d, int bucket);
+QString containerLinesStatement(const Dialect& d, int bucket);
 
 // A bucket's totals: every line, and the lines not paid.
 struct BucketTotals {

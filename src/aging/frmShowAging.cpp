@@ -1,8 +1,10 @@
 #include "aging/frmShowAging.h"
 #include "aging/AgingChart.h"
+#include "aging/AgingLinesModel.h"
 #include "aging/AgingPass.h"
 #include "platform/Clock.h"
 #include "platform/FlexGrid.h"
+#include "platform/GridFormat.h"
 #include "platform/Prompt.h"
 #include "platform/ReloadOnActivate.h"
 #include "platform/Report.h"
@@ -18,6 +20,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace th {
@@ -25,15 +28,6 @@ namespace th {
 namespace {
 
 const QString Caption = QStringLiteral("Invoice Aging");
-
-// The grids' titles as a format string: amounts to the right.
-QString lineFormat() {
-    QStringList columns;
-    const QStringList& titles = aging::lineTitles();
-    for (int i = 0; i < titles.size(); ++i)
-        columns << (i == 9 ? u'>' : u'<') + titles[i];
-    return columns.join(u'|');
-}
 
 } // namespace
 
@@ -68,7 +62,15 @@ frmShowAging::frmShowAging(Connection& c, QWidget* parent) : QDialog(parent), m_
     auto* grids = new QSplitter(Qt::Vertical);
     grids->setChildrenCollapsible(false);
     for (int i = 0; i < aging::BucketCount; ++i) {
-        auto* grid = new FlexGrid(QStringLiteral("msfDataGrid_%1").arg(i));
+        auto* grid = new QTableView;
+        grid->setObjectName(QStringLiteral("msfDataGrid_%1").arg(i));
+        m_models[i] = new AgingLinesModel(this);
+        grid->setModel(m_models[i]);
+        grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        grid->setWordWrap(false);
+        grid->verticalHeader()->hide();
+        grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
+        grid->horizontalHeader()->setHighlightSections(false);
         grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
         grid->setSelectionBehavior(QAbstractItemView::SelectRows);
         grid->setMinimumHeight(4 * grid->verticalHeader()->defaultSectionSize());
@@ -136,8 +138,14 @@ void frmShowAging::setAccount(const QString& number, const QString& name) {
 }
 
 void frmShowAging::formatGrids() {
-    for (FlexGrid* grid : msfDataGrid)
-        grid->setFormat(lineFormat(), aging::lineWidths());
+    // the design's widths, or what the titles need
+    const std::vector<int>& twips = aging::lineWidths();
+    for (QTableView* grid : msfDataGrid) {
+        const QFontMetrics fm = grid->horizontalHeader()->fontMetrics();
+        for (int c = 0; c < int(twips.size()); ++c)
+            grid->setColumnWidth(c, qMax(grid::pixelsOf(twips[c]),
+                                         fm.horizontalAdvance(aging::lineTitles()[c]) + 16));
+    }
 }
 
 void frmShowAging::Form_Activate() {
@@ -147,32 +155,32 @@ void frmShowAging::Form_Activate() {
     m_loading = true;
     BusyCursor busy;
     formatGrids();
-    std::vector<QStringList> rows[aging::BucketCount];
     for (int i = 0; i < aging::BucketCount; ++i) {
         clock().delay(0.25);
+        m_models[i]->setLines(nullptr);
         m_buckets[i] = aging::invoiceLines(m_c, i);
-        for (const aging::AgingLine& l : m_buckets[i])
-            rows[i].push_back(l.cells);
-        msfDataGrid[i]->setRows(rows[i]);
+        m_models[i]->setLines(&m_buckets[i]);
     }
     for (int i = 0; i < aging::BucketCount; ++i) {
         QCoreApplication::processEvents();
-        const std::vector<aging::AgingLine> containers = aging::containerLines(m_c, i);
-        for (const aging::AgingLine& l : containers)
-            rows[i].push_back(l.cells);
-        m_buckets[i].insert(m_buckets[i].end(), containers.begin(), containers.end());
-        msfDataGrid[i]->setRows(rows[i]);
+        std::vector<aging::AgingLine> containers = aging::containerLines(m_c, i);
+        m_models[i]->setLines(nullptr);
+        m_buckets[i].insert(m_buckets[i].end(), std::make_move_iterator(containers.begin()),
+                            std::make_move_iterator(containers.end()));
+        m_models[i]->setLines(&m_buckets[i]);
     }
-    // the five grids line up column by column
-    for (int col = 0; col < msfDataGrid[0]->columnCount(); ++col) {
+    // wide enough for the lines in view, and the five grids line up
+    for (int col = 0; col < aging::AgingLine::Columns - 1; ++col) {
         int width = 0;
-        for (FlexGrid* grid : msfDataGrid)
-            width = qMax(width, grid->columnWidth(col));
-        for (FlexGrid* grid : msfDataGrid)
+        for (QTableView* grid : msfDataGrid)
+            width =
+                qMax(width, qMax(grid->columnWidth(col),
+                                 static_cast<QAbstractItemView*>(grid)->sizeHintForColumn(col)));
+        for (QTableView* grid : msfDataGrid)
             grid->setColumnWidth(col, width);
     }
     showSummary();
-    for (FlexGrid* grid : msfDataGrid) {
+    for (QTableView* grid : msfDataGrid) {
         grid->repaint();
         grid->setFocus();
     }

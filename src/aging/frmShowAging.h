@@ -17,11 +17,13 @@
 class QLabel;
 class QPushButton;
 class QStatusBar;
+class QTableView;
 
 namespace th {
 
 class FlexGrid;
 class AgingChart;
+class AgingLinesModel;
 
 class frmShowAging : public QDialog {
     Q_OBJECT
@@ -59,7 +61,7 @@ public:
     QLabel* lblAccountName = nullptr;
     QStatusBar* StatusBar1 = nullptr;
     std::array<QLabel*, 3> panels{};
-    std::array<FlexGrid*, 5> msfDataGrid{};
+    std::array<QTableView*, 5> msfDataGrid{};
     FlexGrid* grdSummary = nullptr;
     AgingChart* chart = nullptr;
     QPushButton* cmdSave = nullptr;
@@ -73,6 +75,7 @@ private:
 
     Connection& m_c;
     aging::Buckets m_buckets;
+    std::array<AgingLinesModel*, 5> m_models{};
     bool m_loading = false;
 };
 

@@ -59,7 +59,7 @@ QStringList serialsIn(Connection& c, const QString& table) {
 QStringList column(const std::vector<aging::AgingLine>& lines, int i) {
     QStringList out;
     for (const aging::AgingLine& l : lines)
-        out << l.cells[i];
+        out << l.cell(i);
     return out;
 }
 
@@ -118,7 +118,7 @@ private slots:
         aging::runPass(c, 52, Today, aging::Pass::Full);
         const auto zero = aging::invoiceLines(c, 0);
         QCOMPARE(column(zero, 3), QStringList{QStringLiteral("11111111")});
-        QCOMPARE(zero[0].cells[10], QStringLiteral("6/1/2026"));
+        QCOMPARE(zero[0].cell(10), QStringLiteral("6/1/2026"));
         QVERIFY(zero[0].paid);
         const auto one = aging::invoiceLines(c, 1);
         QCOMPARE(column(one, 3),
@@ -198,7 +198,7 @@ private slots:
 
         const auto lines = aging::invoiceLines(c, 0);
         QCOMPARE(lines.size(), size_t(1));
-        QCOMPARE(lines[0].cells,
+        QCOMPARE(lines[0].cells(),
                  (QStringList{QStringLiteral("      "), QStringLiteral("7001"),
                               QStringLiteral("6/12/2026"), QStringLiteral("11111111"),
                               QStringLiteral("JFK"), QStringLiteral("6/10/2026"),
@@ -206,7 +206,7 @@ private slots:
                               QStringLiteral("A1"), QStringLiteral("1250.5"), QString()}));
         const auto containers = aging::containerLines(c, 0);
         QCOMPARE(containers.size(), size_t(1));
-        QCOMPARE(containers[0].cells,
+        QCOMPARE(containers[0].cells(),
                  (QStringList{QStringLiteral("ACTION"), QStringLiteral(" "),
                               QStringLiteral("6/12/2026"), QStringLiteral("22222222"),
                               QStringLiteral(" "), QStringLiteral("6/12/2026"),
@@ -217,6 +217,41 @@ private slots:
         const aging::BucketTotals t = aging::totalsOf(all);
         QCOMPARE(t.total, Money::fromCents(125800));
         QCOMPARE(t.lines, 2);
+    }
+
+    // The printed report: each bucket's lines under its title with its
+    // totals, and the grand total.
+    void report() {
+        aging::Buckets buckets;
+        aging::AgingLine line;
+        line.values = {QStringLiteral("7001"),
+                       QDate(2026, 6, 12),
+                       QStringLiteral("11111111"),
+                       QVariant(),
+                       QVariant(),
+                       QVariant(),
+                       QVariant(),
+                       QVariant(),
+                       100.0,
+                       QStringLiteral("2026-06-14")};
+        line.charge = Money::fromCents(10000);
+        line.paid = true;
+        buckets[0].push_back(line);
+        line.paid = false;
+        line.values[9] = QVariant();
+        buckets[4].push_back(line);
+        const ReportData r =
+            aging::agingReport(QStringLiteral("ACME"), QStringLiteral("52"), buckets);
+        QCOMPARE(r.heading, (QStringList{QStringLiteral("ACME"), QStringLiteral("Account 52")}));
+        QVERIFY(r.landscape);
+        QCOMPARE(r.columns.size(), size_t(11));
+        QCOMPARE(r.rows[0][0], QStringLiteral("0-30"));
+        QCOMPARE(r.rows[1][10], QStringLiteral("6/14/2026"));
+        QCOMPARE(r.rows[2][1], QStringLiteral("Total 0-30"));
+        QCOMPARE(r.rows[2][6], QStringLiteral("Unpaid $0.00"));
+        QCOMPARE(r.rows[2][9], QStringLiteral("$100.00"));
+        QCOMPARE(r.footer, (QStringList{QStringLiteral("Grand total: $200.00"),
+                                        QStringLiteral("Unpaid: $100.00")}));
     }
 
     // The summary file and the letter, byte for byte.
@@ -234,17 +269,16 @@ private slots:
 
         // the lines chosen follow under the headings, the paid ones left out
         aging::AgingLine owed, paid;
-        owed.cells = QStringList{QStringLiteral("      "),
-                                 QStringLiteral("7001"),
-                                 QStringLiteral("6/12/2026"),
-                                 QStringLiteral("11111111"),
-                                 QString(),
-                                 QString(),
-                                 QStringLiteral("016-11111111"),
-                                 QString(),
-                                 QString(),
-                                 QStringLiteral("1250.5"),
-                                 QString()};
+        owed.values = {QStringLiteral("7001"),
+                       QDate(2026, 6, 12),
+                       QStringLiteral("11111111"),
+                       QVariant(),
+                       QVariant(),
+                       QStringLiteral("016-11111111"),
+                       QVariant(),
+                       QVariant(),
+                       1250.5,
+                       QVariant()};
         owed.charge = Money::fromCents(125050);
         paid = owed;
         paid.paid = true;

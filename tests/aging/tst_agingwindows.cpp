@@ -20,6 +20,7 @@
 #include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTableView>
 #include <QTest>
 
 using namespace th;
@@ -65,10 +66,17 @@ struct Closer {
     ~Closer() { w->reject(); }
 };
 
-QStringList columnOf(const QTableWidget* g, int column) {
+QStringList columnOf(const QTableView* g, int column) {
     QStringList out;
-    for (int r = 0; r < g->rowCount(); ++r)
-        out << g->item(r, column)->text();
+    for (int r = 0; r < g->model()->rowCount(); ++r)
+        out << g->model()->index(r, column).data().toString();
+    return out;
+}
+
+QStringList headerOf(const QTableView* g) {
+    QStringList out;
+    for (int c = 0; c < g->model()->columnCount(); ++c)
+        out << g->model()->headerData(c, Qt::Horizontal).toString();
     return out;
 }
 
@@ -101,9 +109,10 @@ void tst_agingwindows::agingWindow() {
         QCOMPARE(w->panels[2]->text(), QStringLiteral("Acme Air"));
         QCOMPARE(w->lblAccountNumber->text(), QStringLiteral("10"));
         QVERIFY(!w->lblAccountName->isVisible());
-        FlexGrid* const* g = w->msfDataGrid.data();
-        QCOMPARE(titles(g[0]), QStringList({"", "INV", "INV  DATE", "A/B  NUMBER", "DST",
-                                            "A/B  DATE", "REF  NUM", "C", "AC", "CHARGE", "PAID"}));
+        QTableView* const* g = w->msfDataGrid.data();
+        QCOMPARE(headerOf(g[0]),
+                 QStringList({"", "INV", "INV  DATE", "A/B  NUMBER", "DST", "A/B  DATE", "REF  NUM",
+                              "C", "AC", "CHARGE", "PAID"}));
         // the design's widths, widened where the titles or values need it;
         // the grids line up
         const int design[] = {800, 700, 800, 1200, 600, 900, 1000, 400, 400, 800};
@@ -119,8 +128,8 @@ void tst_agingwindows::agingWindow() {
         QCOMPARE(columnOf(g[0], 10), QStringList({"2/1/2005", "", " "}));
         QCOMPARE(columnOf(g[0], 9), QStringList({"100", "250.25", "30"}));
         QCOMPARE(columnOf(g[1], 3), QStringList({"10000003"}));
-        QCOMPARE(g[2]->rowCount(), 0);
-        QCOMPARE(g[3]->rowCount(), 0);
+        QCOMPARE(g[2]->model()->rowCount(), 0);
+        QCOMPARE(g[3]->model()->rowCount(), 0);
         QCOMPARE(columnOf(g[4], 1), QStringList({"9003"}));
         QCOMPARE(w->focusWidget(), g[4]);
 
@@ -141,6 +150,7 @@ void tst_agingwindows::agingWindow() {
 
         // the letter names the unpaid lines chosen (the paid one is left out)
         g[0]->selectAll();
+        QCOMPARE(w->chosenLines().size(), size_t(3));
         w->cmdLetter->click();
         const QList<QByteArray> letter = fileBytes(QStringLiteral("Dummy.txt")).split('\n');
         QCOMPARE(letter.size(), 7); // four lines, two chosen lines, and after the last CR LF
@@ -155,7 +165,7 @@ void tst_agingwindows::agingWindow() {
         QApplication::setActiveWindow(&b.w);
         QTRY_VERIFY(b.w.isActiveWindow());
         QApplication::setActiveWindow(w);
-        QTRY_COMPARE(g[1]->rowCount(), 0);
+        QTRY_COMPARE(g[1]->model()->rowCount(), 0);
 
         // the report in the print preview
         bool previewed = false;
