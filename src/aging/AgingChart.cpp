@@ -39,7 +39,8 @@ AgingChart::AgingChart(QWidget* parent)
     c->addAxis(values, Qt::AlignLeft);
     series->attachAxis(values);
     setChart(c);
-    setMinimumHeight(180);
+    setMinimumHeight(170);
+    setMaximumHeight(210);
     setTotals({});
 }
 

@@ -219,7 +219,7 @@ ReportData agingReport(const QString& accountName, const QString& accountNumber,
     r.title = QStringLiteral("Aging Report");
     r.heading = {accountName, QStringLiteral("Account ") + accountNumber};
     const QStringList& titles = lineTitles();
-    const int widths[] = {7, 8, 9, 9, 5, 9, 12, 3, 4, 9, 9};
+    const int widths[] = {7, 8, 9, 9, 5, 9, 12, 5, 4, 9, 9};
     for (int i = 0; i < titles.size(); ++i)
         r.columns.push_back(
             {titles[i].simplified(), widths[i], i == 9 ? Qt::AlignRight : Qt::AlignLeft});

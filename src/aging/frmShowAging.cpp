@@ -21,6 +21,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace th {
@@ -59,7 +60,7 @@ frmShowAging::frmShowAging(Connection& c, QWidget* parent) : QDialog(parent), m_
     top->addWidget(grdSummary);
     top->addWidget(chart, 1);
 
-    auto* grids = new QSplitter(Qt::Vertical);
+    auto* grids = m_grids = new QSplitter(Qt::Vertical);
     grids->setChildrenCollapsible(false);
     for (int i = 0; i < aging::BucketCount; ++i) {
         auto* grid = new QTableView;
@@ -73,7 +74,10 @@ frmShowAging::frmShowAging(Connection& c, QWidget* parent) : QDialog(parent), m_
         grid->horizontalHeader()->setHighlightSections(false);
         grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
         grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-        grid->setMinimumHeight(4 * grid->verticalHeader()->defaultSectionSize());
+        // an empty bucket gives its room to the others
+        grid->setMinimumHeight(grid->horizontalHeader()->sizeHint().height() +
+                               grid->verticalHeader()->defaultSectionSize() +
+                               2 * grid->frameWidth());
         msfDataGrid[i] = grid;
         auto* title = new QLabel(aging::bucket(i).title);
         title->setObjectName(QStringLiteral("lblBucket_%1").arg(i));
@@ -179,6 +183,22 @@ void frmShowAging::Form_Activate() {
         for (QTableView* grid : msfDataGrid)
             grid->setColumnWidth(col, width);
     }
+    // the room goes to the buckets with lines
+    // (once the window is laid out: it is read before it is first shown)
+    QList<int> sizes;
+    for (const std::vector<aging::AgingLine>& lines : m_buckets)
+        sizes << 3 + int(qBound(size_t(2), lines.size(), size_t(200)));
+    QTimer::singleShot(0, m_grids, [grids = m_grids, sizes] {
+        int total = 0, weight = 0;
+        for (int i = 0; i < sizes.size(); ++i) {
+            total += grids->sizes().value(i);
+            weight += sizes[i];
+        }
+        QList<int> pixels;
+        for (int w : sizes)
+            pixels << total * w / weight;
+        grids->setSizes(pixels);
+    });
     showSummary();
     for (QTableView* grid : msfDataGrid) {
         grid->repaint();

@@ -16,6 +16,7 @@
 
 class QLabel;
 class QPushButton;
+class QSplitter;
 class QStatusBar;
 class QTableView;
 
@@ -76,6 +77,7 @@ private:
     Connection& m_c;
     aging::Buckets m_buckets;
     std::array<AgingLinesModel*, 5> m_models{};
+    QSplitter* m_grids = nullptr;
     bool m_loading = false;
 };
 
