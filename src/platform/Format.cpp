@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace th {
 
@@ -122,6 +123,23 @@ QDate parseDate(const QString& text) {
     if (const auto m = iso.match(t); m.hasMatch())
         return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
     return {};
+}
+
+bool maskIsBlank(const QString& text) {
+    // "", "__/__/__", and "//" (what a masked box holds when its blanks are left out)
+    return std::none_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+}
+
+QDate parseMaskedDate(const QString& text, const QDate& today) {
+    static const QRegularExpression re(QStringLiteral("^(\\d{2})/(\\d{2})/(\\d{2})$"));
+    const auto m = re.match(text);
+    if (maskIsBlank(text) || !m.hasMatch())
+        return {};
+    const int earliest = today.year() - 49;
+    int year = earliest - earliest % 100 + m.captured(3).toInt();
+    if (year < earliest)
+        year += 100;
+    return QDate(year, m.captured(1).toInt(), m.captured(2).toInt());
 }
 
 QTime parseTime(const QString& text) {

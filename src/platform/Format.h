@@ -64,6 +64,13 @@ QString clockTime(const QTime& t);
 // Reads a date typed or stored as "mm/dd/yy", "m/d/yyyy" or "yyyy-mm-dd".
 // Two-digit years fall in 1930-2029.
 QDate parseDate(const QString& text);
+// A "##/##/##" box (month, day, two-digit year): blank when nothing was
+// typed into it (empty, the mask "__/__/__", or "//").
+bool maskIsBlank(const QString& text);
+// The day such a box holds; its year is the one within 50 years of today
+// (the 49 years before it and the 50 after: in 2026 "01/02/77" is 1977 and
+// "01/02/76" is 2076). Invalid when the box is blank or holds no date.
+QDate parseMaskedDate(const QString& text, const QDate& today);
 // Reads "h:mm AM", "h:mm a", "hh:mm" or "hh:mm:ss".
 QTime parseTime(const QString& text);
 

@@ -56,6 +56,23 @@ private slots:
             QCOMPARE(format::parseDate(format::display(d)), d);
             QCOMPARE(format::fromDisplay(format::display(d), ColumnType::Date), QVariant(d));
         }
+        // "##/##/##" boxes: the year within 50 years of today
+        const QDate today(2026, 12, 16);
+        const struct {
+            const char* typed;
+            QDate day;
+        } masked[] = {{"01/02/77", QDate(1977, 1, 2)},
+                      {"01/02/76", QDate(2076, 1, 2)},
+                      {"12/16/26", QDate(2026, 12, 16)},
+                      {"02/29/04", QDate(2004, 2, 29)},
+                      {"02/30/04", QDate()},
+                      {"__/__/__", QDate()},
+                      {"", QDate()},
+                      {"1_/__/__", QDate()}};
+        for (const auto& k : masked)
+            QCOMPARE(format::parseMaskedDate(QString::fromLatin1(k.typed), today), k.day);
+        QVERIFY(format::maskIsBlank(QStringLiteral("__/__/__")));
+        QVERIFY(!format::maskIsBlank(QStringLiteral("1_/__/__")));
     }
 
     // The account's dates survive an edit of another field, and a date typed
