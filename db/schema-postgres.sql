@@ -33,9 +33,11 @@ CREATE TABLE PlacedAccounts (
   ToFollowCreditAppl BOOLEAN, ToFollowDeliveryProof BOOLEAN, ToFollowInvoice BOOLEAN,
   ToFollowItemStatement BOOLEAN, ToFollowLetterAgreem BOOLEAN, ToFollowNSF BOOLEAN);
 
+-- ID keeps the ledger's rows apart (a check may be entered twice); it is
+-- never shown.
 CREATE TABLE GreenBook (DateReceived DATE, AccountNumber TEXT, AccountName TEXT, CheckNo TEXT,
   CheckAmount NUMERIC(12,2), LInitial TEXT, ProcessDate DATE, PInitial TEXT, BatchNumber TEXT,
-  SplitCheck VARCHAR(1));
+  SplitCheck VARCHAR(1), ID serial PRIMARY KEY);
 
 CREATE TABLE GreenBookSH (DateReceived DATE, AccountNumber TEXT, AccountName TEXT, CheckNo TEXT,
   CheckAmount NUMERIC(12,2), LInitial TEXT, ProcessDate DATE, PInitial TEXT, BatchNumber TEXT,
@@ -116,7 +118,8 @@ CREATE INDEX PlacedAccounts_PlacedDate ON PlacedAccounts (PlacedDate);
 CREATE INDEX GreenBook_AccountNumber ON GreenBook (AccountNumber);
 CREATE INDEX GreenBook_CheckNo ON GreenBook (CheckNo);
 CREATE INDEX GreenBook_DateReceived ON GreenBook (DateReceived);
-CREATE INDEX GreenBook_AccountName ON GreenBook (AccountName);
+-- the ledger in account name order reads its keys from this index alone
+CREATE INDEX GreenBook_AccountName ON GreenBook (AccountName, ID);
 CREATE INDEX GreenBookSH_AccountNumber ON GreenBookSH (AccountNumber);
 CREATE INDEX Invoice_AccountNumber ON Invoice (AccountNumber);
 CREATE INDEX Invoice_Account ON Invoice (Account);

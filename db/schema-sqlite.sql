@@ -34,9 +34,11 @@ CREATE TABLE PlacedAccounts (
   ToFollowCreditAppl BOOLEAN, ToFollowDeliveryProof BOOLEAN, ToFollowInvoice BOOLEAN,
   ToFollowItemStatement BOOLEAN, ToFollowLetterAgreem BOOLEAN, ToFollowNSF BOOLEAN);
 
+-- ID keeps the ledger's rows apart (a check may be entered twice); it is
+-- never shown.
 CREATE TABLE GreenBook (DateReceived DATE, AccountNumber TEXT, AccountName TEXT, CheckNo TEXT,
   CheckAmount NUMERIC(12,2), LInitial TEXT, ProcessDate DATE, PInitial TEXT, BatchNumber TEXT,
-  SplitCheck VARCHAR(1));
+  SplitCheck VARCHAR(1), ID INTEGER PRIMARY KEY);
 
 CREATE TABLE GreenBookSH (DateReceived DATE, AccountNumber TEXT, AccountName TEXT, CheckNo TEXT,
   CheckAmount NUMERIC(12,2), LInitial TEXT, ProcessDate DATE, PInitial TEXT, BatchNumber TEXT,
@@ -119,6 +121,7 @@ CREATE INDEX PlacedAccounts_PlacedDate ON PlacedAccounts (PlacedDate);
 CREATE INDEX GreenBook_AccountNumber ON GreenBook (AccountNumber);
 CREATE INDEX GreenBook_CheckNo ON GreenBook (CheckNo);
 CREATE INDEX GreenBook_DateReceived ON GreenBook (DateReceived);
+-- the ledger in account name order reads its keys (the rowid) from this index alone
 CREATE INDEX GreenBook_AccountName ON GreenBook (AccountName);
 CREATE INDEX GreenBookSH_AccountNumber ON GreenBookSH (AccountNumber);
 CREATE INDEX Invoice_AccountNumber ON Invoice (AccountNumber);
