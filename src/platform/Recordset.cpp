@@ -134,8 +134,6 @@ bool sameValue(const QVariant& a, const QVariant& b, ColumnType type) {
 
 Recordset::Recordset(Connection& c, TableQuery q, LockType lock, QObject* parent)
     : QObject(parent), m_c(c), m_q(std::move(q)), m_lock(lock) {
-    if (m_lock == LockType::BatchOptimistic && keyed())
-        throw DbError(QStringLiteral("Batch changes need a list read whole (no key column)."));
     for (const QString& col : m_q.columns) {
         Column k;
         const int as = lastAs(col);
@@ -551,10 +549,23 @@ void Recordset::update() {
             r.values = edit.values;
             r.state = Row::Added;
             r.loaded = true;
-            m_rows.push_back(std::move(r));
-            m_pos = int(m_rows.size()) - 1;
+            if (keyed()) {
+                // a keyed list knows the new row by a stand-in key until it is written
+                r.id = qlonglong(--m_pendingKey);
+                appendRow(r.id);
+                m_pos = recordCount() - 1;
+                m_cache.insert(m_pos, std::move(r));
+            } else {
+                m_rows.push_back(std::move(r));
+                m_pos = int(m_rows.size()) - 1;
+            }
+            m_currentDeleted = false;
+            m_edit = {};
+            emit listChanged();
+            emit currentChanged();
+            return;
         } else {
-            Row& r = m_rows[m_pos];
+            Row& r = mutableRow(m_pos);
             if (r.state == Row::Clean && std::find(edit.changed.begin(), edit.changed.end(), true) !=
                                              edit.changed.end()) {
                 r.original = r.values;
@@ -734,12 +745,23 @@ void Recordset::deleteCurrent() {
     requireCurrent();
     m_edit = {};
     if (m_lock == LockType::BatchOptimistic) {
-        Row& r = m_rows[m_pos];
+        const Row& r = rowAt(m_pos);
         if (r.state != Row::Added) {
             m_deleted.push_back(r.id);
             m_deletedOriginals.push_back(r.state == Row::Modified ? r.original : r.values);
         }
-        m_rows.erase(m_rows.begin() + m_pos);
+        if (keyed()) {
+            // the rows after it move up one place, pending changes with them
+            m_keys.erase(m_keys.begin() + m_pos);
+            m_positions.clear();
+            QHash<int, Row> moved;
+            for (auto it = m_cache.begin(); it != m_cache.end(); ++it)
+                if (it.key() != m_pos)
+                    moved.insert(it.key() < m_pos ? it.key() : it.key() - 1, std::move(*it));
+            m_cache = std::move(moved);
+        } else {
+            m_rows.erase(m_rows.begin() + m_pos);
+        }
     } else {
         const Row r = rowAt(m_pos);
         try {
@@ -762,11 +784,24 @@ void Recordset::deleteCurrent() {
     emit currentChanged();
 }
 
+std::vector<int> Recordset::pendingPositions() const {
+    std::vector<int> out;
+    if (keyed()) {
+        // a changed row is never dropped from the cache
+        for (auto it = m_cache.cbegin(); it != m_cache.cend(); ++it)
+            if (it->state != Row::Clean)
+                out.push_back(it.key());
+        std::sort(out.begin(), out.end());
+    } else {
+        for (int i = 0; i < int(m_rows.size()); ++i)
+            if (m_rows[i].state != Row::Clean)
+                out.push_back(i);
+    }
+    return out;
+}
+
 int Recordset::pendingCount() const {
-    int n = int(m_deleted.size());
-    for (const Row& r : m_rows)
-        n += r.state != Row::Clean ? 1 : 0;
-    return n;
+    return int(m_deleted.size() + pendingPositions().size());
 }
 
 void Recordset::updateBatch() {
@@ -774,13 +809,14 @@ void Recordset::updateBatch() {
         update();
     if (m_lock != LockType::BatchOptimistic)
         return;
-    std::vector<QVariant> newIds(m_rows.size());
+    const std::vector<int> pending = pendingPositions();
+    std::vector<QVariant> newIds(pending.size());
     {
         Transaction t(m_c);
         for (size_t i = 0; i < m_deleted.size(); ++i)
             writeDelete(m_deleted[i], m_deletedOriginals[i]);
-        for (size_t i = 0; i < m_rows.size(); ++i) {
-            const Row& r = m_rows[i];
+        for (size_t i = 0; i < pending.size(); ++i) {
+            const Row r = rowAt(pending[i]);
             if (r.state == Row::Modified) {
                 std::vector<bool> changed(m_cols.size());
                 for (size_t c = 0; c < m_cols.size(); ++c)
@@ -796,13 +832,16 @@ void Recordset::updateBatch() {
     // written: every row is clean again, as the database now holds it
     m_deleted.clear();
     m_deletedOriginals.clear();
-    for (size_t i = 0; i < m_rows.size(); ++i) {
-        Row& r = m_rows[i];
-        if (r.state == Row::Clean)
-            continue;
-        if (!newIds[i].isNull())
-            r.id = newIds[i];
-        reread(int(i));
+    for (size_t i = 0; i < pending.size(); ++i) {
+        const int p = pending[i];
+        if (!newIds[i].isNull()) {
+            if (keyed())
+                rekey(p, newIds[i].toLongLong());
+            else
+                m_rows[p].id = newIds[i];
+        }
+        reread(p);
+        Row& r = mutableRow(p);
         r.original.clear();
         r.state = Row::Clean;
     }

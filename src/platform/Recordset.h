@@ -168,6 +168,8 @@ private:
     [[noreturn]] void conflict(const QVariant& id, const QString& what);
     void reloadAfterConflict();
     void appendRow(const QVariant& id);
+    // Batch mode: the positions of the rows added or changed and not yet written.
+    std::vector<int> pendingPositions() const;
 
     Connection& m_c;
     TableQuery m_q;
@@ -193,6 +195,7 @@ private:
     bool m_currentDeleted = false;
     Edit m_edit;
     int m_addReturn = -1; // position to go back to when an add is cancelled
+    qint64 m_pendingKey = 0; // keyed batch lists: the last stand-in key of a row not yet written
 };
 
 } // namespace th

@@ -656,6 +656,61 @@ private slots:
         QCOMPARE(db.conn().scalar(QStringLiteral("SELECT count(*) FROM Tags WHERE Tag IN "
                                                  "('x3','new')")).toInt(), 2);
     }
+
+    // A batch over a keyed list: changes, deletes and a new row stay pending
+    // (the new row under a stand-in key) until one batch writes them; a batch
+    // that fails writes nothing and keeps them, so they can be corrected.
+    void keyedBatch_data() { test::addKinds(); }
+    void keyedBatch() {
+        TH_OPEN_DB(db, false);
+        makePeople(db.conn());
+        Recordset rs(db.conn(), people(QStringLiteral("Id DESC")), LockType::BatchOptimistic);
+        QCOMPARE(rs.recordCount(), 5);
+        rs.setAbsolutePosition(2); // Id 4
+        rs.setValue(QStringLiteral("Name"), QStringLiteral("Dan"));
+        rs.setAbsolutePosition(4); // Id 2: the edit above stays pending
+        rs.deleteCurrent();
+        rs.moveNext();
+        QCOMPARE(rs.value(QStringLiteral("Id")).toLongLong(), 1LL);
+        rs.addNew();
+        rs.setValue(QStringLiteral("Id"), 3); // taken: the batch will fail
+        rs.setValue(QStringLiteral("Name"), QStringLiteral("Eve"));
+        rs.update();
+        QCOMPARE(rs.recordCount(), 5);
+        QCOMPARE(rs.absolutePosition(), 5);
+        QCOMPARE(rs.pendingCount(), 3);
+        const auto people = [&] {
+            QStringList out;
+            for (const QVariantList& r :
+                 db.conn().query(QStringLiteral("SELECT Id, Name FROM People ORDER BY Id")).rows)
+                out << r[0].toString() + u' ' + r[1].toString();
+            return out;
+        };
+        const QStringList before = people();
+        QCOMPARE(before.size(), 5);
+
+        QVERIFY_THROWS_EXCEPTION(DbError, rs.updateBatch());
+        QCOMPARE(people(), before);
+        QCOMPARE(rs.pendingCount(), 3);
+        QCOMPARE(rs.value(QStringLiteral("Name")).toString(), QStringLiteral("Eve"));
+        rs.setAbsolutePosition(2);
+        QCOMPARE(rs.value(QStringLiteral("Name")).toString(), QStringLiteral("Dan"));
+
+        // corrected, the same batch goes through
+        rs.setAbsolutePosition(5);
+        rs.setValue(QStringLiteral("Id"), 9);
+        rs.updateBatch();
+        QCOMPARE(rs.pendingCount(), 0);
+        QCOMPARE(people(), QStringList({"1 Carol", "3 Bob", "4 Dan", "5 Bob", "9 Eve"}));
+        // the new row is known by its key
+        QCOMPARE(rs.bookmark().toLongLong(), 9LL);
+        rs.moveFirst();
+        rs.setBookmark(QVariant(qlonglong(9)));
+        QCOMPARE(rs.absolutePosition(), 5);
+        rs.requery();
+        QCOMPARE(rs.recordCount(), 5);
+        QCOMPARE(rs.value(QStringLiteral("Name")).toString(), QStringLiteral("Eve"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDatabase)
