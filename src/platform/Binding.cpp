@@ -1,6 +1,7 @@
 #include "platform/Binding.h"
 #include "platform/Format.h"
 
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -44,6 +45,13 @@ void FieldBinder::bind(QLabel* label, const QString& column) {
     refresh();
 }
 
+void FieldBinder::bind(QDateEdit* picker, const QString& column) {
+    m_bound.push_back({picker, column, &format::display});
+    connect(picker, &QDateEdit::dateChanged, this,
+            [this, picker](const QDate& day) { pushDate(picker, day); });
+    refresh();
+}
+
 void FieldBinder::clearBindings() {
     for (const Bound& b : m_bound)
         if (b.widget)
@@ -56,6 +64,18 @@ void FieldBinder::refresh() {
     for (const Bound& b : m_bound) {
         if (!b.widget)
             continue;
+        if (auto* d = qobject_cast<QDateEdit*>(b.widget)) {
+            QDate day;
+            if (m_rs && m_rs->hasCurrent()) {
+                try {
+                    day = m_rs->value(b.column).toDate();
+                } catch (const DbError&) {
+                    day = QDate();
+                }
+            }
+            d->setDate(day.isValid() ? day : d->minimumDate());
+            continue;
+        }
         QString text;
         if (m_rs && m_rs->hasCurrent()) {
             try {
@@ -93,6 +113,25 @@ void FieldBinder::push(QWidget* w, const QString& text) {
             const int i = m_rs->fieldIndex(b.column);
             if (b.form(m_rs->value(i)) != text)
                 m_rs->setValue(i, format::fromDisplay(text, m_rs->fieldType(i)));
+        } catch (const DbError& e) {
+            emit failed(e.message());
+        }
+    }
+}
+
+void FieldBinder::pushDate(QDateEdit* picker, const QDate& day) {
+    if (m_refreshing || !m_rs || !m_rs->hasCurrent())
+        return;
+    m_pushing = true;
+    const auto done = qScopeGuard([this] { m_pushing = false; });
+    for (const Bound& b : m_bound) {
+        if (b.widget != picker)
+            continue;
+        try {
+            const QVariant value = day == picker->minimumDate() ? QVariant() : QVariant(day);
+            const QVariant now = m_rs->value(b.column);
+            if (now.isNull() != value.isNull() || now.toDate() != day)
+                m_rs->setValue(b.column, value);
         } catch (const DbError& e) {
             emit failed(e.message());
         }

@@ -13,6 +13,8 @@
 
 #include <vector>
 
+class QDate;
+class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -35,6 +37,11 @@ public:
     void bind(QLineEdit* box, const QString& column, Formatter form = nullptr);
     void bind(QPlainTextEdit* box, const QString& column);
     void bind(QLabel* label, const QString& column); // shows only
+    // The picker shows the column's day and puts the day picked into the
+    // row. A row without a day shows the picker at its minimum date (give it
+    // a special value text, e.g. a blank, to show nothing there), and the
+    // minimum date picked empties the column.
+    void bind(QDateEdit* picker, const QString& column);
     void clearBindings();
 
     // Shows the current row in every bound control.
@@ -53,6 +60,7 @@ private:
         Formatter form;
     };
     void push(QWidget* w, const QString& text);
+    void pushDate(QDateEdit* picker, const QDate& day);
 
     QPointer<Recordset> m_rs;
     std::vector<Bound> m_bound;
