@@ -3,9 +3,14 @@
 // window and the cash receipt report.
 
 #include "platform/Database.h"
+#include "platform/Recordset.h"
+#include "platform/ReportData.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 namespace th::ledger {
 
@@ -18,5 +23,59 @@ const QStringList& listColumns();
 // tail when there is one.
 QString errorText(const DbError& e, const QString& tail = {},
                   const QString& encountered = QStringLiteral(" was encountered!"));
+
+// ---- the ledger window
+
+// What the ledger window reads: AccountName, AccountNumber, checkNo,
+// CheckAmount, BatchNumber, DateReceived, ProcessDate, lInitial, PInitial,
+// SplitCheck of GreenBook by account name, keyed by ID (never shown), which
+// also keeps the checks of one name in the order they were entered.
+TableQuery ledgerQuery();
+// The ledger window's list, for batch changes: a new entry stays pending
+// until saveEntries() writes it. Only the keys are read when it opens.
+// Throws DbError.
+std::unique_ptr<Recordset> openLedger(Connection& c, QObject* parent = nullptr);
+
+// The initials the ledger has been logged with (every LInitial that is not
+// null), sorted regardless of letter case. Throws DbError.
+QStringList ledgerInitials(Connection& c);
+QString initialsStatement();
+
+// The window's ">" and "<": one entry on or back; at the end of the ledger
+// (and at its beginning) the entry stays. Nothing on an empty ledger.
+void nextEntry(Recordset& ledger);
+void previousEntry(Recordset& ledger);
+// Goes to a 1-based position of the ledger, or to its last entry when the
+// ledger has become shorter; nothing on an empty ledger.
+void goToPosition(Recordset& ledger, int position);
+
+// Writes the ledger's pending entries in one batch. A Check Amount that the
+// ledger cannot hold (not a number, or more than ten whole digits) is
+// refused on both kinds of database before anything is written: DbError 13
+// (a type mismatch) or 6 (an overflow). Whatever fails leaves the entries
+// pending, nothing of them written. Throws DbError.
+void saveEntries(Recordset& ledger);
+
+// Writes the process date (an invalid date empties it) or the batch number
+// (an empty text empties it) of the current entry, then reads the ledger
+// again and stays at the entry's position. When the write fails nothing is
+// written and the ledger is read again all the same. Throws DbError.
+void setProcessDate(Recordset& ledger, const QDate& day);
+void setBatchNumber(Recordset& ledger, const QString& batch);
+// A day typed as "mm/dd/yy" or "m/d/yy" (the year within 50 years of today)
+// or as "m/d/yyyy"; invalid for anything else.
+QDate typedDay(const QString& text, const QDate& today);
+
+// ---- the cash receipt report
+
+// The checks received from the first day to the last, both included, in
+// the order they arrived: the ten columns of listColumns().
+QString cashReceiptsStatement();
+ResultSet cashReceipts(Connection& c, const QDate& first, const QDate& last);
+// The printed report of those checks: its span, one line per check with
+// every column, a total after each day's checks, the count of checks and
+// their grand total; landscape. Throws DbError.
+ReportData cashReceiptReport(Connection& c, const QDate& first, const QDate& last,
+                             const QDate& printed);
 
 } // namespace th::ledger

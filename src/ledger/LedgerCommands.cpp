@@ -14,7 +14,8 @@ void showLedger(Workspace& ws) {
     if (!ws.session.connection)
         return;
     frmLedger w(*ws.session.connection, ws.window);
-    w.exec();
+    if (w.loaded()) // a ledger that could not be read has been reported
+        w.exec();
 }
 
 void findCheck(Workspace& ws) {

@@ -1,9 +1,16 @@
 #pragma once
-// "Enter Report Dates".
+// "Enter Report Dates": the span of days of a report. Opened as "Cash
+// Receipt Report", its "&Ok" shows the checks received in the span.
 
 #include "platform/Database.h"
+#include "platform/ReportData.h"
 
 #include <QDialog>
+
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QPushButton;
 
 namespace th {
 
@@ -12,6 +19,21 @@ class frmDates : public QDialog {
 public:
     explicit frmDates(Connection& c, QWidget* parent = nullptr);
     ~frmDates() override;
+
+    void cmdOK_Click();
+    // The cash receipt report of the span in the print preview; the dialog
+    // closes when the preview does.
+    void CashReceiptReport();
+    // What that report shows (throws DbError).
+    ReportData cashReceiptData() const;
+
+    QGroupBox* fraDates = nullptr;
+    QLabel* lblStart = nullptr;
+    QLabel* lblEnd = nullptr;
+    QDateEdit* dteStart = nullptr;
+    QDateEdit* dteEnd = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
 
 private:
     Connection& m_c;
