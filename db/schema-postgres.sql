@@ -116,8 +116,12 @@ CREATE INDEX Contacts_Account ON Contacts (Account, ContactName);
 CREATE INDEX CONTACT1_colid ON CONTACT1 (colid);
 CREATE INDEX PlacedAccounts_PlacedDate ON PlacedAccounts (PlacedDate);
 CREATE INDEX GreenBook_AccountNumber ON GreenBook (AccountNumber);
-CREATE INDEX GreenBook_CheckNo ON GreenBook (CheckNo);
+-- by check number, and by check number and date received: the searches,
+-- and the correction window's find, update and delete
+CREATE INDEX GreenBook_CheckNo ON GreenBook (CheckNo, DateReceived);
 CREATE INDEX GreenBook_DateReceived ON GreenBook (DateReceived);
+-- the search by check amount
+CREATE INDEX GreenBook_CheckAmount ON GreenBook (CheckAmount);
 -- the ledger in account name order reads its keys from this index alone
 CREATE INDEX GreenBook_AccountName ON GreenBook (AccountName, ID);
 CREATE INDEX GreenBookSH_AccountNumber ON GreenBookSH (AccountNumber);
