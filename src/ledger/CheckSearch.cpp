@@ -2,6 +2,7 @@
 #include "ledger/Ledger.h"
 #include "platform/Format.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace th::ledger {
@@ -39,7 +40,11 @@ QStringList initials(Connection& c, const QString& sql) {
     QStringList out;
     for (const QVariantList& r : c.query(sql).rows)
         out << r.value(0).toString();
-    out.sort(Qt::CaseInsensitive);
+    // regardless of letter case; of two that differ only in case, the capital first
+    std::sort(out.begin(), out.end(), [](const QString& a, const QString& b) {
+        const int i = a.compare(b, Qt::CaseInsensitive);
+        return i != 0 ? i < 0 : a < b;
+    });
     return out;
 }
 

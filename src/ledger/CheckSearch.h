@@ -120,7 +120,7 @@ QString noMatchText(const CheckKey* key, const QString& done);
 QString deleteQuestion(const CheckKey& key, qint64 count);
 
 // The initials of the ledger (LInitial) and of the processed checks
-// (PInitial), each once, sorted.
+// (PInitial), each once, sorted regardless of letter case. Throws DbError.
 QStringList ledgerInitials(Connection& c);
 QStringList processInitials(Connection& c);
 QString ledgerInitialsStatement();

@@ -89,21 +89,6 @@ std::unique_ptr<Recordset> openLedger(Connection& c, QObject* parent) {
     return std::make_unique<Recordset>(c, ledgerQuery(), LockType::BatchOptimistic, parent);
 }
 
-QString initialsStatement() {
-    return QStringLiteral("select distinct LInitial from GreenBook where LInitial is not null");
-}
-
-QStringList ledgerInitials(Connection& c) {
-    QStringList out;
-    for (const QVariantList& r : c.query(initialsStatement()).rows)
-        out << r.value(0).toString();
-    std::sort(out.begin(), out.end(), [](const QString& a, const QString& b) {
-        const int i = a.compare(b, Qt::CaseInsensitive);
-        return i != 0 ? i < 0 : a < b;
-    });
-    return out;
-}
-
 void nextEntry(Recordset& ledger) {
     if (ledger.isEmpty())
         return;

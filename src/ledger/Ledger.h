@@ -36,11 +36,6 @@ TableQuery ledgerQuery();
 // Throws DbError.
 std::unique_ptr<Recordset> openLedger(Connection& c, QObject* parent = nullptr);
 
-// The initials the ledger has been logged with (every LInitial that is not
-// null), sorted regardless of letter case. Throws DbError.
-QStringList ledgerInitials(Connection& c);
-QString initialsStatement();
-
 // The window's ">" and "<": one entry on or back; at the end of the ledger
 // (and at its beginning) the entry stays. Nothing on an empty ledger.
 void nextEntry(Recordset& ledger);

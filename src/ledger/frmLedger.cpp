@@ -1,4 +1,5 @@
 #include "ledger/frmLedger.h"
+#include "ledger/CheckSearch.h"
 #include "ledger/Ledger.h"
 #include "ledger/frmDates.h"
 #include "ledger/frmSearchCheck.h"

@@ -6,6 +6,7 @@
 
 #include "core/Commands.h"
 #include "core/Roles.h"
+#include "ledger/CheckSearch.h"
 #include "ledger/Ledger.h"
 #include "ledger/frmDates.h"
 #include "ledger/frmLedger.h"
