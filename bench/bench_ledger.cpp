@@ -5,9 +5,15 @@
 // taken away afterwards.
 
 #include "bench/BenchSupport.h"
+#include "ledger/CheckSearch.h"
+#include "ledger/Ledger.h"
 #include "platform/BulkWriter.h"
+#include "platform/Recordset.h"
+#include "platform/Report.h"
 
 #include <QDate>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
 
 #include <string>
 
@@ -33,10 +39,10 @@ void addRows(Connection& c, int existing) {
                    QStringLiteral("BatchNumber"), QStringLiteral("SplitCheck")});
     const int days = int(Month.daysInMonth());
     for (int i = existing; i < Rows; ++i) {
-        const QDate received = i < existing + MonthChecks
-                                   ? Month.addDays(i % days)
-                                   : QDate(2000, 1, 1).addDays(i % 1800 < 1155 ? i % 1800
-                                                                                 : i % 1800 + 31);
+        const QDate received =
+            i < existing + MonthChecks
+                ? Month.addDays(i % days)
+                : QDate(2000, 1, 1).addDays(i % 1800 < 1155 ? i % 1800 : i % 1800 + 31);
         const std::string day = received.toString(Qt::ISODate).toStdString();
         w->text(day);
         w->text(std::to_string(100000 + i % 400000));
@@ -54,6 +60,33 @@ void addRows(Connection& c, int existing) {
     t.commit();
 }
 
+// Runs a statement with text parameters and reads every value as text.
+size_t engineRows(Raw& raw, const QByteArray& sql, const std::vector<QByteArray>& params) {
+    size_t bytes = 0;
+    if (!raw.pg) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(raw.lite.db, sql.constData(), -1, &st, nullptr);
+        for (int i = 0; i < int(params.size()); ++i)
+            sqlite3_bind_text(st, i + 1, params[i].constData(), int(params[i].size()),
+                              SQLITE_STATIC);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            for (int c = 0; c < sqlite3_column_count(st); ++c)
+                bytes += sqlite3_column_bytes(st, c) + (sqlite3_column_text(st, c) ? 1 : 0);
+        sqlite3_finalize(st);
+        return bytes;
+    }
+    std::vector<const char*> values;
+    for (const QByteArray& p : params)
+        values.push_back(p.constData());
+    PGresult* r = PQexecParams(raw.server.pg, sql.constData(), int(values.size()), nullptr,
+                               values.data(), nullptr, nullptr, 0);
+    for (int i = 0; i < PQntuples(r); ++i)
+        for (int c = 0; c < PQnfields(r); ++c)
+            bytes += PQgetlength(r, i, c) + 1;
+    PQclear(r);
+    return bytes;
+}
+
 void removeRows(Connection& c) {
     c.exec(QStringLiteral("DELETE FROM GreenBook WHERE LInitial = ?"),
            {QString::fromLatin1(Marker)});
@@ -63,12 +96,103 @@ void removeRows(Connection& c) {
 
 void benchLedger(Connection& c, Raw& raw, int repeat, std::vector<Figure>& figures) {
     removeRows(c);
-    const int existing = int(c.scalar(QStringLiteral("SELECT COUNT(*) FROM GreenBook")).toLongLong());
+    const int existing =
+        int(c.scalar(QStringLiteral("SELECT COUNT(*) FROM GreenBook")).toLongLong());
     addRows(c, existing);
     c.exec(QStringLiteral("ANALYZE"));
-    Q_UNUSED(raw);
-    Q_UNUSED(repeat);
-    Q_UNUSED(figures);
+
+    // 1. opening the ledger window in account name order with its first entry
+    {
+        std::unique_ptr<Recordset> probe = ledger::openLedger(c);
+        const QByteArray keys = engineSql(c, probe->listStatement());
+        const QByteArray row = engineSql(c, probe->rowStatement());
+        size_t sink = 0;
+        const Timing t = inTurns(
+            repeat,
+            [&] {
+                std::unique_ptr<Recordset> rs = ledger::openLedger(c);
+                rs->moveFirst();
+                for (int i = 0; i < rs->fieldCount(); ++i)
+                    sink += rs->value(i).toString().size();
+            },
+            [&] {
+                const std::vector<qint64> k = raw.keys(keys);
+                sink += raw.rows(row, k.front());
+            });
+        figures.push_back({QStringLiteral("ledger: open, 1,000,000 rows + first"), t, 1.2});
+        Q_UNUSED(sink);
+    }
+    // 2. the searches of the search windows
+    {
+        const QDate today(2005, 2, 5);
+        const QString checkNo = QString::number(1000 + Rows / 2);
+        const QString dateBox = QStringLiteral("06/15/01");
+        const QByteArray day = QByteArrayLiteral("2001-06-15");
+        const QByteArray amount = QByteArrayLiteral("1255.55");
+        const QByteArray account = QByteArrayLiteral("100123");
+        struct Case {
+            const char* name;
+            std::function<size_t()> program;
+            QByteArray sql;
+            std::vector<QByteArray> params;
+        };
+        const Case cases[] = {
+            {"ledger: search by check number",
+             [&] { return ledger::searchLedger(c, checkNo, QString(), today).found.rows.size(); },
+             engineSql(c, ledger::checkNoSearchStatement()),
+             {checkNo.toUtf8()}},
+            {"ledger: search by date received",
+             [&] { return ledger::searchLedger(c, QString(), dateBox, today).found.rows.size(); },
+             engineSql(c, ledger::dateSearchStatement()),
+             {day}},
+            {"ledger: search by check number and date",
+             [&] { return ledger::searchLedger(c, checkNo, dateBox, today).found.rows.size(); },
+             engineSql(c, ledger::checkNoAndDateSearchStatement()),
+             {checkNo.toUtf8(), day}},
+            {"ledger: search history by account",
+             [&] {
+                 return ledger::searchByKind(c, ledger::kinds::AccountNumber,
+                                             QString::fromLatin1(account))
+                     .found.rows.size();
+             },
+             engineSql(c, ledger::historySearchStatement()),
+             {account}},
+            {"ledger: search by check amount",
+             [&] {
+                 return ledger::searchByKind(c, ledger::kinds::CheckAmount,
+                                             QString::fromLatin1(amount))
+                     .found.rows.size();
+             },
+             engineSql(c, ledger::amountSearchStatement()),
+             {amount}},
+        };
+        for (const Case& k : cases) {
+            size_t sink = 0;
+            const Timing t = inTurns(
+                repeat * 5, [&] { sink += k.program(); },
+                [&] { sink += engineRows(raw, k.sql, k.params); });
+            figures.push_back({QString::fromLatin1(k.name), t, 1.5});
+            Q_UNUSED(sink);
+        }
+    }
+    // 3. the cash receipt report of a month of 10,000 checks, to PDF
+    {
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("receipts.pdf"));
+        QElapsedTimer timer;
+        timer.start();
+        const ReportData report = ledger::cashReceiptReport(
+            c, Month, Month.addDays(Month.daysInMonth() - 1), QDate(2005, 2, 5));
+        const qint64 read = timer.elapsed();
+        writeReportPdf(report, pdf);
+        const qint64 total = timer.elapsed();
+        size_t checks = report.rows.size();
+        printf("%-9s %-42s %9lld ms (report %lld ms, PDF %lld ms; %zu rows; target < 5000 ms)\n",
+               raw.pg ? "postgres" : "sqlite", "ledger: cash receipt report, 10,000 checks",
+               static_cast<long long>(total), static_cast<long long>(read),
+               static_cast<long long>(total - read), checks);
+        fflush(stdout);
+    }
     removeRows(c);
 }
 

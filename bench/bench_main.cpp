@@ -1,7 +1,7 @@
 // Speed and memory of the program against the raw database engine running
 // the same statements in the same run.
 //
-//   tallyhawk-bench --work DIR [--kind sqlite|postgres] [--repeat N] [--only payments|aging]
+//   tallyhawk-bench --work DIR [--kind sqlite|postgres] [--repeat N] [--only payments|aging|ledger]
 //
 // DIR is a work directory the workbench can start in (TALLYHAWK.db, or
 // DBType.dat and Server.dat for the server). Each figure is the median of N
@@ -42,6 +42,8 @@ void benchLists(th::WorkbenchCore& core, Raw& raw, int repeat, std::vector<Figur
 void benchPayments(th::Connection& c, Raw& raw, int repeat, std::vector<Figure>& figures);
 // The aging pass and the aging window's reading (bench_aging.cpp).
 void benchAging(th::Connection& c, Raw& raw, int repeat, std::vector<Figure>& figures);
+// The check ledger's window, searches and report (bench_ledger.cpp).
+void benchLedger(th::Connection& c, Raw& raw, int repeat, std::vector<Figure>& figures);
 } // namespace th::bench
 
 namespace {
@@ -116,6 +118,8 @@ int main(int argc, char** argv) {
             benchPayments(c, raw, repeat, figures);
         else if (only == u"aging")
             benchAging(c, raw, repeat, figures);
+        else if (only == u"ledger")
+            benchLedger(c, raw, repeat, figures);
         print(kindName, figures);
         return 0;
     }
@@ -177,6 +181,8 @@ int main(int argc, char** argv) {
     benchPayments(c, raw, repeat, figures);
     // 5. the aging
     benchAging(c, raw, repeat, figures);
+    // 6. the check ledger
+    benchLedger(c, raw, repeat, figures);
     print(kindName, figures);
 
     // peak memory of a program that has only opened the workbench
