@@ -28,6 +28,17 @@ const QDate Month(2003, 3, 1);    // the report's month: no sample check falls i
 
 // Rows spread over 2000 to 2004; the month of the report holds exactly
 // MonthChecks of them.
+QDate receivedOf(int i, int existing) {
+    const int days = int(Month.daysInMonth());
+    return i < existing + MonthChecks
+               ? Month.addDays(i % days)
+               : QDate(2000, 1, 1).addDays(i % 1800 < 1155 ? i % 1800 : i % 1800 + 31);
+}
+
+std::string amountOf(int i) {
+    return std::to_string(5 + i % 5000) + "." + std::to_string(10 + i % 90);
+}
+
 void addRows(Connection& c, int existing) {
     Transaction t(c);
     std::unique_ptr<BulkWriter> w = c.bulkWriter();
@@ -48,7 +59,7 @@ void addRows(Connection& c, int existing) {
         w->text(std::to_string(100000 + i % 400000));
         w->text("Bench Account " + std::to_string(i % 50000));
         w->text(std::to_string(1000 + i));
-        w->text(std::to_string(5 + i % 5000) + "." + std::to_string(10 + i % 90));
+        w->text(amountOf(i));
         w->text(Marker);
         w->text(day);
         w->text("PQR");
@@ -125,11 +136,17 @@ void benchLedger(Connection& c, Raw& raw, int repeat, std::vector<Figure>& figur
     // 2. the searches of the search windows
     {
         const QDate today(2005, 2, 5);
-        const QString checkNo = QString::number(1000 + Rows / 2);
-        const QString dateBox = QStringLiteral("06/15/01");
-        const QByteArray day = QByteArrayLiteral("2001-06-15");
-        const QByteArray amount = QByteArrayLiteral("1255.55");
-        const QByteArray account = QByteArrayLiteral("100123");
+        // a row of the run: its number, day and amount; an account of the history
+        const int row = Rows / 2;
+        const QString checkNo = QString::number(1000 + row);
+        const QDate received = receivedOf(row, existing);
+        const QString dateBox = received.toString(QStringLiteral("MM/dd/yy"));
+        const QByteArray day = received.toString(Qt::ISODate).toUtf8();
+        const QByteArray amount = QByteArray::fromStdString(amountOf(row));
+        const QByteArray account =
+            c.scalar(QStringLiteral("SELECT MIN(AccountNumber) FROM GreenBookSH"))
+                .toString()
+                .toUtf8();
         struct Case {
             const char* name;
             std::function<size_t()> program;
@@ -167,6 +184,8 @@ void benchLedger(Connection& c, Raw& raw, int repeat, std::vector<Figure>& figur
              {amount}},
         };
         for (const Case& k : cases) {
+            if (k.program() == 0)
+                fprintf(stderr, "bench: %s found nothing\n", k.name);
             size_t sink = 0;
             const Timing t = inTurns(
                 repeat * 5, [&] { sink += k.program(); },
