@@ -153,9 +153,12 @@ void frmShowAging::formatGrids() {
 }
 
 void frmShowAging::Form_Activate() {
-    // the pauses let window events through, and with them another activation
-    if (m_loading)
+    // the pauses let window events through, and with them another
+    // activation: it reads again once this reading is done
+    if (m_loading) {
+        m_readAgain = true;
         return;
+    }
     m_loading = true;
     BusyCursor busy;
     formatGrids();
@@ -205,6 +208,10 @@ void frmShowAging::Form_Activate() {
         grid->setFocus();
     }
     m_loading = false;
+    if (m_readAgain) {
+        m_readAgain = false;
+        Form_Activate();
+    }
 }
 
 void frmShowAging::showSummary() {

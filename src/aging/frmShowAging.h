@@ -43,6 +43,8 @@ public:
 
     // Formats the grids, reads every bucket, refreshes the grids.
     void Form_Activate();
+    // Whether the buckets are being read (window events are processed meanwhile).
+    bool loading() const { return m_loading; }
     // "Aging.dat" in the work directory; false after the message when it
     // could not be written.
     bool SaveAgingFile();
@@ -79,6 +81,7 @@ private:
     std::array<AgingLinesModel*, 5> m_models{};
     QSplitter* m_grids = nullptr;
     bool m_loading = false;
+    bool m_readAgain = false;
 };
 
 } // namespace th

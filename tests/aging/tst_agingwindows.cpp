@@ -60,6 +60,18 @@ void fillAging(Connection& c) {
            {QDate(2005, 2, 1)});
 }
 
+// Runs the action on the aging window once it has read its buckets (it
+// processes window events while it reads).
+void whenAgingRead(std::function<void(frmShowAging*)> action, int tries = 500) {
+    QTimer::singleShot(10, [action, tries] {
+        auto* w = qobject_cast<frmShowAging*>(QApplication::activeModalWidget());
+        if (w && w->isVisible() && !w->loading())
+            action(w);
+        else if (tries > 0)
+            whenAgingRead(action, tries - 1);
+    });
+}
+
 // Closes the window however the checks on it end.
 struct Closer {
     QDialog* w;
@@ -100,7 +112,7 @@ void tst_agingwindows::agingWindow() {
     QVERIFY(b.load());
 
     bool checked = false;
-    whenModalOf<frmShowAging>([&](frmShowAging* w) {
+    whenAgingRead([&](frmShowAging* w) {
         checked = true;
         const Closer closer{w};
         QCOMPARE(w->windowTitle(), QStringLiteral("Invoice Aging"));
@@ -162,8 +174,9 @@ void tst_agingwindows::agingWindow() {
         Connection& shared = *b.app.session().connection;
         shared.exec(QStringLiteral("DELETE FROM %1")
                         .arg(shared.dialect().temporaryTable(QStringLiteral("DAYS30"))));
-        QApplication::setActiveWindow(&b.w);
-        QTRY_VERIFY(b.w.isActiveWindow());
+        QApplication::setActiveWindow(w); // (a busy machine may not have made it active yet)
+        QTRY_VERIFY(w->isActiveWindow());
+        QApplication::setActiveWindow(nullptr);
         QApplication::setActiveWindow(w);
         QTRY_COMPARE(g[1]->model()->rowCount(), 0);
 
