@@ -1,0 +1,4 @@
+#pragma once
+// The conversion of the downloaded files.
+
+namespace th::exchange {} // namespace th::exchange
