@@ -1,8 +1,10 @@
 #include "exchange/Conversion.h"
 
 #include "platform/BulkWriter.h"
+#include "platform/Clock.h"
 #include "platform/Database.h"
 #include "platform/Dialect.h"
+#include "platform/Format.h"
 
 #include <QDate>
 #include <QDir>
@@ -330,7 +332,7 @@ bool parseNumber(std::string_view s, int decimals, std::string& out) {
 }
 
 // A field in the digit order of the format as an ISO date.
-bool parseDate(std::string_view s, const QString& format, std::string& out) {
+bool parseDate(std::string_view s, const QString& format, const QDate& today, std::string& out) {
     if (s.size() != std::size_t(format.size()))
         return false;
     int year = 0, month = 0, day = 0, yearDigits = 0;
@@ -351,8 +353,8 @@ bool parseDate(std::string_view s, const QString& format, std::string& out) {
             break;
         }
     }
-    if (yearDigits == 2) // two-digit years: 1950 to 2049
-        year += year < 50 ? 2000 : 1900;
+    if (yearDigits == 2) // the year within 50 years of today
+        year = format::fullYear(year, today);
     const QDate date(year, month, day);
     if (!date.isValid())
         return false;
@@ -379,6 +381,7 @@ ImportResult importTemplate(Connection& c, const Layout& layout, const QString& 
     QStringList names;
     QStringList declarations;
     const Dialect& d = c.dialect();
+    const QDate today = clock().today();
     try {
         for (const LayoutColumn& col : layout.columns) {
             names << col.name;
@@ -452,7 +455,7 @@ ImportResult importTemplate(Connection& c, const Layout& layout, const QString& 
                             writer->text(value);
                         break;
                     case LayoutColumn::Type::Date:
-                        if ((parsed = parseDate(field, col.dateFormat, value)))
+                        if ((parsed = parseDate(field, col.dateFormat, today, value)))
                             writer->text(value);
                         break;
                     }

@@ -135,11 +135,14 @@ QDate parseMaskedDate(const QString& text, const QDate& today) {
     const auto m = re.match(text);
     if (maskIsBlank(text) || !m.hasMatch())
         return {};
+    return QDate(fullYear(m.captured(3).toInt(), today), m.captured(1).toInt(),
+                 m.captured(2).toInt());
+}
+
+int fullYear(int twoDigits, const QDate& today) {
     const int earliest = today.year() - 49;
-    int year = earliest - earliest % 100 + m.captured(3).toInt();
-    if (year < earliest)
-        year += 100;
-    return QDate(year, m.captured(1).toInt(), m.captured(2).toInt());
+    const int year = earliest - earliest % 100 + twoDigits;
+    return year < earliest ? year + 100 : year;
 }
 
 QTime parseTime(const QString& text) {

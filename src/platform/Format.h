@@ -71,6 +71,8 @@ bool maskIsBlank(const QString& text);
 // (the 49 years before it and the 50 after: in 2026 "01/02/77" is 1977 and
 // "01/02/76" is 2076). Invalid when the box is blank or holds no date.
 QDate parseMaskedDate(const QString& text, const QDate& today);
+// The year of a two-digit year (0 to 99) by the same rule.
+int fullYear(int twoDigits, const QDate& today);
 // Reads "h:mm AM", "h:mm a", "hh:mm" or "hh:mm:ss".
 QTime parseTime(const QString& text);
 

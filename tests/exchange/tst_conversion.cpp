@@ -2,11 +2,13 @@
 // import into Template; the import on both kinds.
 
 #include "exchange/Conversion.h"
+#include "platform/Clock.h"
 #include "platform/Format.h"
 #include "support/TestDb.h"
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -225,6 +227,9 @@ void TestConversion::defaultLayout() {
 
 void TestConversion::importValues() {
     TH_OPEN_DB(db);
+    FixedClock clock(QDateTime(QDate(2026, 12, 16), QTime(9, 0))); // two-digit years: 1977 to 2076
+    setClock(&clock);
+    const auto restore = qScopeGuard([] { setClock(nullptr); });
     Connection& c = db.conn();
     const Layout layout = parseLayout(QString::fromLatin1(SmallLayout));
     const QString converted =
