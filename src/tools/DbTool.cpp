@@ -2,6 +2,7 @@
 #include "core/Passwords.h"
 #include "core/Roles.h"
 #include "core/Schema.h"
+#include "exchange/Conversion.h"
 #include "platform/Dialect.h"
 #include "tools/CsvLoader.h"
 #include "tools/SampleData.h"
@@ -13,6 +14,7 @@
 #include <QRegularExpression>
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <iostream>
 #include <optional>
@@ -40,6 +42,7 @@ const CommandSpec& commandSpec(const QString& name, bool& found) {
          {QStringLiteral("notes"), QStringLiteral("seed")}},
         {"load-csv", {QStringLiteral("db"), QStringLiteral("table"), QStringLiteral("file")}, {}},
         {"passwd", {QStringLiteral("work"), QStringLiteral("user")}, {QStringLiteral("role")}},
+        {"layout", {QStringLiteral("work")}, {}},
     };
     for (const CommandSpec& s : defs)
         if (name == QLatin1String(s.name)) {
@@ -224,6 +227,20 @@ std::optional<QString> readSecret(const char* label, QTextStream& err) {
 
 // Adds a user to the work directory's Password.dat, or sets a user's
 // password and, when --role names another role, the role.
+// The layout of the client's invoice records; one configured already is kept.
+int layout(const Parsed& p, QTextStream& out) {
+    const QString dir = p.options.value(QStringLiteral("work"));
+    const QString file = QDir(dir).filePath(QString::fromLatin1(exchange::LayoutFileName));
+    if (QFileInfo::exists(file)) {
+        out << file << " is there already; it was left as it is.\n";
+        return ExitSuccess;
+    }
+    if (const QString e = exchange::writeDefaultLayout(dir); !e.isEmpty())
+        throw ToolError(e);
+    out << "Wrote " << file << ".\n";
+    return ExitSuccess;
+}
+
 int passwd(const Parsed& p, QTextStream& out, QTextStream& err) {
     const QString file =
         QDir(p.options.value(QStringLiteral("work"))).filePath(QStringLiteral("Password.dat"));
@@ -295,6 +312,10 @@ QString usage() {
         "            Administrator; a new user needs one. A user's role stays\n"
         "            unless --role names another, which the output then says.\n"
         "            The last administrator cannot be given another role.\n"
+        "  layout    --work DIR\n"
+        "            Writes the default layout of the client's invoice records,\n"
+        "            DIR/QxInvoice.layout (one column per line: name, width,\n"
+        "            type), unless the directory has one already.\n"
         "\n"
         "DB is a connection text or the path of an SQLite file, for example\n"
         "  /srv/tallyhawk/TALLYHAWK.db\n"
@@ -350,6 +371,8 @@ int runCommandLine(const QStringList& arguments, QTextStream& out, QTextStream& 
             code = sample(p, out, err);
         } else if (p.command == u"passwd") {
             code = passwd(p, out, err);
+        } else if (p.command == u"layout") {
+            code = layout(p, out);
         } else {
             code = loadCsv(p, out, err);
         }

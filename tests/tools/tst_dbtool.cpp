@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -52,6 +53,25 @@ Run runProgram(const QStringList& args, const QByteArray& input = {}) {
 class TestDbTool : public QObject {
     Q_OBJECT
 private slots:
+    // The default layout of the invoice records, written once: a layout
+    // already there is kept.
+    void layout() {
+        QTemporaryDir dir;
+        const QStringList args{QStringLiteral("layout"), QStringLiteral("--work"), dir.path()};
+        QCOMPARE(runProgram(args, "").code, int(ExitSuccess));
+        QFile f(dir.filePath(QStringLiteral("QxInvoice.layout")));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.readAll().contains("TotalCharge"));
+        f.close();
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("Mine 382 text\n");
+        f.close();
+        QCOMPARE(runProgram(args, "").code, int(ExitSuccess));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("Mine 382 text\n"));
+        QCOMPARE(runProgram({QStringLiteral("layout")}, "").code, int(ExitUsage));
+    }
+
     void passwd() {
         QTemporaryDir dir;
         const QStringList ada{QStringLiteral("passwd"), QStringLiteral("--work"), dir.path(),
