@@ -5,8 +5,10 @@
 #include "platform/Dialect.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QElapsedTimer>
 #include <QString>
+#include <QVariant>
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
@@ -67,7 +69,8 @@ struct RawPg {
         k.reserve(PQntuples(r));
         for (int i = 0; i < PQntuples(r); ++i) {
             const auto* p = reinterpret_cast<const unsigned char*>(PQgetvalue(r, i, 0));
-            k.push_back(qint32(quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | p[3]));
+            k.push_back(
+                qint32(quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | p[3]));
         }
         PQclear(r);
         return k;
@@ -135,8 +138,8 @@ inline QByteArray engineSql(Connection& c, const QString& sql) {
 // The raw engine behind a connection of the program.
 struct Raw {
     explicit Raw(Connection& c)
-        : pg(c.kind() == DbKind::Postgres),
-          lite{pg ? nullptr : static_cast<sqlite3*>(c.nativeHandle())},
+        : pg(c.kind() == DbKind::Postgres), lite{pg ? nullptr
+                                                    : static_cast<sqlite3*>(c.nativeHandle())},
           server{pg ? static_cast<PGconn*>(c.nativeHandle()) : nullptr} {}
     std::vector<qint64> keys(const QByteArray& sql) {
         return pg ? server.keys(sql.constData()) : lite.keys(sql.constData());
@@ -149,5 +152,51 @@ struct Raw {
     RawSqlite lite;
     RawPg server;
 };
+
+// A statement's parameters as the engine takes them: whole numbers bound as
+// such, dates as ISO text.
+struct RawParams {
+    std::vector<QByteArray> text;
+    std::vector<bool> integer;
+    explicit RawParams(const QVariantList& params) {
+        for (const QVariant& v : params) {
+            integer.push_back(v.typeId() == QMetaType::LongLong);
+            text.push_back(v.typeId() == QMetaType::QDate
+                               ? v.toDate().toString(Qt::ISODate).toUtf8()
+                               : v.toString().toUtf8());
+        }
+    }
+};
+
+// Runs a statement and reads every value of every row as text; returns the bytes read.
+inline size_t engineRun(Raw& raw, const QByteArray& sql, const RawParams& p) {
+    size_t bytes = 0;
+    if (!raw.pg) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(raw.lite.db, sql.constData(), -1, &st, nullptr);
+        for (int i = 0; i < int(p.text.size()); ++i) {
+            if (p.integer[i])
+                sqlite3_bind_int64(st, i + 1, p.text[i].toLongLong());
+            else
+                sqlite3_bind_text(st, i + 1, p.text[i].constData(), int(p.text[i].size()),
+                                  SQLITE_STATIC);
+        }
+        while (sqlite3_step(st) == SQLITE_ROW)
+            for (int c = 0; c < sqlite3_column_count(st); ++c)
+                bytes += sqlite3_column_bytes(st, c) + (sqlite3_column_text(st, c) ? 1 : 0);
+        sqlite3_finalize(st);
+        return bytes;
+    }
+    std::vector<const char*> values;
+    for (const QByteArray& v : p.text)
+        values.push_back(v.constData());
+    PGresult* r = PQexecParams(raw.server.pg, sql.constData(), int(values.size()), nullptr,
+                               values.data(), nullptr, nullptr, 0);
+    for (int i = 0; i < PQntuples(r); ++i)
+        for (int c = 0; c < PQnfields(r); ++c)
+            bytes += PQgetlength(r, i, c) + 1;
+    PQclear(r);
+    return bytes;
+}
 
 } // namespace th::bench

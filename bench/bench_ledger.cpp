@@ -71,33 +71,6 @@ void addRows(Connection& c, int existing) {
     t.commit();
 }
 
-// Runs a statement with text parameters and reads every value as text.
-size_t engineRows(Raw& raw, const QByteArray& sql, const std::vector<QByteArray>& params) {
-    size_t bytes = 0;
-    if (!raw.pg) {
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(raw.lite.db, sql.constData(), -1, &st, nullptr);
-        for (int i = 0; i < int(params.size()); ++i)
-            sqlite3_bind_text(st, i + 1, params[i].constData(), int(params[i].size()),
-                              SQLITE_STATIC);
-        while (sqlite3_step(st) == SQLITE_ROW)
-            for (int c = 0; c < sqlite3_column_count(st); ++c)
-                bytes += sqlite3_column_bytes(st, c) + (sqlite3_column_text(st, c) ? 1 : 0);
-        sqlite3_finalize(st);
-        return bytes;
-    }
-    std::vector<const char*> values;
-    for (const QByteArray& p : params)
-        values.push_back(p.constData());
-    PGresult* r = PQexecParams(raw.server.pg, sql.constData(), int(values.size()), nullptr,
-                               values.data(), nullptr, nullptr, 0);
-    for (int i = 0; i < PQntuples(r); ++i)
-        for (int c = 0; c < PQnfields(r); ++c)
-            bytes += PQgetlength(r, i, c) + 1;
-    PQclear(r);
-    return bytes;
-}
-
 void removeRows(Connection& c) {
     c.exec(QStringLiteral("DELETE FROM GreenBook WHERE LInitial = ?"),
            {QString::fromLatin1(Marker)});
@@ -141,7 +114,6 @@ void benchLedger(Connection& c, Raw& raw, int repeat, std::vector<Figure>& figur
         const QString checkNo = QString::number(1000 + row);
         const QDate received = receivedOf(row, existing);
         const QString dateBox = received.toString(QStringLiteral("MM/dd/yy"));
-        const QByteArray day = received.toString(Qt::ISODate).toUtf8();
         const QByteArray amount = QByteArray::fromStdString(amountOf(row));
         const QByteArray account =
             c.scalar(QStringLiteral("SELECT MIN(AccountNumber) FROM GreenBookSH"))
@@ -151,21 +123,18 @@ void benchLedger(Connection& c, Raw& raw, int repeat, std::vector<Figure>& figur
             const char* name;
             std::function<size_t()> program;
             QByteArray sql;
-            std::vector<QByteArray> params;
+            RawParams params;
         };
         const Case cases[] = {
             {"ledger: search by check number",
              [&] { return ledger::searchLedger(c, checkNo, QString(), today).found.rows.size(); },
-             engineSql(c, ledger::checkNoSearchStatement()),
-             {checkNo.toUtf8()}},
+             engineSql(c, ledger::checkNoSearchStatement()), RawParams({checkNo})},
             {"ledger: search by date received",
              [&] { return ledger::searchLedger(c, QString(), dateBox, today).found.rows.size(); },
-             engineSql(c, ledger::dateSearchStatement()),
-             {day}},
+             engineSql(c, ledger::dateSearchStatement()), RawParams({received})},
             {"ledger: search by check number and date",
              [&] { return ledger::searchLedger(c, checkNo, dateBox, today).found.rows.size(); },
-             engineSql(c, ledger::checkNoAndDateSearchStatement()),
-             {checkNo.toUtf8(), day}},
+             engineSql(c, ledger::checkNoAndDateSearchStatement()), RawParams({checkNo, received})},
             {"ledger: search history by account",
              [&] {
                  return ledger::searchByKind(c, ledger::kinds::AccountNumber,
@@ -173,15 +142,14 @@ void benchLedger(Connection& c, Raw& raw, int repeat, std::vector<Figure>& figur
                      .found.rows.size();
              },
              engineSql(c, ledger::historySearchStatement()),
-             {account}},
+             RawParams({QString::fromUtf8(account)})},
             {"ledger: search by check amount",
              [&] {
                  return ledger::searchByKind(c, ledger::kinds::CheckAmount,
                                              QString::fromLatin1(amount))
                      .found.rows.size();
              },
-             engineSql(c, ledger::amountSearchStatement()),
-             {amount}},
+             engineSql(c, ledger::amountSearchStatement()), RawParams({QString::fromUtf8(amount)})},
         };
         for (const Case& k : cases) {
             if (k.program() == 0)
@@ -189,7 +157,7 @@ void benchLedger(Connection& c, Raw& raw, int repeat, std::vector<Figure>& figur
             size_t sink = 0;
             const Timing t = inTurns(
                 repeat * 5, [&] { sink += k.program(); },
-                [&] { sink += engineRows(raw, k.sql, k.params); });
+                [&] { sink += engineRun(raw, k.sql, k.params); });
             figures.push_back({QString::fromLatin1(k.name), t, 1.5});
             Q_UNUSED(sink);
         }
