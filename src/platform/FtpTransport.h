@@ -1,0 +1,56 @@
+#pragma once
+// The client's FTP site (libcurl underneath, kept out of the header): list,
+// fetch, send and delete files. The password is never stored: it comes from
+// the user's netrc file or is typed.
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+namespace th::ftp {
+
+struct FtpSite {
+    QString host;
+    int port = 21;
+    QString user;
+    QString folder;           // remote directory, empty for the login directory
+    bool requireTls = false;  // else TLS is used when the server offers it
+    QString caFile;
+};
+
+struct FtpError : std::runtime_error {
+    explicit FtpError(const QString& message, int code = 0);
+    QString message; // the server's last response, or libcurl's text
+    int code;
+};
+
+struct FtpEntry {
+    QString name;      // as the server lists it (not yet a safe local name)
+    qint64 size = 0;
+    quint64 fileTime = 0; // 100-nanosecond units since 1 January 1601, UTC
+    bool directory = false;
+};
+
+// Called with the bytes moved so far.
+using Progress = std::function<void(qint64 bytes)>;
+
+class FtpConnection {
+public:
+    virtual ~FtpConnection() = default;
+    virtual QList<FtpEntry> list() = 0;
+    virtual qint64 get(const QString& remoteName, const QString& localPath,
+                       const Progress& progress = {}) = 0;
+    virtual qint64 put(const QString& localPath, const QString& remoteName,
+                       const Progress& progress = {}) = 0;
+    virtual void remove(const QString& remoteName) = 0;
+    virtual void close() = 0;
+};
+
+// Connects and logs in. An empty password takes the netrc file's. Throws FtpError.
+std::unique_ptr<FtpConnection> connect(const FtpSite& site, const QString& password);
+
+} // namespace th::ftp

@@ -1,0 +1,89 @@
+#pragma once
+// The mail server as the mail windows and the notices use it: unread mail
+// over IMAP, sending over SMTP (libcurl underneath, kept out of the header).
+// The settings come from Mail.dat in the work directory; a password is never
+// stored: it comes from the user's netrc file or is typed at log-on and kept
+// in memory for the run.
+
+#include "platform/MailMessage.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+namespace th::mail {
+
+// What Mail.dat holds, one line of "Key=value;" pairs as Server.dat:
+//   Host=mail.example.com;IMAP Port=143;SMTP Port=25;User=collector;
+//   Sender=Agency <agency@example.com>;Fallback=desk@example.com;
+//   Notice1=ops@example.com;Notice2=...;Notice3=...;TLS=Try;CA=/path/ca.pem
+// A Password or Pwd key is refused.
+struct MailServer {
+    QString host;
+    int imapPort = 143;
+    int smtpPort = 25;
+    QString user;
+    MailAddress sender;
+    QString fallback;            // the recipient when an account has no address
+    QList<MailAddress> notices;  // the notice recipients, in order
+    bool requireTls = false;     // TLS=Required; TLS=Try (default) uses it when offered
+    QString caFile;              // a CA file to trust besides the system's
+};
+
+inline const QString MailSettingsFile = QStringLiteral("Mail.dat");
+
+// Reads Mail.dat of the work directory. nullopt and *error (a sentence for a
+// message box) when the file is missing, unreadable or malformed.
+std::optional<MailServer> readMailServer(const QString& workDir, QString* error);
+
+// A failure of the server or the connection: the server's last response or
+// libcurl's text for its error code.
+struct MailError : std::runtime_error {
+    explicit MailError(const QString& message, int code = 0);
+    QString message;
+    int code; // libcurl's error code, 0 when none
+};
+
+// The headers of a fetched message, as the mail window's table shows them.
+struct MailHeader {
+    qint64 uid = 0;
+    QDateTime received;
+    MailAddress from;
+    QString subject;
+};
+
+// An open session on the mailbox (IMAP INBOX) and the server's SMTP side.
+class MailSession {
+public:
+    virtual ~MailSession() = default;
+    // "ID = " shows this in the mail window's status bar.
+    virtual QString id() const = 0;
+    // The unread messages, oldest first; fetching marks nothing read.
+    virtual QList<MailHeader> fetchUnread() = 0;
+    // The whole message; opening it marks it read on the server.
+    virtual MailMessage open(qint64 uid) = 0;
+    // Sends a message built from its fields (toMime); the envelope sender is
+    // the settings' sender.
+    virtual void send(const MailMessage& message) = 0;
+    virtual void logOff() = 0;
+};
+
+// The password of host and user in the user's netrc file, if it has one.
+std::optional<QString> netrcPassword(const QString& host, const QString& user);
+
+// Logs on (checks the credentials against the IMAP server). Throws MailError.
+std::unique_ptr<MailSession> logOn(const MailServer& server, const QString& password);
+
+// The notification mail: one message of its own to every notice recipient,
+// with the same subject and text, unattended. Between messages `between`
+// runs (the windows let pending events through). Throws MailError on the
+// first failure.
+void sendNotice(const MailServer& server, const QString& password, const QString& subject,
+                const QString& text, const std::function<void()>& between = {});
+
+} // namespace th::mail
