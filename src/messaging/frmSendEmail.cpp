@@ -17,10 +17,13 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace th {
 
@@ -124,18 +127,16 @@ frmSendEmail::frmSendEmail(messaging::MailHooks hooks, std::function<Connection*
     grdMess->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdMess->setSelectionMode(QAbstractItemView::SingleSelection);
     grdMess->verticalHeader()->hide();
+    grdMess->setWordWrap(false);
     grdMess->horizontalHeader()->setStretchLastSection(true);
     const double pixelsPerTwip = grdMess->logicalDpiX() / 1440.0;
-    int width = 0;
     for (int c = 0; c < int(std::size(Columns)); ++c) {
         grdMess->setHorizontalHeaderItem(
             c, new QTableWidgetItem(QString::fromLatin1(Columns[c].title)));
-        const int px = qRound(Columns[c].twips * pixelsPerTwip);
-        grdMess->setColumnWidth(c, px);
-        width += px;
+        grdMess->setColumnWidth(c, qRound(Columns[c].twips * pixelsPerTwip));
     }
     grdMess->setColumnHidden(0, true);
-    grdMess->setMinimumSize(width + 24, 260);
+    grdMess->setMinimumHeight(260);
     grdMess->installEventFilter(this);
     connect(grdMess, &QTableWidget::currentCellChanged, this,
             [this](int row) { m_desk->selectRow(row); });
@@ -200,6 +201,19 @@ void frmSendEmail::refresh() {
             item->setText(cells[c]);
         }
     }
+    // each column is as wide as its twips, or wider when its title or a cell
+    // needs more room at this screen's font
+    const double pixelsPerTwip = grdMess->logicalDpiX() / 1440.0;
+    for (int c = 1; c + 1 < int(std::size(Columns)); ++c) {
+        grdMess->resizeColumnToContents(c);
+        grdMess->setColumnWidth(
+            c, std::max(grdMess->columnWidth(c), qRound(Columns[c].twips * pixelsPerTwip)));
+    }
+    int width = 0;
+    for (int c = 1; c < int(std::size(Columns)); ++c)
+        width += std::max(grdMess->columnWidth(c), qRound(Columns[c].twips * pixelsPerTwip));
+    grdMess->setMinimumWidth(width + 2 * grdMess->frameWidth() +
+                             grdMess->verticalScrollBar()->sizeHint().width());
     if (m_desk->current() < 0) // a new table: no row is selected yet
         grdMess->setCurrentCell(-1, -1);
 }

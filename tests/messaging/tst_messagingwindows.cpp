@@ -7,6 +7,7 @@
 #include "core/Commands.h"
 #include "core/Roles.h"
 #include "messaging/MessagingCommands.h"
+#include "messaging/frmAddressBook.h"
 #include "messaging/frmCompose.h"
 #include "messaging/frmMailLogOn.h"
 #include "messaging/frmReadEmail.h"
@@ -22,6 +23,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -106,8 +108,12 @@ void tst_messagingwindows::mailWindow() {
     QCOMPARE(titles(g), QStringList({"ID", "Read", "Date Received", "From", "Subject"}));
     QVERIFY(g->isColumnHidden(0));
     const double perTwip = g->logicalDpiX() / 1440.0;
-    QCOMPARE(g->columnWidth(1), qRound(500 * perTwip));
+    // the widths in twips, widened where a title or a cell needs more
     QCOMPARE(g->columnWidth(3), qRound(2000 * perTwip));
+    QVERIFY(g->columnWidth(1) >= qRound(500 * perTwip));
+    QVERIFY(g->columnWidth(2) >= qRound(900 * perTwip));
+    QVERIFY(g->columnWidth(2) >= g->horizontalHeader()->sectionSizeHint(2));
+    QVERIFY(g->columnWidth(2) >= g->fontMetrics().horizontalAdvance(g->item(0, 2)->text()));
     QCOMPARE(g->rowCount(), 3);
     QCOMPARE(g->item(0, 2)->text(), QStringLiteral("2/4/2005"));
     QCOMPARE(g->item(2, 3)->text(), QStringLiteral("Carrier Ops"));
@@ -179,6 +185,22 @@ void tst_messagingwindows::sendInvoice() {
         QCOMPARE(c->txtSubject->text(), QStringLiteral("Invoice 10"));
         c->txtBody->setPlainText(QStringLiteral("Please find the invoice."));
         shot(c, QStringLiteral("frmCompose"));
+        // the address book lists the accounts' addresses and adds the chosen to Cc
+        bool looked = false;
+        whenModalOf<frmAddressBook>([&](frmAddressBook* a) {
+            QCOMPARE(a->lstAddresses->count(), 3);
+            QTest::keyClicks(a->txtFind, QStringLiteral("o'brien"));
+            QTest::keyClick(a->txtFind, Qt::Key_Return);
+            QCOMPARE(a->lstAddresses->count(), 1);
+            QCOMPARE(a->lstAddresses->item(0)->text(),
+                     QStringLiteral("O'Brien Cargo <pay@obrien.test>"));
+            shot(a, QStringLiteral("frmAddressBook"));
+            looked = true;
+            a->findChild<QPushButton*>(QStringLiteral("cmdCc"))->click();
+        });
+        c->findChild<QPushButton*>(QStringLiteral("cmdAddressBook"))->click();
+        QVERIFY(looked);
+        QCOMPARE(c->txtCc->text(), QStringLiteral("O'Brien Cargo <pay@obrien.test>"));
         composed = true;
         c->findChild<QPushButton*>(QStringLiteral("cmdSend"))->click();
     });
@@ -187,6 +209,7 @@ void tst_messagingwindows::sendInvoice() {
     QCOMPARE(mail.box.sent.size(), 1);
     QCOMPARE(mail.box.sent[0].to, QList<MailAddress>({{"ap@acme.test", "ap@acme.test"}}));
     QCOMPARE(mail.box.sent[0].body, QStringLiteral("Please find the invoice.\n"));
+    QCOMPARE(mail.box.sent[0].cc, QList<MailAddress>({{"O'Brien Cargo", "pay@obrien.test"}}));
     auto* w = b.w.findChild<frmSendEmail*>();
     QVERIFY(w);
     QVERIFY(!w->isVisible()); // used without being shown
