@@ -4,10 +4,12 @@
 
 #include "messaging/AddressBook.h"
 #include "messaging/MailDesk.h"
+#include "platform/TextEditor.h"
 #include "support/FakeMail.h"
 #include "support/RecordingPrompt.h"
 #include "support/TestDb.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -63,6 +65,7 @@ private slots:
     void dummyInvoiceWithoutAddress();
     void addressLines();
     void contactActions();
+    void letterEditor();
     void addressBook_data() { addKinds(); }
     void addressBook();
 };
@@ -382,6 +385,26 @@ void tst_messaging::contactActions() {
     QCOMPARE(contactActionOf(QStringLiteral("&Set Recall")), ContactAction::SetRecall);
     QCOMPARE(contactActionOf(QStringLiteral("Read Email")), ContactAction::None);
     QCOMPARE(contactActionOf(QString()), ContactAction::None);
+}
+
+// "Send Letter" starts the editor of Editor.dat without a document; the
+// desktop's opener cannot start without one.
+void tst_messaging::letterEditor() {
+    QTemporaryDir dir;
+    const QString was = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir.path()));
+    SystemTextEditor editor;
+    QString error;
+    QVERIFY(!editor.start(dir.path(), &error));
+    QCOMPARE(error, QStringLiteral("No text editor is set up: name one in Editor.dat."));
+    QFile f(QStringLiteral("Editor.dat"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("true --letter\n");
+    f.close();
+    QCOMPARE(SystemTextEditor::commandFor(QString()), QStringList({"true", "--letter", QString()}));
+    error.clear();
+    QVERIFY2(editor.start(dir.path(), &error), qPrintable(error));
+    QVERIFY(QDir::setCurrent(was));
 }
 
 void tst_messaging::addressBook() {

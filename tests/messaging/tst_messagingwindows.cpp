@@ -6,6 +6,7 @@
 
 #include "core/Commands.h"
 #include "core/Roles.h"
+#include "core/Session.h"
 #include "messaging/MessagingCommands.h"
 #include "messaging/frmAddressBook.h"
 #include "messaging/frmCompose.h"
@@ -58,6 +59,8 @@ private slots:
     void sendInvoice();
     void collectionLetter_data() { addKinds(); }
     void collectionLetter();
+    void contactActions_data() { addKinds(); }
+    void contactActions();
     void logOnCancelled_data() { addKinds(); }
     void logOnCancelled();
 };
@@ -262,6 +265,52 @@ void tst_messagingwindows::collectionLetter() {
     QCOMPARE(mail.box.logOns, 1);
     QVERIFY(mail.box.sent.isEmpty());
     QTRY_VERIFY(!b.w.findChild<frmSendEmail*>()); // closed afterwards
+}
+
+// The contact actions of the "&Collector" menu, each through SendAMailLetter.
+void tst_messagingwindows::contactActions() {
+    TH_OPEN_DB(db);
+    fillFiveAccounts(db.conn());
+    useWorkDir(db);
+    UseMailbox mail;
+    Bench b(roles::Collector);
+    QVERIFY(b.load());
+    QMenu* actions = b.w.menu(QStringLiteral("mnuContactActions"));
+    QVERIFY(actions);
+    QStringList captions;
+    for (QAction* a : actions->actions())
+        captions << a->text();
+    QCOMPARE(captions,
+             QStringList({"Send Email", "Read EMail", "Send Fax", "Send Letter", "&Set Recall"}));
+    const auto run = [&](int i) {
+        b.w.action(QStringLiteral("mniContactAction_%1").arg(i))->trigger();
+    };
+
+    // "Send Email": logs on and opens the compose window to the account, untrimmed
+    bool composed = false;
+    whenModalOf<frmCompose>([&](frmCompose* c) {
+        QCOMPARE(c->txtTo->text(), QStringLiteral("ap@acme.test"));
+        composed = true;
+        c->reject();
+    });
+    run(0);
+    QVERIFY(composed);
+    QCOMPARE(mail.box.logOns, 1);
+    QVERIFY(!b.w.findChild<frmSendEmail*>()->isVisible());
+
+    // "Send Fax": there is no fax service
+    run(2);
+    QCOMPARE(b.prompt.messages.back().title, QStringLiteral("Send Fax"));
+    // "Send Letter": the editor without a document, in the editor directory
+    run(3);
+    QCOMPARE(b.editor.started, QStringList({b.app.session().EditorDir}));
+    QVERIFY(b.editor.opened.isEmpty());
+
+    // "Send Email" on an account without an address says so
+    b.w.cmdLast_Click(); // account 50 has no address
+    b.prompt.clear();
+    run(0);
+    QCOMPARE(b.prompt.texts(), QStringList({"No email address for the contact!"}));
 }
 
 void tst_messagingwindows::logOnCancelled() {
