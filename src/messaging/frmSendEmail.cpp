@@ -189,6 +189,7 @@ void frmSendEmail::refresh() {
 
     const std::vector<messaging::MailRow>& rows = m_desk->rows();
     const QSignalBlocker quiet(grdMess);
+    const bool rebuilt = grdMess->rowCount() != int(rows.size()) || m_desk->current() < 0;
     grdMess->setRowCount(int(rows.size()));
     for (int r = 0; r < int(rows.size()); ++r) {
         const messaging::MailRow& m = rows[r];
@@ -201,6 +202,10 @@ void frmSendEmail::refresh() {
             item->setText(cells[c]);
         }
     }
+    if (m_desk->current() < 0) // a new table: no row is selected yet
+        grdMess->setCurrentCell(-1, -1);
+    if (!rebuilt)
+        return; // a row marked read: the widths the user may have set stay
     // each column is as wide as its twips, or wider when its title or a cell
     // needs more room at this screen's font
     const double pixelsPerTwip = grdMess->logicalDpiX() / 1440.0;
@@ -214,8 +219,6 @@ void frmSendEmail::refresh() {
         width += std::max(grdMess->columnWidth(c), qRound(Columns[c].twips * pixelsPerTwip));
     grdMess->setMinimumWidth(width + 2 * grdMess->frameWidth() +
                              grdMess->verticalScrollBar()->sizeHint().width());
-    if (m_desk->current() < 0) // a new table: no row is selected yet
-        grdMess->setCurrentCell(-1, -1);
 }
 
 bool frmSendEmail::eventFilter(QObject* watched, QEvent* e) {
