@@ -11,6 +11,7 @@
 #include "core/Session.h"
 #include "core/frmLogin.h"
 #include "ledger/LedgerCommands.h"
+#include "messaging/MessagingCommands.h"
 #include "payments/PaymentCommands.h"
 #include "platform/Prompt.h"
 #include "recalls/RecallCommands.h"
@@ -42,6 +43,7 @@ Application::Application(const QString& workDir)
     registerPaymentCommands(*m_workspace);
     registerAgingCommands(*m_workspace);
     registerLedgerCommands(*m_workspace);
+    registerMessagingCommands(*m_workspace);
     registerUtilityCommands(*m_commands, m_workbench);
     m_workbench->buildCommands();
     connect(m_workbench, &TALLYHAWK::exitRequested, this, &Application::exit);

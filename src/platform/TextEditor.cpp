@@ -40,4 +40,27 @@ bool SystemTextEditor::open(const QString& file, QString* error) {
     return false;
 }
 
+bool TextEditor::start(const QString&, QString* error) {
+    if (error)
+        *error = QStringLiteral("The text editor cannot start without a document.");
+    return false;
+}
+
+bool SystemTextEditor::start(const QString& dir, QString* error) {
+    QStringList command = commandFor(QString());
+    command.removeLast(); // no document
+    if (command.isEmpty() || command.first() == QLatin1String("xdg-open")) {
+        if (error)
+            *error = QStringLiteral("No text editor is set up: name one in Editor.dat.");
+        return false;
+    }
+    const QString program = command.takeFirst();
+    const QString where = !dir.isEmpty() && QDir(dir).exists() ? dir : QDir::currentPath();
+    if (QProcess::startDetached(program, command, where))
+        return true;
+    if (error)
+        *error = QStringLiteral("The text editor \"%1\" could not be started.").arg(program);
+    return false;
+}
+
 } // namespace th

@@ -6,9 +6,12 @@
 #include "aging/frmShowAging.h"
 #include "core/Roles.h"
 #include "core/Session.h"
+#include "messaging/MessagingCommands.h"
+#include "messaging/frmCompose.h"
 #include "platform/Dialect.h"
 #include "platform/FlexGrid.h"
 #include "support/Accounts.h"
+#include "support/FakeMail.h"
 #include "support/Invoices.h"
 #include "support/Modal.h"
 #include "support/TestDb.h"
@@ -17,6 +20,8 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QStatusBar>
@@ -163,12 +168,25 @@ void tst_agingwindows::agingWindow() {
         // the letter names the unpaid lines chosen (the paid one is left out)
         g[0]->selectAll();
         QCOMPARE(w->chosenLines().size(), size_t(3));
+        // it goes to the mail window, which logs on and composes it to the account
+        FakeMailbox mail;
+        mail.netrc = QStringLiteral("secret");
+        setMailHooksFactory([&mail](const QString&) { return fakeHooks(mail); });
+        QString composed;
+        whenModalOf<frmCompose>([&](frmCompose* c) {
+            QCOMPARE(c->txtTo->text(), QStringLiteral("ap@acme.test"));
+            composed = c->txtBody->toPlainText();
+            QTest::keyClick(c, Qt::Key_Escape);
+        });
         w->cmdLetter->click();
+        setMailHooksFactory(nullptr);
         const QList<QByteArray> letter = fileBytes(QStringLiteral("Dummy.txt")).split('\n');
         QCOMPARE(letter.size(), 7); // four lines, two chosen lines, and after the last CR LF
         QVERIFY(letter[4].startsWith("10000002      "));
         QVERIFY(letter[5].startsWith("20000001      C-1"));
-        QVERIFY(b.editor.opened.last().endsWith(QStringLiteral("/Dummy.txt")));
+        QCOMPARE(mail.logOns, 1);
+        QCOMPARE(composed.toUtf8(), fileBytes(QStringLiteral("Dummy.txt")).replace("\r\n", "\n"));
+        QVERIFY(mail.sent.isEmpty());
 
         // back from another window the tables are read again
         Connection& shared = *b.app.session().connection;

@@ -38,7 +38,12 @@ public:
         opened << file;
         return true;
     }
+    bool start(const QString& dir, QString*) override {
+        started << dir;
+        return true;
+    }
     QStringList opened;
+    QStringList started; // the directories it was started in without a document
 };
 
 // The workbench on the test's work directory (useWorkDir), on its first account.

@@ -1,0 +1,84 @@
+#include "messaging/frmAddressBook.h"
+#include "messaging/MailDesk.h"
+#include "platform/Database.h"
+#include "platform/Prompt.h"
+#include "platform/Ui.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace th {
+
+frmAddressBook::frmAddressBook(Search search, QWidget* parent)
+    : QDialog(parent), m_search(std::move(search)) {
+    setObjectName(QStringLiteral("frmAddressBook"));
+    setWindowTitle(QStringLiteral("Address Book"));
+    txtFind = new QLineEdit;
+    txtFind->setObjectName(QStringLiteral("txtFind"));
+    txtFind->setPlaceholderText(QStringLiteral("Part of a name or address"));
+    lstAddresses = new QListWidget;
+    lstAddresses->setObjectName(QStringLiteral("lstAddresses"));
+    lstAddresses->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    lstAddresses->setMinimumSize(420, 260);
+
+    QPushButton* to = ui::button(QStringLiteral("cmdTo"), QStringLiteral("&To"));
+    to->setDefault(true);
+    QPushButton* cc = ui::button(QStringLiteral("cmdCc"), QStringLiteral("&Cc"));
+    QPushButton* cancel = ui::button(QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"));
+    connect(to, &QPushButton::clicked, this, [this] { choose(0); });
+    connect(cc, &QPushButton::clicked, this, [this] { choose(1); });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(lstAddresses, &QListWidget::itemDoubleClicked, this, [this] { choose(0); });
+
+    // the search runs once the typing pauses
+    auto* pause = new QTimer(this);
+    pause->setSingleShot(true);
+    pause->setInterval(250);
+    connect(pause, &QTimer::timeout, this, &frmAddressBook::fill);
+    connect(txtFind, &QLineEdit::textEdited, pause, qOverload<>(&QTimer::start));
+    connect(txtFind, &QLineEdit::returnPressed, this, [this, pause] {
+        pause->stop();
+        fill();
+    });
+
+    auto* l = new QVBoxLayout(this);
+    l->addWidget(ui::buddyLabel(QStringLiteral("&Find:"), txtFind));
+    l->addWidget(txtFind);
+    l->addWidget(lstAddresses, 1);
+    l->addLayout(ui::buttonRow({to, cc, cancel}));
+    fill();
+}
+
+void frmAddressBook::fill() {
+    lstAddresses->clear();
+    try {
+        m_shown = m_search ? m_search(txtFind->text()) : QList<MailAddress>();
+    } catch (const DbError& e) {
+        m_shown.clear();
+        prompt().message(e.message(), windowTitle(), Prompt::Icon::Critical);
+    }
+    for (const MailAddress& a : m_shown)
+        lstAddresses->addItem(messaging::addressLine({a}));
+    if (!m_shown.isEmpty())
+        lstAddresses->setCurrentRow(0);
+}
+
+void frmAddressBook::choose(int box) {
+    m_chosen.clear();
+    for (int r = 0; r < lstAddresses->count(); ++r)
+        if (lstAddresses->item(r)->isSelected() && r < m_shown.size())
+            m_chosen << m_shown.at(r);
+    if (m_chosen.isEmpty()) {
+        prompt().beep();
+        return;
+    }
+    m_box = box;
+    m_answer = {QString(), {messaging::addressLine(m_chosen)}};
+    accept();
+}
+
+} // namespace th

@@ -1,0 +1,45 @@
+#pragma once
+// "Compose": a message to edit and send. "&Send" sends it through the mail
+// session (an error is shown and the message stays to be sent again);
+// "&Discard", Escape and the close box send nothing. "Address &Book..."
+// adds addresses of the accounts and contacts to To or Cc.
+
+#include "messaging/frmAddressBook.h"
+#include "platform/MailMessage.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace th {
+
+class frmCompose : public QDialog {
+    Q_OBJECT
+public:
+    // Sends a message; the error's text, or empty when it was sent.
+    using Send = std::function<QString(const MailMessage&)>;
+    frmCompose(const MailMessage& draft, Send send, frmAddressBook::Search search,
+               QWidget* parent = nullptr);
+
+    QLineEdit* txtTo = nullptr;
+    QLineEdit* txtCc = nullptr;
+    QLineEdit* txtSubject = nullptr;
+    QPlainTextEdit* txtBody = nullptr;
+
+    // The message as the boxes hold it now.
+    MailMessage message() const;
+    bool sent() const { return m_sent; }
+
+private:
+    void cmdSend();
+    void addresses();
+    MailMessage m_draft;
+    Send m_send;
+    frmAddressBook::Search m_search;
+    bool m_sent = false;
+};
+
+} // namespace th
