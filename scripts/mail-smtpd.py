@@ -76,7 +76,7 @@ def main():
 
     def authenticate(server, session, envelope, mechanism, auth_data):
         ok = (auth_data.login.decode() == a.user and auth_data.password.decode() == password)
-        return AuthResult(success=ok)
+        return AuthResult(success=ok, handled=False)  # a refusal is answered with 535
 
     tls = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
     tls.load_cert_chain(a.cert, a.key)
