@@ -1,11 +1,5 @@
-// The mail transports over libcurl: IMAP for the unread mail (one easy
-// handle a session, so its connection and its selected mailbox are kept
-// between requests) and SMTP for sending.
-//
-// libcurl hands every line the IMAP server sends to the header callback, so
-// the answers to our own commands (UID SEARCH, UID FETCH) are read from
-// there, literals included; a whole message is fetched by libcurl itself
-// (the ;UID= form of the address), which reads its literal to the body.
+// The mail transports over libcurl: IMAP for the unread mail (one
+// connection a session, the inbox selected once) and SMTP for sending.
 
 #include "platform/MailTransport.h"
 
@@ -19,8 +13,12 @@
 
 #include <curl/curl.h>
 
+#include <poll.h>
+
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <mutex>
 
 namespace th::mail {
@@ -335,8 +333,7 @@ public:
         throw MailError(text, int(rc));
     }
 
-    const QByteArray& lines() const { return m_lines; }
-    const QByteArray& body() const { return m_body; }
+    CURL* curl() const { return m_curl; }
 
 private:
     // The last refusal among the server's lines: a tagged NO or BAD of
@@ -424,7 +421,7 @@ public:
     struct Item {
         qint64 uid = 0;
         QByteArray internalDate;
-        QByteArray headers;
+        QByteArray body; // the BODY[...] asked for
     };
 
     explicit FetchReader(const QByteArray& text) : t(text) {}
@@ -468,7 +465,7 @@ private:
             else if (name == "INTERNALDATE")
                 item.internalDate = value;
             else if (name.startsWith("BODY["))
-                item.headers = value;
+                item.body = value;
         }
     }
 
@@ -587,26 +584,147 @@ QByteArray uidSet(QList<qint64> uids) {
 
 std::atomic<int> sessionCount{0};
 
+// An IMAP connection: libcurl connects, negotiates TLS and logs on; the
+// commands are then our own over that connection, their answers read with
+// their literals, however long (libcurl's own reading of untagged answers
+// stops at a few hundred kilobytes and knows no literals in them).
+class ImapConnection {
+public:
+    struct Reply {
+        QByteArray untagged; // every untagged line, literals included
+        QByteArray status;   // the tagged line's text after the tag
+    };
+
+    ImapConnection(const MailServer& server, const QString& password)
+        : m_handle(server, password, Handle::Imap) {
+        m_url =
+            QStringLiteral("imap://%1:%2/").arg(urlHost(server.host)).arg(server.imapPort).toUtf8();
+        m_handle.set(CURLOPT_URL, m_url.constData());
+        m_handle.set(CURLOPT_CONNECT_ONLY, 1L);
+        m_handle.perform(); // greeting, STARTTLS, log-on
+        curl_socket_t socket = CURL_SOCKET_BAD;
+        curl_easy_getinfo(m_handle.curl(), CURLINFO_ACTIVESOCKET, &socket);
+        if (socket == CURL_SOCKET_BAD)
+            throw MailError(QStringLiteral("The mail server closed the connection."));
+        m_socket = socket;
+    }
+
+    // Runs a command; throws MailError with the server's text when it
+    // answers NO or BAD.
+    Reply command(const QByteArray& text) {
+        const QByteArray tag = 'T' + QByteArray::number(++m_tag) + ' ';
+        sendAll(tag + text + "\r\n");
+        QByteArray& b = m_in;
+        qsizetype start = 0; // of the answer being read
+        qsizetype scan = 0;  // of the part of its line after the last literal
+        while (true) {
+            const qsizetype eol = b.indexOf("\r\n", scan);
+            if (eol < 0) {
+                receive();
+                continue;
+            }
+            if (const qsizetype n = literalBefore(b, scan, eol); n >= 0) {
+                while (b.size() < eol + 2 + n)
+                    receive();
+                scan = eol + 2 + n;
+                continue;
+            }
+            if (b.mid(start, tag.size()) == tag) {
+                Reply r{b.left(start), b.mid(start + tag.size(), eol - start - tag.size())};
+                b.remove(0, eol + 2);
+                static const QRegularExpression refused(
+                    QStringLiteral("^(?:NO|BAD) (?:\\[[^\\]]*\\] ?)?(.*)$"),
+                    QRegularExpression::CaseInsensitiveOption);
+                if (const auto m = refused.match(QString::fromUtf8(r.status)); m.hasMatch())
+                    throw MailError(m.captured(1).trimmed());
+                return r;
+            }
+            start = scan = eol + 2;
+        }
+    }
+
+private:
+    // The length of the literal announced at the end of b[from, eol), or -1.
+    static qsizetype literalBefore(const QByteArray& b, qsizetype from, qsizetype eol) {
+        if (eol <= from || b[eol - 1] != '}')
+            return -1;
+        const qsizetype open = b.lastIndexOf('{', eol - 1);
+        if (open < from)
+            return -1;
+        QByteArray digits = b.mid(open + 1, eol - open - 2);
+        if (digits.endsWith('+'))
+            digits.chop(1);
+        bool ok = false;
+        const qsizetype n = digits.toLongLong(&ok);
+        return ok && n >= 0 ? n : -1;
+    }
+
+    void wait(short events) {
+        pollfd p{curl_socket_t(m_socket), events, 0};
+        const int ready = ::poll(&p, 1, 60000);
+        if (ready == 0)
+            throw MailError(QStringLiteral("The mail server did not answer."));
+        if (ready < 0 && errno != EINTR)
+            throw MailError(QString::fromLocal8Bit(strerror(errno)));
+    }
+
+    void sendAll(const QByteArray& bytes) {
+        qsizetype sent = 0;
+        while (sent < bytes.size()) {
+            size_t n = 0;
+            const CURLcode rc = curl_easy_send(m_handle.curl(), bytes.constData() + sent,
+                                               size_t(bytes.size() - sent), &n);
+            if (rc == CURLE_AGAIN) {
+                wait(POLLOUT);
+                continue;
+            }
+            if (rc != CURLE_OK)
+                throw MailError(QString::fromUtf8(curl_easy_strerror(rc)), int(rc));
+            sent += qsizetype(n);
+        }
+    }
+
+    void receive() {
+        char buffer[65536];
+        while (true) {
+            size_t n = 0;
+            const CURLcode rc = curl_easy_recv(m_handle.curl(), buffer, sizeof buffer, &n);
+            if (rc == CURLE_AGAIN) {
+                wait(POLLIN);
+                continue;
+            }
+            if (rc != CURLE_OK)
+                throw MailError(QString::fromUtf8(curl_easy_strerror(rc)), int(rc));
+            if (n == 0)
+                throw MailError(QStringLiteral("The mail server closed the connection."));
+            m_in.append(buffer, qsizetype(n));
+            return;
+        }
+    }
+
+    Handle m_handle;
+    QByteArray m_url;
+    qint64 m_socket = -1;
+    int m_tag = 0;
+    QByteArray m_in;
+};
+
 class CurlSession final : public MailSession {
 public:
     CurlSession(const MailServer& server, const QString& password)
         : m_server(server), m_password(password),
           m_id(QString::number(sessionCount.fetch_add(1) + 1)) {
-        m_imap = std::make_unique<Handle>(server, password, Handle::Imap);
-        m_inbox = QStringLiteral("imap://%1:%2/INBOX")
-                      .arg(urlHost(server.host))
-                      .arg(server.imapPort)
-                      .toUtf8();
-        command("NOOP"); // connects, logs on, selects the inbox
+        m_imap = std::make_unique<ImapConnection>(server, password);
+        m_imap->command("SELECT INBOX");
     }
 
     QString id() const override { return m_id; }
 
     QList<MailHeader> fetchUnread() override {
-        command("NOOP"); // mail that came since the last request is seen
-        command("UID SEARCH UNSEEN");
+        ImapConnection& c = imap();
+        c.command("NOOP"); // the server takes in the mail that came since
         QList<qint64> uids;
-        for (const QByteArray& line : m_imap->body().split('\n')) {
+        for (const QByteArray& line : c.command("UID SEARCH UNSEEN").untagged.split('\n')) {
             const QByteArray l = line.trimmed();
             if (!l.toUpper().startsWith("* SEARCH"))
                 continue;
@@ -619,16 +737,18 @@ public:
         }
         if (uids.isEmpty())
             return {};
-        command("UID FETCH " + uidSet(uids) +
-                " (UID INTERNALDATE BODY.PEEK[HEADER.FIELDS (DATE FROM SUBJECT)])");
+        const QByteArray answer =
+            c.command("UID FETCH " + uidSet(uids) +
+                      " (UID INTERNALDATE BODY.PEEK[HEADER.FIELDS (DATE FROM SUBJECT)])")
+                .untagged;
         QList<MailHeader> out;
-        for (const FetchReader::Item& item : FetchReader(m_imap->lines()).items()) {
+        for (const FetchReader::Item& item : FetchReader(answer).items()) {
             if (item.uid <= 0)
                 continue;
             MailHeader h;
             h.uid = item.uid;
             h.received = internalDate(item.internalDate);
-            if (const auto m = fromMime(item.headers + "\r\n")) {
+            if (const auto m = fromMime(item.body + "\r\n")) {
                 h.from = m->from;
                 h.subject = m->subject;
             }
@@ -641,18 +761,18 @@ public:
     }
 
     MailMessage open(qint64 uid) override {
-        Handle& h = imap();
-        const QByteArray url = m_inbox + "/;UID=" + QByteArray::number(uid);
-        h.set(CURLOPT_URL, url.constData());
-        h.set(CURLOPT_CUSTOMREQUEST, static_cast<const char*>(nullptr));
-        h.perform();
-        if (h.body().isEmpty())
-            throw MailError(QStringLiteral("The message is no longer in the mailbox."));
-        QString why;
-        const auto m = fromMime(h.body(), &why);
-        if (!m)
-            throw MailError(why);
-        return *m;
+        const QByteArray answer =
+            imap().command("UID FETCH " + QByteArray::number(uid) + " (UID BODY[])").untagged;
+        for (const FetchReader::Item& item : FetchReader(answer).items()) {
+            if (item.uid != uid)
+                continue;
+            QString why;
+            const auto m = fromMime(item.body, &why);
+            if (!m)
+                throw MailError(why);
+            return *m;
+        }
+        throw MailError(QStringLiteral("The message is no longer in the mailbox."));
     }
 
     void send(const MailMessage& message) override {
@@ -663,32 +783,31 @@ public:
     }
 
     void logOff() override {
+        if (m_imap) {
+            try {
+                m_imap->command("LOGOUT");
+            } catch (const MailError&) {
+                // gone already: nothing to sign off from
+            }
+        }
         m_sender.reset();
         m_imap.reset();
         m_password.fill(u'\0');
     }
 
+    ~CurlSession() override { logOff(); }
+
 private:
-    Handle& imap() {
+    ImapConnection& imap() {
         if (!m_imap)
             throw MailError(QStringLiteral("The mail session is logged off."));
         return *m_imap;
     }
 
-    // A command of our own on the selected inbox; its answer is in the
-    // handle's lines (every line) and body (the untagged ones).
-    void command(const QByteArray& text) {
-        Handle& h = imap();
-        h.set(CURLOPT_URL, m_inbox.constData());
-        h.set(CURLOPT_CUSTOMREQUEST, text.constData());
-        h.perform();
-    }
-
     MailServer m_server;
     QString m_password;
     QString m_id;
-    QByteArray m_inbox;
-    std::unique_ptr<Handle> m_imap;
+    std::unique_ptr<ImapConnection> m_imap;
     std::unique_ptr<Sender> m_sender;
 };
 
