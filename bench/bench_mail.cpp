@@ -36,7 +36,8 @@ bool placeMessages(const QString& maildir, int count) {
         m.subject = QStringLiteral("Re: Invoice %1 – Zahlung für März").arg(100000 + i);
         m.body = body;
         QString error;
-        const QByteArray bytes = mail::toMime(m, &error);
+        // a Maildir keeps its messages with bare line feeds
+        const QByteArray bytes = mail::toMime(m, &error).replace("\r\n", "\n");
         const QString name = QStringLiteral("%1.bench%2.localhost").arg(1700000000 + i).arg(i);
         const QString tmp = QDir(maildir).filePath(QStringLiteral("tmp/") + name);
         QFile f(tmp);

@@ -1,7 +1,7 @@
 """The test SMTP server: every message it takes is delivered into one
 Maildir, a copy for each envelope recipient (with a Delivered-To line naming
-it), written to tmp/ and renamed into new/ so a reader never sees half a
-message. STARTTLS is offered; AUTH (PLAIN, LOGIN) once the session is in
+it, lines ending in bare line feeds as a Maildir keeps them), written to
+tmp/ and renamed into new/ so a reader never sees half a message. STARTTLS is offered; AUTH (PLAIN, LOGIN) once the session is in
 TLS, for the one throwaway user."""
 
 import argparse
@@ -27,8 +27,10 @@ class Deliver:
         content = envelope.original_content or envelope.content
         if isinstance(content, str):
             content = content.encode("utf-8")
+        # a Maildir holds its messages with bare line feeds
+        content = content.replace(b"\r\n", b"\n")
         for rcpt in envelope.rcpt_tos:
-            self.deliver(b"Delivered-To: " + rcpt.encode("utf-8") + b"\r\n" + content)
+            self.deliver(b"Delivered-To: " + rcpt.encode("utf-8") + b"\n" + content)
         return "250 Message accepted for delivery"
 
     def deliver(self, data):

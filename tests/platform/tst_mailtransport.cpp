@@ -83,6 +83,7 @@ private slots:
     void netrc();
     void roundTrip();
     void fetchMarksNothingRead();
+    void largeAnswer();
     void notices();
     void headerInjection();
     void refusedMessage();
@@ -291,6 +292,29 @@ void TestMailTransport::fetchMarksNothingRead() {
     session->open(first[2].uid);
     QVERIFY(session->fetchUnread().isEmpty());
     QVERIFY(other->fetchUnread().isEmpty());
+}
+
+// Headers of the unread mail adding up to more than libcurl reads of an
+// answer it does not know (300 KB): read whole, as the server sent them.
+void TestMailTransport::largeAnswer() {
+    TH_MAIL_SERVER(server);
+    auto session = logOn(*server, testPassword());
+    QStringList subjects;
+    for (int i = 0; i < 3; ++i) {
+        QString subject = QStringLiteral("Large %1:").arg(i);
+        for (int w = 0; w < 15000; ++w)
+            subject += QStringLiteral(" w%1").arg(w);
+        subjects << subject;
+        session->send(message(QStringLiteral("me@example.com"), subject, QStringLiteral("t\n")));
+    }
+    QList<MailHeader> headers = session->fetchUnread();
+    QCOMPARE(headers.size(), 3);
+    QStringList fetched;
+    for (const MailHeader& h : headers)
+        fetched << h.subject;
+    fetched.sort();
+    QCOMPARE(fetched, subjects);
+    QCOMPARE(session->open(headers[2].uid).subject, headers[2].subject);
 }
 
 void TestMailTransport::notices() {
