@@ -300,15 +300,15 @@ void TestMailTransport::largeAnswer() {
     TH_MAIL_SERVER(server);
     auto session = logOn(*server, testPassword());
     QStringList subjects;
-    for (int i = 0; i < 3; ++i) {
-        QString subject = QStringLiteral("Large %1:").arg(i);
-        for (int w = 0; w < 15000; ++w)
+    for (int i = 0; i < 250; ++i) {
+        QString subject = QStringLiteral("Large %1:").arg(i, 3, 10, QChar(u'0'));
+        for (int w = 0; w < 250; ++w)
             subject += QStringLiteral(" w%1").arg(w);
         subjects << subject;
         session->send(message(QStringLiteral("me@example.com"), subject, QStringLiteral("t\n")));
     }
     QList<MailHeader> headers = session->fetchUnread();
-    QCOMPARE(headers.size(), 3);
+    QCOMPARE(headers.size(), subjects.size());
     QStringList fetched;
     for (const MailHeader& h : headers)
         fetched << h.subject;
