@@ -291,6 +291,7 @@ void TestMailTransport::fetchMarksNothingRead() {
     session->open(first[0].uid);
     session->open(first[2].uid);
     QVERIFY(session->fetchUnread().isEmpty());
+    QVERIFY_THROWS_EXCEPTION(MailError, session->open(first[2].uid + 1000)); // no such message
     QVERIFY(other->fetchUnread().isEmpty());
 }
 
