@@ -308,7 +308,7 @@ public:
     }
     ~Handle() {
         if (m_curl)
-            curl_easy_cleanup(m_curl); // an IMAP connection says LOGOUT
+            curl_easy_cleanup(m_curl); // an IMAP connection still open says LOGOUT
         m_password.fill('\0');
     }
     Handle(const Handle&) = delete;
