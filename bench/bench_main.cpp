@@ -2,6 +2,7 @@
 // the same statements in the same run.
 //
 //   tallyhawk-bench --work DIR [--kind sqlite|postgres] [--repeat N] [--only payments|aging|ledger]
+//   tallyhawk-bench --only mail [--repeat N]   (the test mail servers' TALLYHAWK_MAIL_* set)
 //
 // DIR is a work directory the workbench can start in (TALLYHAWK.db, or
 // DBType.dat and Server.dat for the server). Each figure is the median of N
@@ -44,6 +45,8 @@ void benchPayments(th::Connection& c, Raw& raw, int repeat, std::vector<Figure>&
 void benchAging(th::Connection& c, Raw& raw, int repeat, std::vector<Figure>& figures);
 // The check ledger's window, searches and report (bench_ledger.cpp).
 void benchLedger(th::Connection& c, Raw& raw, int repeat, std::vector<Figure>& figures);
+// Fetching the headers of 1,000 unread messages over IMAP (bench_mail.cpp).
+int benchMail(int repeat);
 } // namespace th::bench
 
 namespace {
@@ -84,6 +87,8 @@ int main(int argc, char** argv) {
         else if (args[i] == u"--memory-child")
             return QDir::setCurrent(work.isEmpty() ? args.value(++i) : work) ? memoryChild() : 1;
     }
+    if (only == u"mail" && repeat >= 1)
+        return benchMail(repeat); // no database: the mail servers alone
     if (work.isEmpty() || repeat < 1) {
         fprintf(stderr,
                 "usage: tallyhawk-bench --work DIR [--kind sqlite|postgres] [--repeat N]\n");

@@ -5,6 +5,7 @@
 #include "platform/Database.h"
 #include "platform/Dialect.h"
 #include "platform/Driver.h"
+#include "platform/SettingsText.h"
 
 #include <QHash>
 
@@ -17,27 +18,6 @@ DbError::DbError(const QString& message, Kind kind, int number)
 // ---------------------------------------------------------------- connection text
 
 namespace {
-
-struct Setting {
-    QString name; // as written
-    QString key;  // lower case
-    QString value;
-};
-
-std::vector<Setting> settingsOf(const QString& text) {
-    std::vector<Setting> out;
-    for (const QString& part : text.split(u';', Qt::SkipEmptyParts)) {
-        if (part.trimmed().isEmpty())
-            continue;
-        const qsizetype eq = part.indexOf(u'=');
-        Setting s;
-        s.name = (eq < 0 ? part : part.left(eq)).trimmed();
-        s.key = s.name.toLower();
-        s.value = eq < 0 ? QString() : part.mid(eq + 1).trimmed();
-        out.push_back(s);
-    }
-    return out;
-}
 
 // The keys of a server's settings; false for any other key.
 bool takeServerSetting(ConnectionText& t, const Setting& s) {

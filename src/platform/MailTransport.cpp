@@ -1,27 +1,835 @@
+// The mail transports over libcurl: IMAP for the unread mail (one
+// connection a session, the inbox selected once) and SMTP for sending.
+
 #include "platform/MailTransport.h"
 
-// Placeholder bodies: the transports over libcurl replace them.
+#include "platform/SettingsText.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSysInfo>
+#include <QUrl>
+
+#include <curl/curl.h>
+
+#include <poll.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <mutex>
 
 namespace th::mail {
 
 MailError::MailError(const QString& m, int c)
     : std::runtime_error(m.toStdString()), message(m), code(c) {}
 
-std::optional<MailServer> readMailServer(const QString&, QString* error) {
-    if (error)
-        *error = QStringLiteral("Mail is not available.");
-    return std::nullopt;
+// ---------------------------------------------------------------- Mail.dat
+
+namespace {
+
+// "Name <addr>", "\"Name\" <addr>" or a bare address; nullopt when the
+// address in it is none.
+std::optional<MailAddress> addressOf(const QString& text) {
+    static const QRegularExpression named(QStringLiteral("^(.*?)\\s*<([^<>]*)>$"));
+    const QString t = text.trimmed();
+    MailAddress a;
+    if (const auto m = named.match(t); m.hasMatch()) {
+        a.name = m.captured(1).trimmed();
+        if (a.name.size() >= 2 && a.name.startsWith(u'"') && a.name.endsWith(u'"'))
+            a.name = a.name.mid(1, a.name.size() - 2);
+        a.address = m.captured(2).trimmed();
+    } else {
+        a.address = t;
+    }
+    if (!isAddress(a.address))
+        return std::nullopt;
+    return a;
 }
 
-std::optional<QString> netrcPassword(const QString&, const QString&) { return std::nullopt; }
-
-std::unique_ptr<MailSession> logOn(const MailServer&, const QString&) {
-    throw MailError(QStringLiteral("Mail is not available."));
+std::optional<MailServer> parseMailServer(const QString& line, QString* error) {
+    const auto fail = [&](const QString& why) -> std::optional<MailServer> {
+        if (error)
+            *error = why;
+        return std::nullopt;
+    };
+    MailServer s;
+    QStringList unknown;
+    bool password = false;
+    for (const Setting& kv : settingsOf(line)) {
+        const auto port = [&](int& out) {
+            bool ok = false;
+            const int n = kv.value.toInt(&ok);
+            if (!ok || n < 1 || n > 65535)
+                return false;
+            out = n;
+            return true;
+        };
+        const auto address = [&](MailAddress& out) {
+            const auto a = addressOf(kv.value);
+            if (!a)
+                return false;
+            out = *a;
+            return true;
+        };
+        const QString badPort = QStringLiteral("%1 in %2 is not a port number: \"%3\".");
+        const QString badAddress = QStringLiteral("%1 in %2 is not a mail address: \"%3\".");
+        if (kv.key == u"password" || kv.key == u"pwd") {
+            password = true;
+        } else if (kv.key == u"host") {
+            s.host = kv.value;
+        } else if (kv.key == u"imap port") {
+            if (!port(s.imapPort))
+                return fail(badPort.arg(kv.name, MailSettingsFile, kv.value));
+        } else if (kv.key == u"smtp port") {
+            if (!port(s.smtpPort))
+                return fail(badPort.arg(kv.name, MailSettingsFile, kv.value));
+        } else if (kv.key == u"user") {
+            s.user = kv.value;
+        } else if (kv.key == u"sender") {
+            if (!address(s.sender))
+                return fail(badAddress.arg(kv.name, MailSettingsFile, kv.value));
+        } else if (kv.key == u"fallback") {
+            MailAddress a;
+            if (!address(a))
+                return fail(badAddress.arg(kv.name, MailSettingsFile, kv.value));
+            s.fallback = a.address;
+        } else if (kv.key == u"notice1" || kv.key == u"notice2" || kv.key == u"notice3") {
+            MailAddress a;
+            if (!address(a))
+                return fail(badAddress.arg(kv.name, MailSettingsFile, kv.value));
+            const int index = kv.key.back().digitValue() - 1;
+            while (s.notices.size() <= index)
+                s.notices.append(MailAddress{});
+            s.notices[index] = a;
+        } else if (kv.key == u"tls") {
+            if (kv.value.compare(u"required", Qt::CaseInsensitive) == 0)
+                s.requireTls = true;
+            else if (kv.value.compare(u"try", Qt::CaseInsensitive) == 0)
+                s.requireTls = false;
+            else
+                return fail(QStringLiteral("%1 in %2 is Try or Required, not \"%3\".")
+                                .arg(kv.name, MailSettingsFile, kv.value));
+        } else if (kv.key == u"ca") {
+            s.caFile = kv.value;
+        } else {
+            unknown << kv.name;
+        }
+    }
+    if (password)
+        return fail(QStringLiteral("%1 must not hold a password: it comes from your netrc file "
+                                   "or is asked for at log-on.")
+                        .arg(MailSettingsFile));
+    if (!unknown.isEmpty())
+        return fail(QStringLiteral("%1 has the unknown key%2 %3.")
+                        .arg(MailSettingsFile, unknown.size() > 1 ? QStringLiteral("s") : QString(),
+                             unknown.join(QStringLiteral(", "))));
+    if (s.host.isEmpty())
+        return fail(QStringLiteral("%1 names no mail server (Host).").arg(MailSettingsFile));
+    // a gap in the numbering (Notice1 and Notice3 only) leaves no empty recipient
+    s.notices.removeIf([](const MailAddress& a) { return a.address.isEmpty(); });
+    return s;
 }
 
-void sendNotice(const MailServer&, const QString&, const QString&, const QString&,
-                const std::function<void()>&) {
-    throw MailError(QStringLiteral("Mail is not available."));
+} // namespace
+
+std::optional<MailServer> readMailServer(const QString& workDir, QString* error) {
+    QFile file(QDir(workDir).filePath(MailSettingsFile));
+    if (!file.exists()) {
+        if (error)
+            *error = QStringLiteral("The mail settings file %1 is missing from %2.")
+                         .arg(MailSettingsFile, QDir::toNativeSeparators(workDir));
+        return std::nullopt;
+    }
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        if (error)
+            *error = QStringLiteral("The mail settings file %1 cannot be read: %2")
+                         .arg(QDir::toNativeSeparators(file.fileName()), file.errorString());
+        return std::nullopt;
+    }
+    QString line = QString::fromUtf8(file.readLine());
+    while (line.endsWith(u'\n') || line.endsWith(u'\r'))
+        line.chop(1);
+    return parseMailServer(line, error);
+}
+
+// ---------------------------------------------------------------- netrc
+
+namespace {
+
+// The words of a netrc file: blank-separated, or in double quotes with
+// backslash escapes; a "macdef" runs to the next empty line and is dropped.
+QStringList netrcWords(const QString& text) {
+    QStringList words;
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n) {
+        while (i < n && text[i].isSpace())
+            ++i;
+        if (i >= n)
+            break;
+        QString w;
+        if (text[i] == u'"') {
+            for (++i; i < n && text[i] != u'"'; ++i) {
+                if (text[i] == u'\\' && i + 1 < n)
+                    ++i;
+                w += text[i];
+            }
+            ++i; // the closing quote
+        } else {
+            while (i < n && !text[i].isSpace())
+                w += text[i++];
+        }
+        if (w == u"macdef") {
+            const qsizetype end = text.indexOf(QStringLiteral("\n\n"), i);
+            i = end < 0 ? n : end + 2;
+            continue;
+        }
+        words << w;
+    }
+    return words;
+}
+
+} // namespace
+
+std::optional<QString> netrcPassword(const QString& host, const QString& user) {
+    QString path = qEnvironmentVariable("NETRC");
+    if (path.isEmpty())
+        path = QDir::home().filePath(QStringLiteral(".netrc"));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QStringList words = netrcWords(QString::fromUtf8(file.readAll()));
+
+    // the entries in order; the first for the host (or the default) whose
+    // login is the user's, or that names no login, holds the password
+    struct Entry {
+        bool matches = false;
+        QString login;
+        std::optional<QString> password;
+    };
+    std::optional<Entry> e;
+    const auto found = [&]() -> std::optional<QString> {
+        if (e && e->matches && e->password && (e->login.isEmpty() || e->login == user))
+            return e->password;
+        return std::nullopt;
+    };
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const QString& w = words[i];
+        if (w == u"machine" || w == u"default") {
+            if (auto p = found())
+                return p;
+            e = Entry{};
+            if (w == u"default")
+                e->matches = true;
+            else if (i + 1 < words.size())
+                e->matches = words[++i].compare(host, Qt::CaseInsensitive) == 0;
+        } else if (e && i + 1 < words.size() &&
+                   (w == u"login" || w == u"password" || w == u"account" || w == u"port")) {
+            const QString& v = words[++i];
+            if (w == u"login")
+                e->login = v;
+            else if (w == u"password")
+                e->password = v;
+        }
+    }
+    return found();
+}
+
+// ---------------------------------------------------------------- libcurl
+
+namespace {
+
+void initCurl() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+size_t collect(char* data, size_t size, size_t count, void* to) {
+    static_cast<QByteArray*>(to)->append(data, qsizetype(size * count));
+    return size * count;
+}
+
+struct Upload {
+    QByteArray bytes;
+    qsizetype at = 0;
+};
+
+size_t supply(char* buffer, size_t size, size_t count, void* from) {
+    auto* u = static_cast<Upload*>(from);
+    const qsizetype n = std::min<qsizetype>(qsizetype(size * count), u->bytes.size() - u->at);
+    memcpy(buffer, u->bytes.constData() + u->at, size_t(n));
+    u->at += n;
+    return size_t(n);
+}
+
+QString urlHost(const QString& host) {
+    return host.contains(u':') && !host.startsWith(u'[') ? u'[' + host + u']' : host;
+}
+
+// The address in the form an SMTP envelope takes: the domain in ASCII.
+QByteArray envelopeAddress(const QString& address) {
+    const qsizetype at = address.lastIndexOf(u'@');
+    const QByteArray domain = QUrl::toAce(address.mid(at + 1));
+    return '<' + address.left(at + 1).toUtf8() + domain + '>';
+}
+
+// One easy handle with its settings for a server: credentials, TLS, the
+// collected protocol lines and body.
+class Handle {
+public:
+    enum Kind { Imap, Smtp };
+
+    Handle(const MailServer& server, const QString& password, Kind kind) : m_kind(kind) {
+        initCurl();
+        m_curl = curl_easy_init();
+        if (!m_curl)
+            throw MailError(QStringLiteral("The mail connection cannot be set up."));
+        m_user = server.user.toUtf8();
+        m_password = password.toUtf8();
+        m_ca = QFile::encodeName(server.caFile);
+        set(CURLOPT_NOSIGNAL, 1L);
+        set(CURLOPT_ERRORBUFFER, m_errorText);
+        set(CURLOPT_HEADERFUNCTION, &collect);
+        set(CURLOPT_HEADERDATA, &m_lines);
+        set(CURLOPT_WRITEFUNCTION, &collect);
+        set(CURLOPT_WRITEDATA, &m_body);
+        set(CURLOPT_USERNAME, m_user.constData());
+        set(CURLOPT_PASSWORD, m_password.constData());
+        set(CURLOPT_USE_SSL, long(server.requireTls ? CURLUSESSL_ALL : CURLUSESSL_TRY));
+        if (!m_ca.isEmpty())
+            set(CURLOPT_CAINFO, m_ca.constData());
+        set(CURLOPT_CONNECTTIMEOUT, 20L);
+        // a server that stops answering mid-way is given up after a minute
+        set(CURLOPT_LOW_SPEED_LIMIT, 1L);
+        set(CURLOPT_LOW_SPEED_TIME, 60L);
+    }
+    ~Handle() {
+        if (m_curl)
+            curl_easy_cleanup(m_curl); // an IMAP connection still open says LOGOUT
+        m_password.fill('\0');
+    }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+
+    template <typename T> void set(CURLoption option, T value) {
+        curl_easy_setopt(m_curl, option, value);
+    }
+
+    // Runs the request set up; throws MailError with the server's answer,
+    // or libcurl's text when the server gave none.
+    void perform() {
+        m_lines.clear();
+        m_body.clear();
+        m_errorText[0] = '\0';
+        const CURLcode rc = curl_easy_perform(m_curl);
+        if (rc == CURLE_OK)
+            return;
+        QString text = serverRefusal();
+        if (text.isEmpty())
+            text = QString::fromUtf8(m_errorText[0] ? m_errorText : curl_easy_strerror(rc));
+        throw MailError(text, int(rc));
+    }
+
+    CURL* curl() const { return m_curl; }
+
+private:
+    // The last refusal among the server's lines: a tagged NO or BAD of
+    // IMAP (without its response code), a 4xx or 5xx reply of SMTP.
+    QString serverRefusal() const {
+        static const QRegularExpression imap(
+            QStringLiteral("^[A-Za-z]+[0-9]+ (?:NO|BAD) (?:\\[[^\\]]*\\] )?(.*)$"));
+        static const QRegularExpression smtp(QStringLiteral("^[45][0-9][0-9][ -](.*)$"));
+        const QList<QByteArray> all = m_lines.split('\n');
+        for (auto it = all.crbegin(); it != all.crend(); ++it) {
+            const QString line = QString::fromUtf8(it->trimmed());
+            const auto m = (m_kind == Imap ? imap : smtp).match(line);
+            if (m.hasMatch())
+                return m.captured(1).trimmed();
+        }
+        return {};
+    }
+
+    Kind m_kind;
+    CURL* m_curl = nullptr;
+    QByteArray m_user, m_password, m_ca;
+    QByteArray m_lines, m_body;
+    char m_errorText[CURL_ERROR_SIZE] = {};
+};
+
+// Sends messages over one SMTP connection, kept between them.
+class Sender {
+public:
+    Sender(const MailServer& server, const QString& password)
+        : m_server(server), m_handle(server, password, Handle::Smtp) {
+        const QString domain = QSysInfo::machineHostName().isEmpty() ? QStringLiteral("localhost")
+                                                                     : QSysInfo::machineHostName();
+        m_url = QStringLiteral("smtp://%1:%2/%3")
+                    .arg(urlHost(server.host))
+                    .arg(server.smtpPort)
+                    .arg(QString::fromUtf8(QUrl::toPercentEncoding(domain)))
+                    .toUtf8();
+        m_handle.set(CURLOPT_URL, m_url.constData());
+    }
+
+    void send(const MailMessage& message) {
+        QString why;
+        Upload upload{toMime(message, &why)};
+        if (upload.bytes.isEmpty())
+            throw MailError(why);
+        if (!isAddress(m_server.sender.address))
+            throw MailError(QStringLiteral("%1 names no sender (Sender).").arg(MailSettingsFile));
+        const QByteArray from = envelopeAddress(m_server.sender.address);
+        std::vector<QByteArray> rcpt;
+        for (const QList<MailAddress>* list : {&message.to, &message.cc})
+            for (const MailAddress& a : *list)
+                rcpt.push_back(envelopeAddress(a.address));
+        curl_slist* recipients = nullptr;
+        for (const QByteArray& r : rcpt)
+            recipients = curl_slist_append(recipients, r.constData());
+        m_handle.set(CURLOPT_MAIL_FROM, from.constData());
+        m_handle.set(CURLOPT_MAIL_RCPT, recipients);
+        m_handle.set(CURLOPT_UPLOAD, 1L);
+        m_handle.set(CURLOPT_READFUNCTION, &supply);
+        m_handle.set(CURLOPT_READDATA, &upload);
+        m_handle.set(CURLOPT_INFILESIZE_LARGE, curl_off_t(upload.bytes.size()));
+        try {
+            m_handle.perform();
+        } catch (...) {
+            m_handle.set(CURLOPT_MAIL_RCPT, static_cast<curl_slist*>(nullptr));
+            curl_slist_free_all(recipients);
+            throw;
+        }
+        m_handle.set(CURLOPT_MAIL_RCPT, static_cast<curl_slist*>(nullptr));
+        curl_slist_free_all(recipients);
+    }
+
+private:
+    MailServer m_server;
+    Handle m_handle;
+    QByteArray m_url;
+};
+
+// ---------------------------------------------------------------- IMAP answers
+
+// Reads the untagged FETCH answers out of the lines an IMAP server sent:
+// atoms, quoted strings, literals ({n} CR LF and n bytes) and lists.
+class FetchReader {
+public:
+    struct Item {
+        qint64 uid = 0;
+        QByteArray internalDate;
+        QByteArray body; // the BODY[...] asked for
+    };
+
+    explicit FetchReader(const QByteArray& text) : t(text) {}
+
+    QList<Item> items() {
+        static const QRegularExpression fetch(QStringLiteral("^\\* [0-9]+ FETCH \\("),
+                                              QRegularExpression::CaseInsensitiveOption);
+        QList<Item> out;
+        while (p < t.size()) {
+            const qsizetype eol = t.indexOf('\n', p);
+            const qsizetype end = eol < 0 ? t.size() : eol;
+            const QByteArray head = t.mid(p, std::min<qsizetype>(end - p, 32));
+            const auto m = fetch.match(QString::fromLatin1(head));
+            if (m.hasMatch()) {
+                p += m.capturedLength();
+                out.append(readFetch());
+                const qsizetype next = t.indexOf('\n', p);
+                p = next < 0 ? t.size() : next + 1;
+            } else {
+                p = end + 1;
+            }
+        }
+        return out;
+    }
+
+private:
+    // The items of one FETCH answer, up to its closing parenthesis.
+    Item readFetch() {
+        Item item;
+        while (true) {
+            skipBlanks();
+            if (p >= t.size() || t[p] == ')') {
+                ++p;
+                return item;
+            }
+            const QByteArray name = readName().toUpper();
+            skipBlanks();
+            const QByteArray value = readValue();
+            if (name == "UID")
+                item.uid = value.toLongLong();
+            else if (name == "INTERNALDATE")
+                item.internalDate = value;
+            else if (name.startsWith("BODY["))
+                item.body = value;
+        }
+    }
+
+    void skipBlanks() {
+        while (p < t.size() && (t[p] == ' ' || t[p] == '\r' || t[p] == '\n'))
+            ++p;
+    }
+
+    // An item's name: BODY[HEADER.FIELDS (DATE FROM SUBJECT)] holds blanks
+    // and parentheses between its brackets.
+    QByteArray readName() {
+        const qsizetype start = p;
+        int depth = 0;
+        while (p < t.size()) {
+            const char c = t[p];
+            if (c == '[')
+                ++depth;
+            else if (c == ']')
+                --depth;
+            else if (depth == 0 && (c == ' ' || c == '(' || c == ')' || c == '\r' || c == '\n'))
+                break;
+            ++p;
+        }
+        return t.mid(start, p - start);
+    }
+
+    QByteArray readValue() {
+        if (p >= t.size())
+            return {};
+        const char c = t[p];
+        if (c == '"') {
+            QByteArray v;
+            for (++p; p < t.size() && t[p] != '"'; ++p) {
+                if (t[p] == '\\' && p + 1 < t.size())
+                    ++p;
+                v += t[p];
+            }
+            ++p;
+            return v;
+        }
+        if (c == '{') {
+            const qsizetype close = t.indexOf('}', p);
+            if (close < 0) {
+                p = t.size();
+                return {};
+            }
+            const qsizetype n = t.mid(p + 1, close - p - 1).toLongLong();
+            p = close + 1;
+            if (p < t.size() && t[p] == '\r')
+                ++p;
+            if (p < t.size() && t[p] == '\n')
+                ++p;
+            const QByteArray v = t.mid(p, n);
+            p += n;
+            return v;
+        }
+        if (c == '(') {
+            ++p;
+            while (true) {
+                skipBlanks();
+                if (p >= t.size() || t[p] == ')') {
+                    ++p;
+                    return {};
+                }
+                if (t[p] == '(' || t[p] == '"' || t[p] == '{')
+                    readValue();
+                else
+                    readName();
+            }
+        }
+        return readName(); // an atom, a number or NIL
+    }
+
+    const QByteArray& t;
+    qsizetype p = 0;
+};
+
+// "17-Jul-1996 02:44:25 -0700"
+QDateTime internalDate(const QByteArray& text) {
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*([0-9]{1,2})-([A-Za-z]{3})-([0-9]{4}) "
+                       "([0-9]{2}):([0-9]{2}):([0-9]{2}) ([+-])([0-9]{2})([0-9]{2})$"));
+    const auto m = re.match(QString::fromLatin1(text));
+    if (!m.hasMatch())
+        return {};
+    static const QStringList months{
+        QStringLiteral("jan"), QStringLiteral("feb"), QStringLiteral("mar"), QStringLiteral("apr"),
+        QStringLiteral("may"), QStringLiteral("jun"), QStringLiteral("jul"), QStringLiteral("aug"),
+        QStringLiteral("sep"), QStringLiteral("oct"), QStringLiteral("nov"), QStringLiteral("dec")};
+    const int month = int(months.indexOf(m.captured(2).toLower())) + 1;
+    const QDate date(m.captured(3).toInt(), month, m.captured(1).toInt());
+    const QTime time(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
+    const int offset = (m.captured(8).toInt() * 60 + m.captured(9).toInt()) * 60 *
+                       (m.captured(7) == u"-" ? -1 : 1);
+    const QDateTime t(date, time, Qt::OffsetFromUTC, offset);
+    return t.isValid() ? t.toLocalTime() : QDateTime();
+}
+
+// UIDs as an IMAP set: runs of consecutive ones as ranges ("3:7,9").
+QByteArray uidSet(QList<qint64> uids) {
+    std::sort(uids.begin(), uids.end());
+    QByteArray set;
+    for (qsizetype i = 0; i < uids.size();) {
+        qsizetype j = i;
+        while (j + 1 < uids.size() && uids[j + 1] == uids[j] + 1)
+            ++j;
+        if (!set.isEmpty())
+            set += ',';
+        set += QByteArray::number(uids[i]);
+        if (j > i)
+            set += ':' + QByteArray::number(uids[j]);
+        i = j + 1;
+    }
+    return set;
+}
+
+std::atomic<int> sessionCount{0};
+
+// An IMAP connection: libcurl connects, negotiates TLS and logs on; the
+// commands are then our own over that connection, their answers read with
+// their literals, however long (libcurl's own reading of untagged answers
+// stops at a few hundred kilobytes and knows no literals in them).
+class ImapConnection {
+public:
+    struct Reply {
+        QByteArray untagged; // every untagged line, literals included
+        QByteArray status;   // the tagged line's text after the tag
+    };
+
+    ImapConnection(const MailServer& server, const QString& password)
+        : m_handle(server, password, Handle::Imap) {
+        m_url =
+            QStringLiteral("imap://%1:%2/").arg(urlHost(server.host)).arg(server.imapPort).toUtf8();
+        m_handle.set(CURLOPT_URL, m_url.constData());
+        m_handle.set(CURLOPT_CONNECT_ONLY, 1L);
+        m_handle.perform(); // greeting, STARTTLS, log-on
+        curl_socket_t socket = CURL_SOCKET_BAD;
+        curl_easy_getinfo(m_handle.curl(), CURLINFO_ACTIVESOCKET, &socket);
+        if (socket == CURL_SOCKET_BAD)
+            throw MailError(QStringLiteral("The mail server closed the connection."));
+        m_socket = socket;
+    }
+
+    // Runs a command; throws MailError with the server's text when it
+    // answers NO or BAD.
+    Reply command(const QByteArray& text) {
+        const QByteArray tag = 'T' + QByteArray::number(++m_tag) + ' ';
+        sendAll(tag + text + "\r\n");
+        QByteArray& b = m_in;
+        qsizetype start = 0; // of the answer being read
+        qsizetype scan = 0;  // of the part of its line after the last literal
+        while (true) {
+            const qsizetype eol = b.indexOf("\r\n", scan);
+            if (eol < 0) {
+                receive();
+                continue;
+            }
+            if (const qsizetype n = literalBefore(b, scan, eol); n >= 0) {
+                while (b.size() < eol + 2 + n)
+                    receive();
+                scan = eol + 2 + n;
+                continue;
+            }
+            if (b.mid(start, tag.size()) == tag) {
+                Reply r{b.left(start), b.mid(start + tag.size(), eol - start - tag.size())};
+                b.remove(0, eol + 2);
+                static const QRegularExpression refused(
+                    QStringLiteral("^(?:NO|BAD) (?:\\[[^\\]]*\\] ?)?(.*)$"),
+                    QRegularExpression::CaseInsensitiveOption);
+                if (const auto m = refused.match(QString::fromUtf8(r.status)); m.hasMatch())
+                    throw MailError(m.captured(1).trimmed());
+                return r;
+            }
+            start = scan = eol + 2;
+        }
+    }
+
+private:
+    // The length of the literal announced at the end of b[from, eol), or -1.
+    static qsizetype literalBefore(const QByteArray& b, qsizetype from, qsizetype eol) {
+        if (eol <= from || b[eol - 1] != '}')
+            return -1;
+        const qsizetype open = b.lastIndexOf('{', eol - 1);
+        if (open < from)
+            return -1;
+        QByteArray digits = b.mid(open + 1, eol - open - 2);
+        if (digits.endsWith('+'))
+            digits.chop(1);
+        bool ok = false;
+        const qsizetype n = digits.toLongLong(&ok);
+        return ok && n >= 0 ? n : -1;
+    }
+
+    void wait(short events) {
+        pollfd p{curl_socket_t(m_socket), events, 0};
+        const int ready = ::poll(&p, 1, 60000);
+        if (ready == 0)
+            throw MailError(QStringLiteral("The mail server did not answer."));
+        if (ready < 0 && errno != EINTR)
+            throw MailError(QString::fromLocal8Bit(strerror(errno)));
+    }
+
+    void sendAll(const QByteArray& bytes) {
+        qsizetype sent = 0;
+        while (sent < bytes.size()) {
+            size_t n = 0;
+            const CURLcode rc = curl_easy_send(m_handle.curl(), bytes.constData() + sent,
+                                               size_t(bytes.size() - sent), &n);
+            if (rc == CURLE_AGAIN) {
+                wait(POLLOUT);
+                continue;
+            }
+            if (rc != CURLE_OK)
+                throw MailError(QString::fromUtf8(curl_easy_strerror(rc)), int(rc));
+            sent += qsizetype(n);
+        }
+    }
+
+    void receive() {
+        char buffer[65536];
+        while (true) {
+            size_t n = 0;
+            const CURLcode rc = curl_easy_recv(m_handle.curl(), buffer, sizeof buffer, &n);
+            if (rc == CURLE_AGAIN) {
+                wait(POLLIN);
+                continue;
+            }
+            if (rc != CURLE_OK)
+                throw MailError(QString::fromUtf8(curl_easy_strerror(rc)), int(rc));
+            if (n == 0)
+                throw MailError(QStringLiteral("The mail server closed the connection."));
+            m_in.append(buffer, qsizetype(n));
+            return;
+        }
+    }
+
+    Handle m_handle;
+    QByteArray m_url;
+    qint64 m_socket = -1;
+    int m_tag = 0;
+    QByteArray m_in;
+};
+
+class CurlSession final : public MailSession {
+public:
+    CurlSession(const MailServer& server, const QString& password)
+        : m_server(server), m_password(password),
+          m_id(QString::number(sessionCount.fetch_add(1) + 1)) {
+        m_imap = std::make_unique<ImapConnection>(server, password);
+        m_imap->command("SELECT INBOX");
+    }
+
+    QString id() const override { return m_id; }
+
+    QList<MailHeader> fetchUnread() override {
+        ImapConnection& c = imap();
+        c.command("NOOP"); // the server takes in the mail that came since
+        QList<qint64> uids;
+        for (const QByteArray& line : c.command("UID SEARCH UNSEEN").untagged.split('\n')) {
+            const QByteArray l = line.trimmed();
+            if (!l.toUpper().startsWith("* SEARCH"))
+                continue;
+            for (const QByteArray& word : l.mid(8).split(' ')) {
+                bool ok = false;
+                const qint64 uid = word.toLongLong(&ok);
+                if (ok)
+                    uids.append(uid);
+            }
+        }
+        if (uids.isEmpty())
+            return {};
+        const QByteArray answer =
+            c.command("UID FETCH " + uidSet(uids) +
+                      " (UID INTERNALDATE BODY.PEEK[HEADER.FIELDS (DATE FROM SUBJECT)])")
+                .untagged;
+        QList<MailHeader> out;
+        for (const FetchReader::Item& item : FetchReader(answer).items()) {
+            if (item.uid <= 0)
+                continue;
+            MailHeader h;
+            h.uid = item.uid;
+            h.received = internalDate(item.internalDate);
+            if (const auto m = fromMime(item.body + "\r\n")) {
+                h.from = m->from;
+                h.subject = m->subject;
+            }
+            out.append(h);
+        }
+        std::stable_sort(out.begin(), out.end(), [](const MailHeader& a, const MailHeader& b) {
+            return a.received != b.received ? a.received < b.received : a.uid < b.uid;
+        });
+        return out;
+    }
+
+    MailMessage open(qint64 uid) override {
+        const QByteArray answer =
+            imap().command("UID FETCH " + QByteArray::number(uid) + " (UID BODY[])").untagged;
+        for (const FetchReader::Item& item : FetchReader(answer).items()) {
+            if (item.uid != uid)
+                continue;
+            QString why;
+            const auto m = fromMime(item.body, &why);
+            if (!m)
+                throw MailError(why);
+            return *m;
+        }
+        throw MailError(QStringLiteral("The message is no longer in the mailbox."));
+    }
+
+    void send(const MailMessage& message) override {
+        imap(); // a session logged off sends nothing
+        if (!m_sender)
+            m_sender = std::make_unique<Sender>(m_server, m_password);
+        m_sender->send(message);
+    }
+
+    void logOff() override {
+        if (m_imap) {
+            try {
+                m_imap->command("LOGOUT");
+            } catch (const MailError&) {
+                // gone already: nothing to sign off from
+            }
+        }
+        m_sender.reset();
+        m_imap.reset();
+        m_password.fill(u'\0');
+    }
+
+    ~CurlSession() override { logOff(); }
+
+private:
+    ImapConnection& imap() {
+        if (!m_imap)
+            throw MailError(QStringLiteral("The mail session is logged off."));
+        return *m_imap;
+    }
+
+    MailServer m_server;
+    QString m_password;
+    QString m_id;
+    std::unique_ptr<ImapConnection> m_imap;
+    std::unique_ptr<Sender> m_sender;
+};
+
+} // namespace
+
+std::unique_ptr<MailSession> logOn(const MailServer& server, const QString& password) {
+    return std::make_unique<CurlSession>(server, password);
+}
+
+void sendNotice(const MailServer& server, const QString& password, const QString& subject,
+                const QString& text, const std::function<void()>& between) {
+    Sender sender(server, password);
+    for (const MailAddress& to : server.notices) {
+        MailMessage m;
+        m.from = server.sender;
+        m.to = {to};
+        m.subject = subject;
+        m.body = text;
+        sender.send(m);
+        if (between)
+            between();
+    }
 }
 
 } // namespace th::mail

@@ -22,7 +22,10 @@ namespace th::mail {
 //   Host=mail.example.com;IMAP Port=143;SMTP Port=25;User=collector;
 //   Sender=Agency <agency@example.com>;Fallback=desk@example.com;
 //   Notice1=ops@example.com;Notice2=...;Notice3=...;TLS=Try;CA=/path/ca.pem
-// A Password or Pwd key is refused.
+// Keys are read without regard to case; Host is required, the rest have
+// the defaults below. Sender, Fallback and Notice1..3 take "Name <addr>" or
+// a bare address (Fallback keeps the address alone). A Password or Pwd key,
+// or any other key, is refused.
 struct MailServer {
     QString host;
     int imapPort = 143;
@@ -61,19 +64,24 @@ struct MailHeader {
 class MailSession {
 public:
     virtual ~MailSession() = default;
-    // "ID = " shows this in the mail window's status bar.
+    // "ID = " shows this in the mail window's status bar: a number unique
+    // in the run.
     virtual QString id() const = 0;
     // The unread messages, oldest first; fetching marks nothing read.
     virtual QList<MailHeader> fetchUnread() = 0;
-    // The whole message; opening it marks it read on the server.
+    // The whole message; opening it marks it read on the server. A uid no
+    // longer in the mailbox throws MailError.
     virtual MailMessage open(qint64 uid) = 0;
     // Sends a message built from its fields (toMime); the envelope sender is
-    // the settings' sender.
+    // the settings' sender, the envelope recipients every To and Cc. A
+    // message toMime refuses throws MailError with its text.
     virtual void send(const MailMessage& message) = 0;
     virtual void logOff() = 0;
 };
 
-// The password of host and user in the user's netrc file, if it has one.
+// The password of host and user in the user's netrc file ($NETRC, else
+// ~/.netrc), if it has one: the first "machine" entry for the host (or the
+// "default" entry) whose login is the user's or that names no login.
 std::optional<QString> netrcPassword(const QString& host, const QString& user);
 
 // Logs on (checks the credentials against the IMAP server). Throws MailError.

@@ -1,0 +1,433 @@
+// The mail transports: Mail.dat and the netrc file read as written, and a
+// session against real servers on loopback (the test command starts them:
+// scripts/mail-start): what is sent over SMTP is read back over IMAP,
+// fetching marks nothing read, opening does, every notice is a message of
+// its own, and TLS is negotiated.
+
+#include "platform/MailTransport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace th;
+using namespace th::mail;
+
+namespace {
+
+// The settings read, on one line, for the table's expectations.
+QString summary(const MailServer& s) {
+    QStringList notices;
+    for (const MailAddress& a : s.notices)
+        notices << (a.name.isEmpty() ? a.address : a.name + " <" + a.address + ">");
+    return QStringLiteral("%1|%2|%3|%4|%5 <%6>|%7|%8|%9|%10")
+        .arg(s.host)
+        .arg(s.imapPort)
+        .arg(s.smtpPort)
+        .arg(s.user, s.sender.name, s.sender.address, s.fallback, notices.join(u','),
+             s.requireTls ? QStringLiteral("required") : QStringLiteral("try"))
+        .arg(s.caFile);
+}
+
+void writeFile(const QString& path, const QByteArray& content) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(content);
+}
+
+// The test servers, or nullopt (and the test skips) when none were started.
+std::optional<MailServer> testServer() {
+    if (!qEnvironmentVariableIsSet("TALLYHAWK_MAIL_HOST"))
+        return std::nullopt;
+    MailServer s;
+    s.host = qEnvironmentVariable("TALLYHAWK_MAIL_HOST");
+    s.imapPort = qEnvironmentVariableIntValue("TALLYHAWK_MAIL_IMAP_PORT");
+    s.smtpPort = qEnvironmentVariableIntValue("TALLYHAWK_MAIL_SMTP_PORT");
+    s.user = qEnvironmentVariable("TALLYHAWK_MAIL_USER");
+    s.caFile = qEnvironmentVariable("TALLYHAWK_MAIL_CA");
+    s.sender = {QStringLiteral("Tallyhawk Agency"), QStringLiteral("agency@example.com")};
+    return s;
+}
+
+QString testPassword() {
+    return qEnvironmentVariable("TALLYHAWK_MAIL_PASSWORD");
+}
+
+#define TH_MAIL_SERVER(var)                                                                        \
+    const std::optional<MailServer> var = testServer();                                            \
+    if (!var) {                                                                                    \
+        if (qEnvironmentVariableIsSet("TALLYHAWK_REQUIRE_MAIL"))                                   \
+            QFAIL("TALLYHAWK_REQUIRE_MAIL is set but no test mail server is (TALLYHAWK_MAIL_*)");  \
+        QSKIP("no test mail server (TALLYHAWK_MAIL_HOST); scripts/mail-start starts one");         \
+    }
+
+MailMessage message(const QString& to, const QString& subject, const QString& body) {
+    MailMessage m;
+    m.from = {QStringLiteral("Tallyhawk Agency"), QStringLiteral("agency@example.com")};
+    m.to = {{QString(), to}};
+    m.subject = subject;
+    m.body = body;
+    return m;
+}
+
+} // namespace
+
+class TestMailTransport : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void settings_data();
+    void settings();
+    void netrc_data();
+    void netrc();
+    void roundTrip();
+    void fetchMarksNothingRead();
+    void largeAnswer();
+    void notices();
+    void headerInjection();
+    void refusedMessage();
+    void wrongPassword();
+    void tls_data();
+    void tls();
+};
+
+// Every case starts with no unread mail: what earlier cases left is opened.
+void TestMailTransport::init() {
+    const auto server = testServer();
+    if (!server || QByteArray(QTest::currentTestFunction()).startsWith("settings") ||
+        QByteArray(QTest::currentTestFunction()).startsWith("netrc"))
+        return;
+    auto session = logOn(*server, testPassword());
+    for (const MailHeader& h : session->fetchUnread())
+        session->open(h.uid);
+    QVERIFY(session->fetchUnread().isEmpty());
+}
+
+void TestMailTransport::settings_data() {
+    QTest::addColumn<QByteArray>("file");  // null: no Mail.dat at all
+    QTest::addColumn<QString>("expected"); // the summary, or a part of the error
+    QTest::addColumn<bool>("ok");
+
+    QTest::newRow("defaults") << QByteArray("Host=mail.example.com;\n")
+                              << "mail.example.com|143|25|| <>|||try|" << true;
+    QTest::newRow("every key, any case")
+        << QByteArray("host=mx.example.com; IMAP PORT=993 ;smtp port=587;User=collector;"
+                      "Sender=Agency Desk <agency@example.com>;Fallback=desk@example.com;"
+                      "Notice1=ops@example.com;NOTICE2=\"Ops, Two\" <two@example.com>;"
+                      "Notice3=three@example.com;TLS=required;CA=/etc/ca.pem\r\n")
+        << "mx.example.com|993|587|collector|Agency Desk <agency@example.com>|desk@example.com|"
+           "ops@example.com,Ops, Two <two@example.com>,three@example.com|required|/etc/ca.pem"
+        << true;
+    QTest::newRow("notices in their order, a gap closed")
+        << QByteArray("Host=h.example;Notice3=c@example.com;Notice1=a@example.com;")
+        << "h.example|143|25|| <>||a@example.com,c@example.com|try|" << true;
+    QTest::newRow("fallback named: its address")
+        << QByteArray("Host=h;Fallback=Desk <d@example.com>") << "h|143|25|| <>|d@example.com||try|"
+        << true;
+    QTest::newRow("password") << QByteArray("Host=h;User=u;Password=secret;")
+                              << "must not hold a password" << false;
+    QTest::newRow("pwd") << QByteArray("Host=h;PWD=secret;") << "must not hold a password" << false;
+    QTest::newRow("unknown key") << QByteArray("Host=h;Port=143;Colour=blue;")
+                                 << "unknown keys Port, Colour" << false;
+    QTest::newRow("bad sender") << QByteArray("Host=h;Sender=Agency <agency>;")
+                                << "Sender in Mail.dat is not a mail address" << false;
+    QTest::newRow("bad notice") << QByteArray("Host=h;Notice2=ops;")
+                                << "Notice2 in Mail.dat is not a mail address" << false;
+    QTest::newRow("port not a number") << QByteArray("Host=h;IMAP Port=imap;")
+                                       << "IMAP Port in Mail.dat is not a port number" << false;
+    QTest::newRow("port out of range") << QByteArray("Host=h;SMTP Port=70000;")
+                                       << "SMTP Port in Mail.dat is not a port number" << false;
+    QTest::newRow("tls value") << QByteArray("Host=h;TLS=yes;") << "Try or Required" << false;
+    QTest::newRow("no host") << QByteArray("User=u;") << "names no mail server" << false;
+    QTest::newRow("empty file") << QByteArray("") << "names no mail server" << false;
+    QTest::newRow("missing file") << QByteArray() << "Mail.dat is missing" << false;
+}
+
+void TestMailTransport::settings() {
+    QFETCH(QByteArray, file);
+    QFETCH(QString, expected);
+    QFETCH(bool, ok);
+    QTemporaryDir dir;
+    if (!file.isNull())
+        writeFile(dir.filePath(QStringLiteral("Mail.dat")), file);
+    QString error = QStringLiteral("untouched");
+    const auto server = readMailServer(dir.path(), &error);
+    QCOMPARE(server.has_value(), ok);
+    if (ok)
+        QCOMPARE(summary(*server), expected);
+    else
+        QVERIFY2(error.contains(expected), qPrintable(error));
+}
+
+void TestMailTransport::netrc_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("expected"); // null: none found
+
+    const QByteArray two = "machine mail.example.com login ann password first\n"
+                           "machine mail.example.com login bob password second\n";
+    QTest::newRow("first user") << two << "mail.example.com"
+                                << "ann"
+                                << "first";
+    QTest::newRow("second user") << two << "mail.example.com"
+                                 << "bob"
+                                 << "second";
+    QTest::newRow("host in other case") << two << "MAIL.Example.com"
+                                        << "bob"
+                                        << "second";
+    QTest::newRow("unknown user") << two << "mail.example.com"
+                                  << "cy" << QString();
+    QTest::newRow("unknown host") << two << "other.example.com"
+                                  << "ann" << QString();
+    QTest::newRow("one line, tokens in any order")
+        << QByteArray("machine a.example password pa login ann machine b.example login ann "
+                      "password pb")
+        << "b.example"
+        << "ann"
+        << "pb";
+    QTest::newRow("entry without login")
+        << QByteArray("machine h.example password any\n") << "h.example"
+        << "whoever"
+        << "any";
+    QTest::newRow("default after the machines")
+        << QByteArray("machine h.example login ann password p1\ndefault login ann password dp\n")
+        << "other.example"
+        << "ann"
+        << "dp";
+    QTest::newRow("quoted password")
+        << QByteArray("machine h.example login ann password \"with blanks \\\"and\\\" quotes\"\n")
+        << "h.example"
+        << "ann"
+        << "with blanks \"and\" quotes";
+    QTest::newRow("macdef skipped")
+        << QByteArray("macdef init\nmachine h.example login ann password fake\n\n"
+                      "machine h.example login ann password real\n")
+        << "h.example"
+        << "ann"
+        << "real";
+    QTest::newRow("no password") << QByteArray("machine h.example login ann\n") << "h.example"
+                                 << "ann" << QString();
+    QTest::newRow("no file") << QByteArray() << "h.example"
+                             << "ann" << QString();
+}
+
+void TestMailTransport::netrc() {
+    QFETCH(QByteArray, file);
+    QFETCH(QString, host);
+    QFETCH(QString, user);
+    QFETCH(QString, expected);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("netrc"));
+    if (!file.isNull())
+        writeFile(path, file);
+    const QByteArray old = qgetenv("NETRC");
+    qputenv("NETRC", path.toLocal8Bit());
+    const auto password = netrcPassword(host, user);
+    qputenv("NETRC", old);
+    QCOMPARE(password.has_value(), !expected.isNull());
+    if (password)
+        QCOMPARE(*password, expected);
+}
+
+void TestMailTransport::roundTrip() {
+    TH_MAIL_SERVER(server);
+    auto session = logOn(*server, testPassword());
+    QVERIFY(!session->id().isEmpty());
+    // brackets, braces and quotes as IMAP itself uses them
+    const QString subject = QStringLiteral("Rechnung für März – 50 € (Entwurf) {12} \"A1\" [x]");
+    const QString body = QStringLiteral("Grüße aus Köln,\n.\nA2 OK done\n日本語の本文\n");
+    MailMessage sent = message(QStringLiteral("debtor@example.com"), subject, body);
+    sent.to.first().name = QStringLiteral("Jürgen Müller");
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-2);
+    session->send(sent);
+
+    const QList<MailHeader> headers = session->fetchUnread();
+    QCOMPARE(headers.size(), 1);
+    QCOMPARE(headers[0].subject, subject);
+    QCOMPARE(headers[0].from, sent.from);
+    QVERIFY(headers[0].received >= before);
+    QVERIFY(headers[0].received <= QDateTime::currentDateTime().addSecs(2));
+
+    const MailMessage read = session->open(headers[0].uid);
+    QCOMPARE(read.subject, subject);
+    QCOMPARE(read.body, body);
+    QCOMPARE(read.from, sent.from);
+    QCOMPARE(read.to, sent.to);
+    session->logOff();
+    QVERIFY_THROWS_EXCEPTION(MailError, session->fetchUnread());
+}
+
+void TestMailTransport::fetchMarksNothingRead() {
+    TH_MAIL_SERVER(server);
+    auto session = logOn(*server, testPassword());
+    QVERIFY(session->fetchUnread().isEmpty());
+    // mail that comes while the session is open is fetched by it
+    for (int i = 1; i <= 3; ++i)
+        session->send(message(QStringLiteral("me@example.com"), QStringLiteral("Note %1").arg(i),
+                              QStringLiteral("text\n")));
+    const QList<MailHeader> first = session->fetchUnread();
+    QCOMPARE(first.size(), 3);
+    QList<MailHeader> second = session->fetchUnread();
+    QCOMPARE(second.size(), 3);
+    QStringList subjects;
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(second[i].uid, first[i].uid);
+        subjects << second[i].subject;
+    }
+    // (the order within a second of arrival is the server's)
+    subjects.sort();
+    QCOMPARE(subjects, (QStringList{"Note 1", "Note 2", "Note 3"}));
+    QCOMPARE(session->open(first[1].uid).subject, first[1].subject);
+    second = session->fetchUnread();
+    QCOMPARE(second.size(), 2);
+    QCOMPARE(second[0].uid, first[0].uid);
+    QCOMPARE(second[1].uid, first[2].uid);
+    // another session sees the same
+    auto other = logOn(*server, testPassword());
+    QCOMPARE(other->fetchUnread().size(), 2);
+    QVERIFY(other->id() != session->id());
+    session->open(first[0].uid);
+    session->open(first[2].uid);
+    QVERIFY(session->fetchUnread().isEmpty());
+    QVERIFY_THROWS_EXCEPTION(MailError, session->open(first[2].uid + 1000)); // no such message
+    QVERIFY(other->fetchUnread().isEmpty());
+}
+
+// Headers of the unread mail adding up to more than libcurl reads of an
+// answer it does not know (300 KB): read whole, as the server sent them.
+void TestMailTransport::largeAnswer() {
+    TH_MAIL_SERVER(server);
+    auto session = logOn(*server, testPassword());
+    QStringList subjects;
+    for (int i = 0; i < 250; ++i) {
+        QString subject = QStringLiteral("Large %1:").arg(i, 3, 10, QChar(u'0'));
+        for (int w = 0; w < 250; ++w)
+            subject += QStringLiteral(" w%1").arg(w);
+        subjects << subject;
+        session->send(message(QStringLiteral("me@example.com"), subject, QStringLiteral("t\n")));
+    }
+    QList<MailHeader> headers = session->fetchUnread();
+    QCOMPARE(headers.size(), subjects.size());
+    QStringList fetched;
+    for (const MailHeader& h : headers)
+        fetched << h.subject;
+    fetched.sort();
+    QCOMPARE(fetched, subjects);
+    QCOMPARE(session->open(headers[2].uid).subject, headers[2].subject);
+}
+
+void TestMailTransport::notices() {
+    TH_MAIL_SERVER(server);
+    MailServer s = *server;
+    s.notices = {{QStringLiteral("Ops One"), QStringLiteral("one@example.com")},
+                 {QString(), QStringLiteral("two@example.com")},
+                 {QStringLiteral("Ops Three"), QStringLiteral("three@example.org")}};
+    int between = 0;
+    const QString text = QStringLiteral("12 files downloaded.\nAll imported.\n");
+    sendNotice(s, testPassword(), QStringLiteral("QX Download 2026-12-16"), text,
+               [&] { ++between; });
+    QCOMPARE(between, 3);
+
+    auto session = logOn(s, testPassword());
+    const QList<MailHeader> headers = session->fetchUnread();
+    QCOMPARE(headers.size(), 3); // one envelope recipient each
+    QList<MailAddress> recipients;
+    for (const MailHeader& h : headers) {
+        const MailMessage m = session->open(h.uid);
+        QCOMPARE(m.subject, QStringLiteral("QX Download 2026-12-16"));
+        QCOMPARE(m.body, text);
+        QCOMPARE(m.from, s.sender);
+        QCOMPARE(m.to.size(), 1);
+        QVERIFY(m.cc.isEmpty());
+        recipients << m.to.first();
+    }
+    std::sort(recipients.begin(), recipients.end(),
+              [](const MailAddress& a, const MailAddress& b) { return a.address < b.address; });
+    QCOMPARE(recipients, (QList<MailAddress>{s.notices[0], s.notices[2], s.notices[1]}));
+}
+
+void TestMailTransport::headerInjection() {
+    TH_MAIL_SERVER(server);
+    auto session = logOn(*server, testPassword());
+    session->send(message(QStringLiteral("debtor@example.com"),
+                          QStringLiteral("Invoice 42\r\nBcc: x@y.example"), QStringLiteral("t\n")));
+    const QList<MailHeader> headers = session->fetchUnread();
+    QCOMPARE(headers.size(), 1); // no copy for a second recipient
+    QCOMPARE(headers[0].subject, QStringLiteral("Invoice 42 Bcc: x@y.example"));
+    const MailMessage m = session->open(headers[0].uid);
+    QCOMPARE(m.to.size(), 1);
+    QVERIFY(m.cc.isEmpty());
+}
+
+void TestMailTransport::refusedMessage() {
+    TH_MAIL_SERVER(server);
+    auto session = logOn(*server, testPassword());
+    MailMessage m =
+        message(QStringLiteral("debtor@example.com"), QStringLiteral("s"), QStringLiteral("t\n"));
+    m.to.clear();
+    try {
+        session->send(m);
+        QFAIL("a message without a recipient was sent");
+    } catch (const MailError& e) {
+        QCOMPARE(e.message, QStringLiteral("The message has no recipient."));
+    }
+    // a refused message leaves the session usable
+    session->send(message(QStringLiteral("debtor@example.com"), QStringLiteral("after"),
+                          QStringLiteral("t\n")));
+    QCOMPARE(session->fetchUnread().size(), 1);
+}
+
+void TestMailTransport::wrongPassword() {
+    TH_MAIL_SERVER(server);
+    try {
+        logOn(*server, testPassword() + QStringLiteral("x"));
+        QFAIL("logged on with a wrong password");
+    } catch (const MailError& e) {
+        // the server's own words
+        QVERIFY2(e.message.contains(QStringLiteral("Authentication failed")),
+                 qPrintable(e.message));
+    }
+    MailServer s = *server;
+    s.notices = {{QString(), QStringLiteral("one@example.com")}};
+    QVERIFY_THROWS_EXCEPTION(MailError,
+                             sendNotice(s, testPassword() + QStringLiteral("x"), "s", "t"));
+}
+
+void TestMailTransport::tls_data() {
+    QTest::addColumn<bool>("required");
+    QTest::addColumn<bool>("withCa");
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("required, the server's CA") << true << true << true;
+    QTest::newRow("offered, the server's CA") << false << true << true;
+    // the throwaway certificate is trusted only through the CA named:
+    // without it neither side gets past STARTTLS
+    QTest::newRow("required, no CA") << true << false << false;
+    QTest::newRow("offered, no CA") << false << false << false;
+}
+
+void TestMailTransport::tls() {
+    QFETCH(bool, required);
+    QFETCH(bool, withCa);
+    QFETCH(bool, ok);
+    TH_MAIL_SERVER(server);
+    MailServer s = *server;
+    s.requireTls = required;
+    if (!withCa)
+        s.caFile.clear();
+    s.notices = {{QString(), QStringLiteral("tls@example.com")}};
+    if (!ok) {
+        QVERIFY_THROWS_EXCEPTION(MailError, logOn(s, testPassword()));
+        QVERIFY_THROWS_EXCEPTION(MailError, sendNotice(s, testPassword(), "s", "t"));
+        return;
+    }
+    sendNotice(s, testPassword(), QStringLiteral("over TLS"), QStringLiteral("t\n"));
+    auto session = logOn(s, testPassword());
+    const QList<MailHeader> headers = session->fetchUnread();
+    QCOMPARE(headers.size(), 1);
+    QCOMPARE(headers[0].subject, QStringLiteral("over TLS"));
+}
+
+QTEST_GUILESS_MAIN(TestMailTransport)
+#include "tst_mailtransport.moc"
