@@ -1,7 +1,8 @@
 // Speed and memory of the program against the raw database engine running
 // the same statements in the same run.
 //
-//   tallyhawk-bench --work DIR [--kind sqlite|postgres] [--repeat N] [--only payments|aging|ledger]
+//   tallyhawk-bench --work DIR [--kind sqlite|postgres] [--repeat N]
+//                   [--only payments|aging|ledger|exchange]
 //
 // DIR is a work directory the workbench can start in (TALLYHAWK.db, or
 // DBType.dat and Server.dat for the server). Each figure is the median of N
@@ -44,6 +45,8 @@ void benchPayments(th::Connection& c, Raw& raw, int repeat, std::vector<Figure>&
 void benchAging(th::Connection& c, Raw& raw, int repeat, std::vector<Figure>& figures);
 // The check ledger's window, searches and report (bench_ledger.cpp).
 void benchLedger(th::Connection& c, Raw& raw, int repeat, std::vector<Figure>& figures);
+// The download's conversion and import (bench_exchange.cpp).
+void benchExchange(th::Connection& c, Raw& raw, int repeat, std::vector<Figure>& figures);
 } // namespace th::bench
 
 namespace {
@@ -120,6 +123,8 @@ int main(int argc, char** argv) {
             benchAging(c, raw, repeat, figures);
         else if (only == u"ledger")
             benchLedger(c, raw, repeat, figures);
+        else if (only == u"exchange")
+            benchExchange(c, raw, repeat, figures);
         print(kindName, figures);
         return 0;
     }
@@ -183,6 +188,8 @@ int main(int argc, char** argv) {
     benchAging(c, raw, repeat, figures);
     // 6. the check ledger
     benchLedger(c, raw, repeat, figures);
+    // 7. the download's import
+    benchExchange(c, raw, repeat, figures);
     print(kindName, figures);
 
     // peak memory of a program that has only opened the workbench

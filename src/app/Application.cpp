@@ -10,6 +10,7 @@
 #include "core/Roles.h"
 #include "core/Session.h"
 #include "core/frmLogin.h"
+#include "exchange/ExchangeCommands.h"
 #include "ledger/LedgerCommands.h"
 #include "payments/PaymentCommands.h"
 #include "platform/Prompt.h"
@@ -42,6 +43,7 @@ Application::Application(const QString& workDir)
     registerPaymentCommands(*m_workspace);
     registerAgingCommands(*m_workspace);
     registerLedgerCommands(*m_workspace);
+    registerExchangeCommands(*m_workspace);
     registerUtilityCommands(*m_commands, m_workbench);
     m_workbench->buildCommands();
     connect(m_workbench, &TALLYHAWK::exitRequested, this, &Application::exit);
