@@ -2,9 +2,13 @@
 // the day's files fetched, dropped files sent under their remote names,
 // posting; a screenshot.
 
+#include "core/Commands.h"
+#include "core/Roles.h"
 #include "exchange/frmDownload.h"
+#include "support/Modal.h"
 #include "support/WorkDir.h"
 #include "support/Workbench.h"
+#include "workbench/Workspace.h"
 
 #include <QDir>
 #include <QFile>
@@ -74,6 +78,8 @@ private slots:
     void connectListsAndFetches();
     void droppedFilesAreSent();
     void wrongPasswordShowsServerText();
+    void commands_data() { addKinds(); }
+    void commands();
 };
 
 void TestDownloadWindow::connectListsAndFetches() {
@@ -183,6 +189,37 @@ void TestDownloadWindow::wrongPasswordShowsServerText() {
     QCOMPARE(prompt.last(), QStringLiteral("Connecting to x: 530 Authentication failed."));
     QCOMPARE(prompt.messages.back().title, QStringLiteral("Download New Accounts"));
     QCOMPARE(w.lstData->count(), 0);
+}
+
+void TestDownloadWindow::commands() {
+    TH_OPEN_DB(db);
+    useWorkDir(db);
+    Bench b(roles::Administrator);
+    QVERIFY(b.load());
+    const Command* download = b.app.commands().find(QStringLiteral("mnuFTPDownload"));
+    QVERIFY(download && download->handler);
+    QCOMPARE(download->place, places::Administrator);
+    QCOMPARE(download->caption, QStringLiteral("&FTP Download "));
+    QCOMPARE(download->role, roles::Administrator);
+    const Command* transmit = b.app.commands().find(QStringLiteral("mnuTransmitPayments"));
+    QVERIFY(transmit && transmit->handler);
+    QCOMPARE(transmit->place, places::BookKeeper);
+    QCOMPARE(transmit->role, roles::BookKeeper);
+
+    bool opened = false;
+    whenModalOf<frmDownload>([&](frmDownload* w) {
+        opened = w->windowTitle() == u"Download New Accounts" && w->cmdPost->isEnabled();
+        w->cmdBack->click();
+    });
+    QVERIFY(b.app.commands().run(QStringLiteral("mnuFTPDownload")));
+    QVERIFY(opened);
+
+    // no site of the client yet
+    QVERIFY(b.app.commands().run(QStringLiteral("mnuTransmitPayments")));
+    QCOMPARE(b.prompt.last(), QStringLiteral("Ftp.dat names no FTP site of the client."));
+    writeFile(QStringLiteral("Ftp.dat"), "Site=127.0.0.1;Password=x;\r\n");
+    QVERIFY(b.app.commands().run(QStringLiteral("mnuTransmitPayments")));
+    QVERIFY(b.prompt.last().contains(QStringLiteral("a password is never stored")));
 }
 
 QTEST_MAIN(TestDownloadWindow)
