@@ -110,6 +110,54 @@ struct Cutter {
     }
 };
 
+// The server's own bulk path: the same rows as COPY text.
+void engineCopy(Raw& raw, const exchange::Layout& layout, const QString& downloaded) {
+    QStringList declarations;
+    for (const exchange::LayoutColumn& c : layout.columns)
+        declarations << c.name + u' ' + sqlType(c);
+    PGconn* pg = raw.server.pg;
+    QFile in(downloaded);
+    in.open(QIODevice::ReadOnly);
+    const QByteArray data = in.readAll();
+    Cutter cut{layout, {}, {}};
+    const int n = int(layout.columns.size());
+    PQclear(PQexec(pg, "BEGIN"));
+    PQclear(PQexec(pg, "DROP TABLE IF EXISTS TemplateRaw"));
+    PQclear(PQexec(pg, QStringLiteral("CREATE TABLE TemplateRaw (%1)")
+                           .arg(declarations.join(u", "))
+                           .toUtf8()
+                           .constData()));
+    PQclear(PQexec(pg, "COPY TemplateRaw FROM STDIN"));
+    std::string buf;
+    for (qsizetype at = 0; at + exchange::RecordLength <= data.size(); at += InRecord) {
+        cut.cut(data.constData() + at);
+        for (int i = 0; i < n; ++i) {
+            if (i)
+                buf += '\t';
+            if (cut.null[i])
+                buf += "\\N";
+            else
+                for (const char ch : cut.values[i]) {
+                    if (ch == '\\' || ch == '\t' || ch == '\n' || ch == '\r')
+                        buf += '\\';
+                    buf += ch;
+                }
+        }
+        buf += '\n';
+        if (buf.size() > (1 << 20)) {
+            PQputCopyData(pg, buf.data(), int(buf.size()));
+            buf.clear();
+        }
+    }
+    PQputCopyData(pg, buf.data(), int(buf.size()));
+    PQputCopyEnd(pg, nullptr);
+    PGresult* r = PQgetResult(pg);
+    if (PQresultStatus(r) != PGRES_COMMAND_OK)
+        fprintf(stderr, "engine COPY: %s\n", PQresultErrorMessage(r));
+    PQclear(r);
+    PQclear(PQexec(pg, "COMMIT"));
+}
+
 void engineImport(Raw& raw, const exchange::Layout& layout, const QString& downloaded) {
     QStringList names, declarations, marks;
     for (const exchange::LayoutColumn& c : layout.columns) {
@@ -146,7 +194,8 @@ void engineImport(Raw& raw, const exchange::Layout& layout, const QString& downl
                     sqlite3_bind_text(st, i + 1, cut.values[i].data(), int(cut.values[i].size()),
                                       SQLITE_STATIC);
             }
-            sqlite3_step(st);
+            if (sqlite3_step(st) != SQLITE_DONE)
+                fprintf(stderr, "engine insert: %s\n", sqlite3_errmsg(db));
             sqlite3_reset(st);
         }
         sqlite3_finalize(st);
@@ -167,7 +216,10 @@ void engineImport(Raw& raw, const exchange::Layout& layout, const QString& downl
         cut.cut(data.constData() + at);
         for (int i = 0; i < n; ++i)
             values[i] = cut.null[i] ? nullptr : cut.values[i].c_str();
-        PQclear(PQexecPrepared(pg, "raw_template", n, values.data(), nullptr, nullptr, 0));
+        PGresult* r = PQexecPrepared(pg, "raw_template", n, values.data(), nullptr, nullptr, 0);
+        if (PQresultStatus(r) != PGRES_COMMAND_OK)
+            fprintf(stderr, "engine insert: %s\n", PQresultErrorMessage(r));
+        PQclear(r);
     }
     PQclear(PQexec(pg, "COMMIT"));
     PQclear(PQexec(pg, "DEALLOCATE raw_template"));
@@ -206,9 +258,22 @@ void benchExchange(Connection& c, Raw& raw, int repeat, std::vector<Figure>& fig
         [&] { engineImport(raw, layout, downloaded); });
     if (rows != Records)
         fprintf(stderr, "import: %lld rows, not %d\n", static_cast<long long>(rows), Records);
+    figures.push_back({QStringLiteral("convert + import 100 MB into Template"), t, 2.0});
+    if (raw.pg) {
+        // the prepared statement costs the server a round trip a row: the
+        // same rows through COPY as well, the fairer reference
+        const Timing copy = inTurns(
+            std::min(repeat, 3),
+            [&] {
+                const QString converted = exchange::convertedPath(downloaded);
+                exchange::ConvertData(downloaded, converted);
+                exchange::importTemplate(c, layout, converted);
+            },
+            [&] { engineCopy(raw, layout, downloaded); });
+        figures.push_back({QStringLiteral("convert + import 100 MB (engine: COPY)"), copy, 2.0});
+    }
     c.exec(QStringLiteral("DROP TABLE IF EXISTS TemplateRaw"));
     c.exec(QStringLiteral("DROP TABLE IF EXISTS Template"));
-    figures.push_back({QStringLiteral("convert + import 100 MB into Template"), t, 2.0});
 }
 
 } // namespace th::bench
