@@ -139,6 +139,12 @@ void TestDownloadWindow::connectListsAndFetches() {
     w.lstData->setCurrentRow(1);
     QCOMPARE(w.panels[1]->text(), QStringLiteral("Processed: 1"));
 
+    // a box that gets the focus has its text selected
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.txt[1]->setFocus();
+    QTRY_COMPARE(w.txt[1]->selectedText(), QStringLiteral("agency"));
+
     // Enter in the list does nothing
     QTest::keyClick(w.lstData, Qt::Key_Return);
     QVERIFY(w.isVisible());

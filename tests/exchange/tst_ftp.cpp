@@ -189,6 +189,10 @@ void TestFtp::wrongPassword() {
         // the server's own answer
         QVERIFY2(e.message.contains(QStringLiteral("530")), qPrintable(e.message));
     }
+    // TLS required of a server that offers none
+    ftp::FtpSite tls = site();
+    tls.requireTls = true;
+    QVERIFY_THROWS_EXCEPTION(ftp::FtpError, ftp::connect(tls, password()));
     ftp::FtpSite nowhere = site();
     nowhere.port = 1;
     QVERIFY_THROWS_EXCEPTION(ftp::FtpError, ftp::connect(nowhere, password()));
