@@ -194,7 +194,6 @@ void frmDownload::closeConnection() {
 
 void frmDownload::done(int r) {
     closeConnection();
-    QApplication::restoreOverrideCursor(); // the normal pointer, whatever was left
     QDialog::done(r);
 }
 

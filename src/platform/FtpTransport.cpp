@@ -96,9 +96,14 @@ public:
         m_base = "ftp://" + QUrl::toAce(site.host) + ':' + QByteArray::number(site.port) + '/' +
                  encodedPath(site.folder);
         // logs in and changes to the folder, nothing else
-        prepare(m_base);
-        curl_easy_setopt(m_h, CURLOPT_NOBODY, 1L);
-        perform(QStringLiteral("Connecting to %1").arg(site.host));
+        try {
+            prepare(m_base);
+            curl_easy_setopt(m_h, CURLOPT_NOBODY, 1L);
+            perform(QStringLiteral("Connecting to %1").arg(site.host));
+        } catch (...) {
+            close(); // the destructor does not run for a half-made object
+            throw;
+        }
     }
     ~CurlConnection() override { close(); }
 
