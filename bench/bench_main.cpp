@@ -1,7 +1,8 @@
 // Speed and memory of the program against the raw database engine running
 // the same statements in the same run.
 //
-//   tallyhawk-bench --work DIR [--kind sqlite|postgres] [--repeat N] [--only payments|aging|ledger]
+//   tallyhawk-bench --work DIR [--kind sqlite|postgres] [--repeat N]
+//                   [--only payments|aging|ledger|exchange]
 //   tallyhawk-bench --only mail [--repeat N]   (the test mail servers' TALLYHAWK_MAIL_* set)
 //
 // DIR is a work directory the workbench can start in (TALLYHAWK.db, or
@@ -47,6 +48,8 @@ void benchAging(th::Connection& c, Raw& raw, int repeat, std::vector<Figure>& fi
 void benchLedger(th::Connection& c, Raw& raw, int repeat, std::vector<Figure>& figures);
 // Fetching the headers of 1,000 unread messages over IMAP (bench_mail.cpp).
 int benchMail(int repeat);
+// The download's conversion and import (bench_exchange.cpp).
+void benchExchange(th::Connection& c, Raw& raw, int repeat, std::vector<Figure>& figures);
 } // namespace th::bench
 
 namespace {
@@ -125,6 +128,8 @@ int main(int argc, char** argv) {
             benchAging(c, raw, repeat, figures);
         else if (only == u"ledger")
             benchLedger(c, raw, repeat, figures);
+        else if (only == u"exchange")
+            benchExchange(c, raw, repeat, figures);
         print(kindName, figures);
         return 0;
     }
@@ -188,6 +193,8 @@ int main(int argc, char** argv) {
     benchAging(c, raw, repeat, figures);
     // 6. the check ledger
     benchLedger(c, raw, repeat, figures);
+    // 7. the download's import
+    benchExchange(c, raw, repeat, figures);
     print(kindName, figures);
 
     // peak memory of a program that has only opened the workbench

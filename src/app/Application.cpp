@@ -10,6 +10,7 @@
 #include "core/Roles.h"
 #include "core/Session.h"
 #include "core/frmLogin.h"
+#include "exchange/ExchangeCommands.h"
 #include "ledger/LedgerCommands.h"
 #include "messaging/MessagingCommands.h"
 #include "payments/PaymentCommands.h"
@@ -44,6 +45,7 @@ Application::Application(const QString& workDir)
     registerAgingCommands(*m_workspace);
     registerLedgerCommands(*m_workspace);
     registerMessagingCommands(*m_workspace);
+    registerExchangeCommands(*m_workspace);
     registerUtilityCommands(*m_commands, m_workbench);
     m_workbench->buildCommands();
     connect(m_workbench, &TALLYHAWK::exitRequested, this, &Application::exit);

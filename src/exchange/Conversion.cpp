@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -145,7 +146,8 @@ Layout parseLayout(const QString& text) {
         const auto bad = [number](const QString& why) {
             return LayoutError(QStringLiteral("Line %1 of the layout: %2").arg(number).arg(why));
         };
-        const QStringList f = line.split(u' ', Qt::SkipEmptyParts);
+        const qsizetype arrow = line.indexOf(QStringLiteral("->"));
+        const QStringList f = line.left(arrow).split(u' ', Qt::SkipEmptyParts);
         if (f.size() < 3 || f.size() > 4)
             throw bad(QStringLiteral("a column is a name, a width, a type and its format."));
         LayoutColumn col;
@@ -189,6 +191,26 @@ Layout parseLayout(const QString& text) {
             throw bad(
                 QStringLiteral("\"%1\" is not a type (text, integer, number, date).").arg(f[2]));
         }
+        if (arrow >= 0) {
+            col.invoiceColumns = line.mid(arrow + 2).split(
+                QRegularExpression(QStringLiteral("[ ,]+")), Qt::SkipEmptyParts);
+            if (col.invoiceColumns.isEmpty())
+                throw bad(QStringLiteral("\"->\" names no column of Invoice."));
+            for (const QString& target : col.invoiceColumns) {
+                try {
+                    Dialect::of(DbKind::Sqlite).checkedName(target);
+                } catch (const DbError&) {
+                    throw bad(QStringLiteral("\"%1\" is not a usable column name.").arg(target));
+                }
+                for (const LayoutColumn& other : layout.columns)
+                    for (const QString& taken : other.invoiceColumns)
+                        if (taken.compare(target, Qt::CaseInsensitive) == 0)
+                            throw bad(QStringLiteral("the Invoice column %1 is filled twice.")
+                                          .arg(target));
+                if (col.invoiceColumns.count(target) > 1)
+                    throw bad(QStringLiteral("the Invoice column %1 is filled twice.").arg(target));
+            }
+        }
         layout.columns.push_back(col);
         if (layout.width() > RecordLength)
             throw bad(QStringLiteral("the columns take %1 characters, more than the %2 of a "
@@ -219,19 +241,21 @@ QString defaultLayoutText() {
         "# own decimals are kept), date (format: the order of its digits, of yyyy\n"
         "# or yy, mm and dd). Blank fields and numbers or dates that cannot be\n"
         "# read are stored as NULL.\n"
-        "AccountNumber              10  integer\n"
-        "CustomerName               35  text\n"
-        "InvoiceNumber              10  text\n"
-        "ItemNumber                  3  text\n"
-        "OriginCity                  3  text\n"
-        "ShipmentDestination         3  text\n"
-        "ItemSerialNumber            8  text\n"
-        "TotalCharge                12  number  2\n"
-        "InvoiceDate                 8  date    yyyymmdd\n"
-        "AirWayBillReferenceNumber  20  text\n"
-        "AirbillDate                 8  date    yyyymmdd\n"
-        "ChargeCodeType              2  text\n"
-        "AdjustmentCode              2  text\n"
+        "# \"->\" and names of Invoice columns: where \"Post to invoices\" puts the\n"
+        "# column's values; a column without it stays in Template.\n"
+        "AccountNumber              10  integer            -> AccountNumber Account\n"
+        "CustomerName               35  text               -> CustomerName Name\n"
+        "InvoiceNumber              10  text               -> InvoiceNumber Invoice\n"
+        "ItemNumber                  3  text               -> ItemNumber\n"
+        "OriginCity                  3  text               -> OriginCity\n"
+        "ShipmentDestination         3  text               -> ShipmentDestination\n"
+        "ItemSerialNumber            8  text               -> ItemSerialNumber\n"
+        "TotalCharge                12  number  2          -> TotalCharge\n"
+        "InvoiceDate                 8  date    yyyymmdd   -> InvoiceDate\n"
+        "AirWayBillReferenceNumber  20  text               -> AirWayBillReferenceNumber\n"
+        "AirbillDate                 8  date    yyyymmdd   -> AirbillDate\n"
+        "ChargeCodeType              2  text               -> ChargeCodeType\n"
+        "AdjustmentCode              2  text               -> AdjustmentCode\n"
         "Filler                    258  text\n");
 }
 

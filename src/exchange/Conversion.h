@@ -51,6 +51,9 @@ struct LayoutColumn {
     int decimals = -1;  // Number: the column's decimals, implied when the text has no
                         // point; -1: as many as the text gives
     QString dateFormat; // Date: the order of the digits, e.g. "yyyymmdd"
+    // The columns of Invoice this column goes to when the imported lines are
+    // posted to the invoices; empty: it stays in Template.
+    QStringList invoiceColumns;
 };
 
 struct Layout {
@@ -66,6 +69,8 @@ inline constexpr char LayoutFileName[] = "QxInvoice.layout";
 // field has no point; without one, the field's own decimals are kept)
 // and date (format: the digit order made of yyyy or yy, mm and dd, e.g.
 // yyyymmdd or mmddyy); blank lines and lines starting with "#" are skipped.
+// A column may end in "->" and the names of the Invoice columns it is
+// posted to ("InvoiceNumber 10 text -> InvoiceNumber Invoice").
 // Throws LayoutError naming the line of a bad column.
 Layout parseLayout(const QString& text);
 // Reads the layout file; throws LayoutError when it cannot be read.

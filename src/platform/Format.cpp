@@ -110,6 +110,17 @@ QString clockTime(const QTime& t) {
         .arg(h < 12 ? QStringLiteral("AM") : QStringLiteral("PM"));
 }
 
+QString dateTimeText(const QDateTime& t) {
+    const QTime time = t.time();
+    const int h = time.hour();
+    return QStringLiteral("%1 %2:%3:%4 %5")
+        .arg(dayText(t.date()))
+        .arg(h % 12 == 0 ? 12 : h % 12)
+        .arg(time.minute(), 2, 10, QLatin1Char('0'))
+        .arg(time.second(), 2, 10, QLatin1Char('0'))
+        .arg(h < 12 ? QStringLiteral("AM") : QStringLiteral("PM"));
+}
+
 QDate parseDate(const QString& text) {
     const QString t = text.trimmed();
     static const QRegularExpression us(QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{2}|\\d{4})$"));

@@ -60,6 +60,9 @@ QString shortDate(const QDate& d);
 QString dayText(const QDate& d);
 // "h:mm AM", e.g. "9:00 AM", "12:30 PM".
 QString clockTime(const QTime& t);
+// The short date and the time with seconds, e.g. "8/27/2004 10:15:02 AM":
+// the stamp of the download log and of the download's notices.
+QString dateTimeText(const QDateTime& t);
 
 // Reads a date typed or stored as "mm/dd/yy", "m/d/yyyy" or "yyyy-mm-dd".
 // Two-digit years fall in 1930-2029.

@@ -90,6 +90,7 @@ private slots:
     void convertDataReportsFiles();
     void layoutErrors_data();
     void layoutErrors();
+    void invoiceMap();
     void defaultLayout();
     void importValues_data() { addKinds(); }
     void importValues();
@@ -194,6 +195,40 @@ void TestConversion::layoutErrors_data() {
                                   << "Line 1 of the layout";
     QTest::newRow("no columns") << "# nothing\n"
                                 << "no columns";
+    QTest::newRow("arrow to nothing") << head + "Code 2 text ->"
+                                      << "Line 4 of the layout: \"->\" names no column";
+    QTest::newRow("bad Invoice column") << head + "Code 2 text -> Adjustment;Code"
+                                        << "Line 4 of the layout: \"Adjustment;Code\"";
+    QTest::newRow("Invoice column twice")
+        << "Name 10 text -> CustomerName\nOther 5 text -> customername"
+        << "Line 2 of the layout: the Invoice column customername is filled twice";
+    QTest::newRow("Invoice column twice on a line") << "Name 10 text -> Name Name"
+                                                    << "Line 1 of the layout: the Invoice column";
+}
+
+void TestConversion::invoiceMap() {
+    const Layout l = parseLayout(QStringLiteral("Account 10 integer   -> AccountNumber, Account\n"
+                                                "Amount 12 number 2   -> TotalCharge\n"
+                                                "Day 8 date yyyymmdd->InvoiceDate\n"
+                                                "Filler 20 text\n"));
+    QCOMPARE(l.columns.size(), std::size_t(4));
+    QCOMPARE(l.columns[0].invoiceColumns, QStringList({"AccountNumber", "Account"}));
+    QCOMPARE(l.columns[1].decimals, 2);
+    QCOMPARE(l.columns[1].invoiceColumns, QStringList({"TotalCharge"}));
+    QCOMPARE(l.columns[2].dateFormat, QStringLiteral("yyyymmdd"));
+    QCOMPARE(l.columns[2].invoiceColumns, QStringList({"InvoiceDate"}));
+    QVERIFY(l.columns[3].invoiceColumns.isEmpty());
+
+    // the default layout posts the invoice columns the program reads
+    QStringList mapped;
+    for (const LayoutColumn& c : parseLayout(defaultLayoutText()).columns)
+        mapped << c.invoiceColumns;
+    for (const char* name :
+         {"AccountNumber", "Account", "CustomerName", "Name", "InvoiceNumber", "Invoice",
+          "ItemNumber", "OriginCity", "ShipmentDestination", "ItemSerialNumber", "TotalCharge",
+          "InvoiceDate", "AirWayBillReferenceNumber", "AirbillDate", "ChargeCodeType",
+          "AdjustmentCode"})
+        QVERIFY2(mapped.contains(QString::fromLatin1(name)), name);
 }
 
 void TestConversion::layoutErrors() {

@@ -1,0 +1,541 @@
+#include "exchange/Download.h"
+
+#include "core/Session.h"
+#include "core/SettingsFile.h"
+#include "payments/PaymentBatch.h"
+#include "platform/Clock.h"
+#include "platform/Database.h"
+#include "platform/Dialect.h"
+#include "platform/Format.h"
+#include "platform/MailTransport.h"
+#include "platform/Prompt.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+#include <QTimeZone>
+
+namespace th::exchange {
+
+// ------------------------------------------------------------ settings
+
+FtpSettings parseFtpSettings(const QString& line) {
+    FtpSettings s;
+    s.status = FtpSettings::Ok;
+    const auto fail = [&s](const QString& why) {
+        s.status = FtpSettings::Failed;
+        s.error = QStringLiteral("Ftp.dat: ") + why;
+        return s;
+    };
+    for (const QString& pair : line.split(u';', Qt::SkipEmptyParts)) {
+        if (pair.trimmed().isEmpty())
+            continue;
+        const qsizetype eq = pair.indexOf(u'=');
+        if (eq < 0)
+            return fail(QStringLiteral("\"%1\" is not a Key=value pair.").arg(pair.trimmed()));
+        const QString key = pair.left(eq).trimmed().toLower();
+        const QString value = pair.mid(eq + 1).trimmed();
+        if (key == u"site" || key == u"host") {
+            s.site.host = value;
+        } else if (key == u"port") {
+            bool ok = false;
+            s.site.port = value.toInt(&ok);
+            if (!ok || s.site.port < 1 || s.site.port > 65535)
+                return fail(QStringLiteral("\"%1\" is not a port.").arg(value));
+        } else if (key == u"user") {
+            s.site.user = value;
+        } else if (key == u"folder") {
+            s.site.folder = value;
+        } else if (key == u"tls") {
+            const QString v = value.toLower();
+            if (v == u"required" || v == u"require")
+                s.site.requireTls = true;
+            else if (v == u"try" || v.isEmpty())
+                s.site.requireTls = false;
+            else
+                return fail(QStringLiteral("TLS is Try or Required, not \"%1\".").arg(value));
+        } else if (key == u"ca") {
+            s.site.caFile = value;
+        } else if (key == u"password" || key == u"pwd") {
+            return fail(QStringLiteral("a password is never stored: it comes from the netrc "
+                                       "file or is typed."));
+        } else {
+            return fail(QStringLiteral("the key \"%1\" is unknown (Site, Port, User, Folder, "
+                                       "TLS, CA).")
+                            .arg(pair.left(eq).trimmed()));
+        }
+    }
+    return s;
+}
+
+FtpSettings readFtpSettings(const QString& workDir) {
+    const FirstLine f = readFirstLine(QDir(workDir).filePath(FtpSettingsFile));
+    if (f.status == FirstLine::Missing)
+        return {};
+    if (f.status == FirstLine::Failed) {
+        FtpSettings s;
+        s.status = FtpSettings::Failed;
+        s.error = f.error;
+        return s;
+    }
+    return parseFtpSettings(f.line);
+}
+
+// ------------------------------------------------------------ files and names
+
+QString dayFolder(const QString& workDir, const QDate& today) {
+    return withTrailingSeparator(QDir(workDir).filePath(today.toString(QStringLiteral("MMddyy"))));
+}
+
+QString downloadLogPath(const QString& workDir, const QDate& today) {
+    return QDir(workDir).filePath(today.toString(QStringLiteral("MMddyy")) +
+                                  QStringLiteral(".FTP"));
+}
+
+QString logEntry(const QDateTime& now, const QString& first, const QString& second) {
+    return format::dateTimeText(now) + QStringLiteral("  ") + first + QStringLiteral("  ->  ") +
+           second;
+}
+
+QString appendDownloadLog(const QString& workDir, const QString& first, const QString& second) {
+    const QDateTime now = clock().now();
+    QFile f(downloadLogPath(workDir, now.date()));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
+        return QStringLiteral("%1 cannot be written: %2").arg(f.fileName(), f.errorString());
+    const QByteArray line = (logEntry(now, first, second) + QStringLiteral("\r\n")).toUtf8();
+    if (f.write(line) != line.size())
+        return QStringLiteral("%1 cannot be written: %2").arg(f.fileName(), f.errorString());
+    return {};
+}
+
+QString plainFileName(const QString& name) {
+    qsizetype cut = -1;
+    for (const QChar sep : {u'/', u'\\', u':'})
+        cut = std::max(cut, name.lastIndexOf(sep));
+    QString out;
+    for (const QChar ch : name.mid(cut + 1)) {
+        if (ch.unicode() < 0x20 || ch.unicode() == 0x7f || ch.category() == QChar::Other_Control)
+            continue;
+        if (ch == u'.' && out.endsWith(u'.'))
+            continue; // no ".." in a name
+        out += ch;
+    }
+    if (out.trimmed().isEmpty() || out == u".")
+        return {};
+    return out;
+}
+
+QString remoteName(const QString& droppedPath) {
+    QString name = plainFileName(droppedPath);
+    name.replace(u' ', u'_');
+    return name;
+}
+
+FileDate fileTimeToDate(quint64 fileTime) {
+    FileDate d;
+    if (fileTime >= 0x8000000000000000ULL) {
+        d.error = 87; // the system's "The parameter is incorrect."
+        d.local = QDateTime(QDate(1899, 12, 30), QTime(0, 0));
+        return d;
+    }
+    constexpr qint64 EpochOffsetMs = 11644473600000LL; // 1601 to 1970
+    const qint64 utcMs = qint64(fileTime / 10000ULL);
+    const QDateTime utc = QDateTime::fromMSecsSinceEpoch(utcMs - EpochOffsetMs, Qt::UTC);
+    d.local = utc.toLocalTime();
+    const qint64 localMs = utcMs + qint64(d.local.offsetFromUtc()) * 1000;
+    d.value = double(localMs) / 86400000.0 - 109205.0;
+    return d;
+}
+
+QString fileDateText(const FileDate& d) {
+    return format::dateTimeText(d.local);
+}
+
+QString listingLine(const ftp::FtpEntry& e) {
+    if (e.directory)
+        return e.name + QStringLiteral("   <folder>");
+    const FileDate d = fileTimeToDate(e.fileTime);
+    return QStringLiteral("%1   %2 bytes   %3")
+        .arg(e.name)
+        .arg(e.size)
+        .arg(e.fileTime == 0 ? QString() : fileDateText(d))
+        .trimmed();
+}
+
+QString folderListing(const QString& folder) {
+    QString out;
+    const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files, QDir::Name);
+    for (const QFileInfo& f : files)
+        out += f.fileName() + QString::number(f.size()) + QStringLiteral("\r\n");
+    return out;
+}
+
+QString markerLines(const QString& text) {
+    QString out;
+    for (const QString& line : text.split(QStringLiteral("\r\n")))
+        if (line.contains(QStringLiteral("AF499R")))
+            out += line + QStringLiteral("\r\n");
+    return out;
+}
+
+// ------------------------------------------------------------ notices
+
+Notifier mailNotifier(const QString& workDir, const std::function<void()>& between) {
+    return [workDir, between](const QString& subject, const QString& text) -> QString {
+        QString error;
+        const std::optional<mail::MailServer> server = mail::readMailServer(workDir, &error);
+        if (!server)
+            return error.isEmpty() ? QStringLiteral("Mail.dat cannot be read.") : error;
+        const QString password =
+            mail::netrcPassword(server->host, server->user).value_or(QString());
+        try {
+            mail::sendNotice(*server, password, subject, text, between);
+        } catch (const mail::MailError& e) {
+            return e.message;
+        } catch (const std::exception& e) {
+            return QString::fromLocal8Bit(e.what());
+        }
+        return {};
+    };
+}
+
+// ------------------------------------------------------------ the download run
+
+namespace {
+
+struct Imported {
+    QSet<QString> files;     // downloaded files imported
+    QSet<QString> converted; // their converted copies
+};
+
+Imported readImported(const QString& folder) {
+    Imported r;
+    QFile f(QDir(folder).filePath(QString::fromLatin1(ImportedRecord)));
+    if (!f.open(QIODevice::ReadOnly))
+        return r;
+    for (const QByteArray& raw : f.readAll().split('\n')) {
+        const QStringList parts = QString::fromUtf8(raw).trimmed().split(u'\t');
+        if (parts.value(0).isEmpty())
+            continue;
+        r.files.insert(parts[0]);
+        if (parts.size() > 1)
+            r.converted.insert(parts[1]);
+    }
+    return r;
+}
+
+QString recordImported(const QString& folder, const QString& file, const QString& converted) {
+    QFile f(QDir(folder).filePath(QString::fromLatin1(ImportedRecord)));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
+        return QStringLiteral("%1 cannot be written: %2").arg(f.fileName(), f.errorString());
+    f.write((file + u'\t' + converted + u'\n').toUtf8());
+    return {};
+}
+
+} // namespace
+
+DownloadRun::DownloadRun(Connection& c, const QString& workDir, Notifier notify)
+    : m_c(c), m_workDir(workDir), m_notify(std::move(notify)) {}
+
+QString DownloadRun::folder() const {
+    return dayFolder(m_workDir, clock().today());
+}
+
+void DownloadRun::log(const QString& first, const QString& second) const {
+    if (const QString e = appendDownloadLog(m_workDir, first, second); !e.isEmpty())
+        prompt().message(e, QStringLiteral("Download New Accounts"), Prompt::Icon::Warning);
+}
+
+QString DownloadRun::notice(const QString& subject, const QString& text) {
+    const QString error =
+        m_notify ? m_notify(subject, text) : QStringLiteral("No notification mail is set up.");
+    if (error.isEmpty())
+        log(QStringLiteral("Notice ") + subject.trimmed(), text);
+    else
+        log(QStringLiteral("Notice ") + subject.trimmed(),
+            QStringLiteral("not sent: ") + error + QStringLiteral(" (") + text + u')');
+    return error;
+}
+
+void DownloadRun::report(const QString& description, int number, TransferResult& r) {
+    r.errorNumber = number;
+    r.error = description;
+    log(QStringLiteral("frmDownload MakeTransfer"),
+        QStringLiteral("Error %1: %2").arg(number).arg(description));
+    notice(DownloadSubject, QStringLiteral("MakeTransfer ") + description + u' ' +
+                                QString::number(number) + format::dateTimeText(clock().now()));
+}
+
+QStringList DownloadRun::pendingFiles() const {
+    const QString dir = folder();
+    if (!QFileInfo(dir).isDir())
+        return {};
+    const Imported done = readImported(dir);
+    // plain files only: sub-folders and hidden files (the record) are skipped
+    const QStringList names = QDir(dir).entryList(QDir::Files, QDir::Name);
+    const QSet<QString> present(names.begin(), names.end());
+    QStringList out;
+    for (const QString& name : names) {
+        if (done.files.contains(name) || done.converted.contains(name))
+            continue;
+        // a converted copy: "F" and the name of a downloaded file beside it
+        if (name.startsWith(u'F') && present.contains(name.mid(1)))
+            continue;
+        if (plainFileName(name) != name)
+            continue;
+        out << name;
+    }
+    return out;
+}
+
+TransferResult DownloadRun::MakeTransfer() {
+    TransferResult r;
+    const QString dir = folder();
+    const QStringList files = pendingFiles();
+    if (files.isEmpty())
+        return r;
+    Layout layout;
+    try {
+        layout = readLayout(QDir(m_workDir).filePath(QString::fromLatin1(LayoutFileName)));
+    } catch (const LayoutError& e) {
+        report(e.message(), errors::BadLayout, r);
+        return r;
+    }
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const QString& name = files[i];
+        if (i >= MaxFiles) {
+            report(QStringLiteral("The day folder holds more than %1 files: %2 and those after "
+                                  "it are not imported.")
+                       .arg(MaxFiles)
+                       .arg(name),
+                   errors::TooManyFiles, r);
+            return r;
+        }
+        const QString downloaded = QDir(dir).filePath(name);
+        const QString converted = convertedPath(downloaded);
+        const ConversionResult conv = ConvertData(downloaded, converted);
+        if (!conv.ok())
+            log(QStringLiteral("frmDownload ConvertData"), conv.error);
+        else if (conv.shortLastRecord)
+            log(QStringLiteral("frmDownload ConvertData"),
+                QStringLiteral("%1: the last record has %2 characters, not %3; converted as it is.")
+                    .arg(name)
+                    .arg(conv.lastRecordLength)
+                    .arg(RecordLength));
+        prompt().message(converted);
+        const ImportResult imp = importTemplate(m_c, layout, converted);
+        if (!imp.ok()) {
+            report(imp.error, conv.ok() ? errors::ImportFailed : errors::FileNotFound, r);
+            return r;
+        }
+        log(name, QStringLiteral("Template: %1 rows").arg(imp.rows));
+        if (m_postEach) {
+            const PostResult post = PostToInvoices();
+            if (!post.ok()) {
+                report(post.error, errors::ImportFailed, r);
+                return r;
+            }
+        }
+        if (const QString e = recordImported(dir, name, QFileInfo(converted).fileName());
+            !e.isEmpty())
+            log(QStringLiteral("frmDownload MakeTransfer"), e);
+        r.imported << name;
+        r.rows = imp.rows;
+    }
+    return r;
+}
+
+QString DownloadRun::sendCompletion() {
+    return notice(DownloadSubject, QStringLiteral("QX Download Done Successfully!!!  ") +
+                                       format::dateTimeText(clock().now()));
+}
+
+PostResult DownloadRun::PostToInvoices() {
+    PostResult r;
+    try {
+        const Layout layout =
+            readLayout(QDir(m_workDir).filePath(QString::fromLatin1(LayoutFileName)));
+        r = postToInvoices(m_c, layout);
+    } catch (const LayoutError& e) {
+        r.error = e.message();
+    }
+    log(QStringLiteral("Post to invoices"),
+        r.ok() ? QStringLiteral("%1 added, %2 skipped").arg(r.added).arg(r.skipped) : r.error);
+    return r;
+}
+
+PostResult postToInvoices(Connection& c, const Layout& layout) {
+    PostResult r;
+    try {
+        const Dialect& d = c.dialect();
+        QStringList targets, sources;
+        QString invoiceSource, airbillSource;
+        for (const LayoutColumn& col : layout.columns)
+            for (const QString& target : col.invoiceColumns) {
+                targets << d.checkedName(target);
+                sources << QStringLiteral("s.") + d.checkedName(col.name);
+                if (target.compare(QStringLiteral("InvoiceNumber"), Qt::CaseInsensitive) == 0)
+                    invoiceSource = sources.last();
+                else if (target.compare(QStringLiteral("ItemSerialNumber"), Qt::CaseInsensitive) ==
+                         0)
+                    airbillSource = sources.last();
+            }
+        if (invoiceSource.isEmpty() || airbillSource.isEmpty()) {
+            r.error = QStringLiteral("The layout %1 maps no column to InvoiceNumber or "
+                                     "ItemSerialNumber of Invoice: nothing can be posted.")
+                          .arg(QString::fromLatin1(LayoutFileName));
+            return r;
+        }
+        if (!c.tableExists(QStringLiteral("Template"))) {
+            r.error = QStringLiteral("There is no Template: import a file first.");
+            return r;
+        }
+        const auto key = [](const QString& e) {
+            return QStringLiteral("COALESCE(CAST(%1 AS VARCHAR(400)), '')").arg(e);
+        };
+        // the first of equal lines in Template, when Invoice does not hold it
+        const QString sql =
+            QStringLiteral(
+                "INSERT INTO Invoice (%1) SELECT %2 FROM (SELECT t.*, ROW_NUMBER() OVER "
+                "(PARTITION BY %3, %4) AS th_line FROM Template t) s WHERE s.th_line = 1 AND "
+                "NOT EXISTS (SELECT 1 FROM Invoice i WHERE %5 = %6 AND %7 = %8)")
+                .arg(
+                    targets.join(QStringLiteral(", ")), sources.join(QStringLiteral(", ")),
+                    key(QString(invoiceSource).replace(QStringLiteral("s."), QStringLiteral("t."))),
+                    key(QString(airbillSource).replace(QStringLiteral("s."), QStringLiteral("t."))),
+                    key(QStringLiteral("i.InvoiceNumber")), key(invoiceSource),
+                    key(QStringLiteral("i.ItemSerialNumber")), key(airbillSource));
+        Transaction t(c);
+        const qint64 lines = c.scalar(QStringLiteral("SELECT COUNT(*) FROM Template")).toLongLong();
+        r.added = c.exec(sql);
+        r.skipped = lines - r.added;
+        t.commit();
+    } catch (const DbError& e) {
+        r = PostResult();
+        r.error = e.message();
+    }
+    return r;
+}
+
+int runDownload(Connection& c, const QString& workDir, const Notifier& notify, bool post) {
+    DownloadRun run(c, workDir, notify);
+    run.setPostEach(post);
+    BusyCursor busy;
+    const bool ok = run.MakeTransfer().ok();
+    const QString noticeError = run.sendCompletion();
+    if (!ok)
+        return 1;
+    return noticeError.isEmpty() ? 0 : 3;
+}
+
+int runUnattended(const QString& workDir, bool post) {
+    Session s(workDir);
+    std::unique_ptr<Connection> c;
+    try {
+        if (const QString e = s.SelectKind(); !e.isEmpty())
+            throw DbError(e);
+        s.DBConnection = s.GetConnectionString();
+        c = Connection::open(s.DBConnection);
+    } catch (const DbError& e) {
+        appendDownloadLog(s.workDir, QStringLiteral("Download"), e.message());
+        prompt().message(e.message(), QStringLiteral("Download New Accounts"));
+        return 2;
+    }
+    return runDownload(*c, s.workDir, mailNotifier(s.workDir), post);
+}
+
+// ------------------------------------------------------------ FTP exchange
+
+FtpConnector defaultConnector() {
+    return [](const ftp::FtpSite& site, const QString& password) {
+        return ftp::connect(site, password);
+    };
+}
+
+QList<ftp::FtpEntry> daysFiles(const QList<ftp::FtpEntry>& listing, const QDate& day) {
+    QList<ftp::FtpEntry> out;
+    for (const ftp::FtpEntry& e : listing) {
+        if (e.directory || e.fileTime == 0)
+            continue;
+        const FileDate d = fileTimeToDate(e.fileTime);
+        if (d.error == 0 && d.local.date() == day)
+            out << e;
+    }
+    return out;
+}
+
+QStringList fetchFiles(ftp::FtpConnection& ftp, const QList<ftp::FtpEntry>& entries,
+                       const QString& folder, const QString& workDir,
+                       const std::function<void(qint64)>& progress) {
+    QStringList fetched;
+    if (!QDir().mkpath(folder))
+        throw ftp::FtpError(QStringLiteral("The day folder %1 cannot be made.").arg(folder));
+    qint64 before = 0;
+    for (const ftp::FtpEntry& e : entries) {
+        if (e.directory)
+            continue;
+        const QString name = plainFileName(e.name);
+        if (name.isEmpty() || name != e.name) {
+            // a name that is not plain never names a local file as it stands
+            appendDownloadLog(workDir, QStringLiteral("Fetch"),
+                              QStringLiteral("\"%1\" is not a plain file name: not fetched")
+                                  .arg(QString(e.name).replace(u'\r', u' ').replace(u'\n', u' ')));
+            continue;
+        }
+        const QString local = QDir(folder).filePath(name);
+        const qint64 got = ftp.get(e.name, local, [&](qint64 bytes) {
+            if (progress)
+                progress(before + bytes);
+        });
+        before += got;
+        appendDownloadLog(workDir, e.name, local);
+        fetched << local;
+    }
+    return fetched;
+}
+
+QString doneFilePath(const QString& workDir) {
+    const FirstLine data = payments::readDataPath(workDir);
+    if (data.status == FirstLine::Ok && !data.line.trimmed().isEmpty()) {
+        const QDir dir(QDir(workDir).filePath(data.line.trimmed()));
+        if (dir.exists() && QFileInfo(dir.filePath(QStringLiteral("Done.dat"))).isFile())
+            return dir.filePath(QStringLiteral("Done.dat"));
+    }
+    return QDir(workDir).filePath(QStringLiteral("Done.dat"));
+}
+
+TransmitResult transmitPayments(const QString& workDir, const ftp::FtpSite& site,
+                                const QString& password, const Notifier& notify,
+                                const FtpConnector& connector) {
+    TransmitResult r;
+    const QString done = doneFilePath(workDir);
+    if (!QFileInfo(done).isFile()) {
+        r.error = QStringLiteral("There is no payment file %1 to send: print the batch report "
+                                 "first.")
+                      .arg(done);
+        return r;
+    }
+    try {
+        const std::unique_ptr<ftp::FtpConnection> ftp = connector(site, password);
+        ftp->put(done, QStringLiteral("Done.dat"));
+        ftp->close();
+    } catch (const ftp::FtpError& e) {
+        r.error = e.message;
+        appendDownloadLog(workDir, QStringLiteral("Transmit Payments"), e.message);
+        return r;
+    }
+    r.sent = done;
+    appendDownloadLog(workDir, done, QStringLiteral("Done.dat on ") + site.host);
+    const QString text =
+        QStringLiteral("Payments Uploaded Successfully!!!  ") + format::dateTimeText(clock().now());
+    r.notice = notify ? notify(UploadSubject, text) : QStringLiteral("No notification mail.");
+    appendDownloadLog(workDir, QStringLiteral("Notice Upload"),
+                      r.notice.isEmpty() ? text
+                                         : QStringLiteral("not sent: ") + r.notice +
+                                               QStringLiteral(" (") + text + u')');
+    return r;
+}
+
+} // namespace th::exchange

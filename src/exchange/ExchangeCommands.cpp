@@ -1,0 +1,79 @@
+#include "exchange/ExchangeCommands.h"
+#include "core/Commands.h"
+#include "core/Roles.h"
+#include "core/Session.h"
+#include "exchange/Download.h"
+#include "exchange/frmDownload.h"
+#include "platform/MailTransport.h"
+#include "platform/Prompt.h"
+#include "workbench/Workspace.h"
+
+#include <QCoreApplication>
+#include <QWidget>
+
+namespace th {
+
+namespace {
+
+void showDownload(Workspace& ws) {
+    try {
+        frmDownload w(ws.session.workDir, ws.session.connection.get(), exchange::defaultConnector(),
+                      ws.window);
+        w.exec();
+    } catch (const std::exception& e) {
+        prompt().message(QString::fromLocal8Bit(e.what()));
+    }
+}
+
+void transmitPayments(Workspace& ws) {
+    const QString title = QStringLiteral("Transmit Payments");
+    const QString workDir = ws.session.workDir;
+    const exchange::FtpSettings settings = exchange::readFtpSettings(workDir);
+    if (settings.status != exchange::FtpSettings::Ok || settings.site.host.isEmpty()) {
+        prompt().message(settings.status == exchange::FtpSettings::Failed
+                             ? settings.error
+                             : QStringLiteral("Ftp.dat names no FTP site of the client."),
+                         title, Prompt::Icon::Critical);
+        return;
+    }
+    QString password =
+        mail::netrcPassword(settings.site.host, settings.site.user).value_or(QString());
+    if (password.isEmpty()) {
+        const std::optional<QString> typed = prompt().input(
+            QStringLiteral("Password of %1 on %2:").arg(settings.site.user, settings.site.host),
+            title, {}, true);
+        if (!typed)
+            return;
+        password = *typed;
+    }
+    exchange::TransmitResult r;
+    {
+        BusyCursor busy;
+        r = exchange::transmitPayments(
+            workDir, settings.site, password,
+            exchange::mailNotifier(workDir, [] { QCoreApplication::processEvents(); }),
+            exchange::defaultConnector());
+    }
+    if (!r.error.isEmpty()) {
+        prompt().message(r.error, title, Prompt::Icon::Critical);
+        return;
+    }
+    prompt().message(r.notice.isEmpty()
+                         ? QStringLiteral("%1 was sent to %2.").arg(r.sent, settings.site.host)
+                         : QStringLiteral("%1 was sent to %2, but the notice was not: %3")
+                               .arg(r.sent, settings.site.host, r.notice),
+                     title, Prompt::Icon::Information);
+}
+
+} // namespace
+
+void registerExchangeCommands(Workspace& ws) {
+    CommandRegistry& r = ws.commands;
+    r.addItem(QStringLiteral("mnuTransmitPayments"), places::BookKeeper,
+              QStringLiteral("&Transmit Payments"), roles::BookKeeper,
+              [&ws] { transmitPayments(ws); });
+    r.addItem(QStringLiteral("mnuFTPDownload"), places::Administrator,
+              QStringLiteral("&FTP Download "), roles::Administrator, [&ws] { showDownload(ws); });
+}
+
+} // namespace th

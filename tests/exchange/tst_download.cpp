@@ -1,0 +1,521 @@
+// The download run without windows: settings, names, file times, the log,
+// MakeTransfer and its notices, posting to Invoice; the SQL on both kinds.
+
+#include "exchange/Download.h"
+#include "platform/Clock.h"
+#include "platform/Database.h"
+#include "platform/Format.h"
+#include "support/RecordingPrompt.h"
+#include "support/TestDb.h"
+#include "support/WorkDir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <ctime>
+
+using namespace th;
+using namespace th::exchange;
+using namespace th::test;
+
+namespace {
+
+const QDateTime Now(QDate(2004, 8, 27), QTime(10, 15, 2));
+const QString Stamp = QStringLiteral("8/27/2004 10:15:02 AM");
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeAll(const QString& path, const QByteArray& data) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
+}
+
+// A record of the default layout: account, customer, invoice, item, origin,
+// destination, air waybill, charge; the rest blank.
+QByteArray record(int account, const QByteArray& customer, const QByteArray& invoice,
+                  const QByteArray& airbill, const QByteArray& charge = "000000012550") {
+    QByteArray r = QByteArray::number(account).rightJustified(10, '0') +
+                   customer.leftJustified(35, ' ', true) + invoice.leftJustified(10, ' ', true) +
+                   "001" + "SFO" + "JFK" + airbill.leftJustified(8, ' ', true) +
+                   charge.rightJustified(12, '0') + "20040801";
+    return r.leftJustified(RecordLength, ' ');
+}
+
+QByteArray file(const QList<QByteArray>& records) {
+    QByteArray out;
+    for (const QByteArray& r : records)
+        out += r + '\n';
+    return out;
+}
+
+struct Notice {
+    QString subject, text;
+};
+
+// A fixed clock, a recording prompt and notifier, the default layout in the
+// work directory.
+struct Run {
+    FixedClock clock{Now};
+    RecordingPrompt prompt;
+    QList<Notice> notices;
+    QString noticeError; // what the notifier answers
+    Notifier notify = [this](const QString& s, const QString& t) {
+        notices << Notice{s, t};
+        return noticeError;
+    };
+    QString workDir;
+    explicit Run(const QString& dir) : workDir(dir) {
+        setClock(&clock);
+        writeDefaultLayout(dir);
+    }
+    ~Run() { setClock(nullptr); }
+    QString day() const { return dayFolder(workDir, Now.date()); }
+    void put(const QString& name, const QByteArray& data) {
+        QDir().mkpath(day());
+        QVERIFY(writeAll(day() + name, data));
+    }
+    QString log() const { return QString::fromUtf8(readAll(downloadLogPath(workDir, Now.date()))); }
+};
+
+QStringList customers(Connection& c) {
+    QStringList out;
+    for (const QVariantList& r :
+         c.query(QStringLiteral("SELECT CustomerName FROM Template ORDER BY CustomerName")).rows)
+        out << r[0].toString();
+    return out;
+}
+
+} // namespace
+
+class TestDownload : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void ftpSettings_data();
+    void ftpSettings();
+    void dayFolderAndLog();
+    void plainNames_data();
+    void plainNames();
+    void fileTime_data();
+    void fileTime();
+    void listings();
+    void emptyDayStillNotifies_data();
+    void emptyDayStillNotifies();
+    void threeFiles_data() { addKinds(); }
+    void threeFiles();
+    void eleventhFile_data() { addKinds(); }
+    void eleventhFile();
+    void failedNoticeIsLogged_data() { addKinds(); }
+    void failedNoticeIsLogged();
+    void postToInvoices_data() { addKinds(); }
+    void postToInvoices();
+    void failedPostLeavesInvoice_data() { addKinds(); }
+    void failedPostLeavesInvoice();
+    void unattendedRun_data() { addKinds(); }
+    void unattendedRun();
+    void transmitWithoutDoneFile();
+};
+
+void TestDownload::initTestCase() {
+    // file times are shown in local time: the tests' local time is universal time
+    qputenv("TZ", "UTC");
+    tzset();
+}
+
+void TestDownload::ftpSettings_data() {
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<int>("port");
+    QTest::addColumn<bool>("tls");
+
+    QTest::newRow("all keys") << "Site=ftp.aerovell.example;Port=2121;User=agency;Folder=out;"
+                                 "TLS=Required;CA=/etc/ca.pem;"
+                              << true << "ftp.aerovell.example" << 2121 << true;
+    QTest::newRow("defaults") << "Site=ftp.example" << true << "ftp.example" << 21 << false;
+    QTest::newRow("password refused") << "Site=x;Password=secret;" << false << "" << 0 << false;
+    QTest::newRow("pwd refused") << "Site=x;pwd=secret;" << false << "" << 0 << false;
+    QTest::newRow("unknown key") << "Site=x;Mode=active;" << false << "" << 0 << false;
+    QTest::newRow("bad port") << "Site=x;Port=99999;" << false << "" << 0 << false;
+    QTest::newRow("bad TLS") << "Site=x;TLS=maybe;" << false << "" << 0 << false;
+}
+
+void TestDownload::ftpSettings() {
+    QFETCH(QString, line);
+    QFETCH(bool, ok);
+    const FtpSettings s = parseFtpSettings(line);
+    QCOMPARE(s.status == FtpSettings::Ok, ok);
+    if (!ok) {
+        QVERIFY(s.error.startsWith(QStringLiteral("Ftp.dat: ")));
+        QVERIFY(!s.error.contains(QStringLiteral("secret")));
+        return;
+    }
+    QTEST(s.site.host, "host");
+    QTEST(s.site.port, "port");
+    QTEST(s.site.requireTls, "tls");
+
+    QTemporaryDir dir;
+    QCOMPARE(readFtpSettings(dir.path()).status, FtpSettings::Missing);
+    QVERIFY(writeAll(dir.filePath(FtpSettingsFile), line.toUtf8() + "\r\n"));
+    QCOMPARE(readFtpSettings(dir.path()).site.host, s.site.host);
+}
+
+void TestDownload::dayFolderAndLog() {
+    QTemporaryDir dir;
+    QCOMPARE(dayFolder(dir.path(), Now.date()), dir.path() + QStringLiteral("/082704/"));
+    QCOMPARE(downloadLogPath(dir.path(), Now.date()), dir.filePath(QStringLiteral("082704.FTP")));
+    QCOMPARE(logEntry(Now, QStringLiteral("INV0827.DAT"), QStringLiteral("/w/082704/INV0827.DAT")),
+             Stamp + QStringLiteral("  INV0827.DAT  ->  /w/082704/INV0827.DAT"));
+    QCOMPARE(logEntry(QDateTime(QDate(2004, 12, 1), QTime(0, 5, 9)), QStringLiteral("a"),
+                      QStringLiteral("b")),
+             QStringLiteral("12/1/2004 12:05:09 AM  a  ->  b"));
+
+    FixedClock clock(Now);
+    setClock(&clock);
+    const auto restore = qScopeGuard([] { setClock(nullptr); });
+    QVERIFY(writeAll(dir.filePath(QStringLiteral("082704.FTP")), "earlier\r\n"));
+    QVERIFY(appendDownloadLog(dir.path(), QStringLiteral("one"), QStringLiteral("two")).isEmpty());
+    clock.advance(60);
+    QVERIFY(
+        appendDownloadLog(dir.path(), QStringLiteral("three"), QStringLiteral("four")).isEmpty());
+    QCOMPARE(readAll(dir.filePath(QStringLiteral("082704.FTP"))),
+             QByteArray("earlier\r\n8/27/2004 10:15:02 AM  one  ->  two\r\n"
+                        "8/27/2004 10:16:02 AM  three  ->  four\r\n"));
+}
+
+void TestDownload::plainNames_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("plain");
+    QTest::addColumn<QString>("remote");
+
+    QTest::newRow("dropped path") << "C:\\My Files\\pay batch.txt"
+                                  << "pay batch.txt"
+                                  << "pay_batch.txt";
+    QTest::newRow("unix path") << "/tmp/a b/INV 1.DAT"
+                               << "INV 1.DAT"
+                               << "INV_1.DAT";
+    QTest::newRow("drive only") << "C:pay.txt"
+                                << "pay.txt"
+                                << "pay.txt";
+    QTest::newRow("parent") << "../x"
+                            << "x"
+                            << "x";
+    QTest::newRow("sub-folder") << "a/b"
+                                << "b"
+                                << "b";
+    QTest::newRow("backslash") << "a\\..\\b"
+                               << "b"
+                               << "b";
+    QTest::newRow("dot dot") << ".."
+                             << ""
+                             << "";
+    QTest::newRow("dots") << "..."
+                          << ""
+                          << "";
+    QTest::newRow("dots inside") << "a..b"
+                                 << "a.b"
+                                 << "a.b";
+    QTest::newRow("line break") << "\r\nx"
+                                << "x"
+                                << "x";
+    QTest::newRow("empty") << ""
+                           << ""
+                           << "";
+    QTest::newRow("trailing separator") << "folder/"
+                                        << ""
+                                        << "";
+    QTest::newRow("control character") << "con\x01"
+                                       << "con"
+                                       << "con";
+    QTest::newRow("only controls") << "\x01\x02"
+                                   << ""
+                                   << "";
+}
+
+void TestDownload::plainNames() {
+    QFETCH(QString, name);
+    QTEST(plainFileName(name), "plain");
+    QTEST(remoteName(name), "remote");
+    // whatever comes out names a file of the folder it is put in
+    const QString plain = plainFileName(name);
+    if (!plain.isEmpty()) {
+        QTemporaryDir dir;
+        QCOMPARE(QFileInfo(QDir(dir.path()).filePath(plain)).absolutePath(),
+                 QFileInfo(dir.path()).absoluteFilePath());
+    }
+}
+
+void TestDownload::fileTime_data() {
+    QTest::addColumn<quint64>("fileTime");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("midnight") << quint64(127380384000000000ULL) << 38226.0 << 0
+                              << "8/27/2004 12:00:00 AM";
+    QTest::newRow("morning") << quint64(127380753020000000ULL) << 38226.0 + 36902.0 / 86400 << 0
+                             << "8/27/2004 10:15:02 AM";
+    QTest::newRow("epoch of date values")
+        << quint64(109205ULL * 864000000000ULL) << 0.0 << 0 << "12/30/1899 12:00:00 AM";
+    QTest::newRow("1601") << quint64(0) << -109205.0 << 0 << "1/1/1601 12:00:00 AM";
+    QTest::newRow("refused") << quint64(0x8000000000000000ULL) << 0.0 << 87
+                             << "12/30/1899 12:00:00 AM";
+    QTest::newRow("largest") << quint64(0xFFFFFFFFFFFFFFFFULL) << 0.0 << 87
+                             << "12/30/1899 12:00:00 AM";
+}
+
+void TestDownload::fileTime() {
+    QFETCH(quint64, fileTime);
+    QFETCH(double, value);
+    const FileDate d = fileTimeToDate(fileTime);
+    QVERIFY2(qAbs(d.value - value) < 1e-9, qPrintable(QString::number(d.value, 'f', 9)));
+    QTEST(d.error, "error");
+    QTEST(fileDateText(d), "text");
+}
+
+void TestDownload::listings() {
+    QTemporaryDir dir;
+    QVERIFY(writeAll(dir.filePath(QStringLiteral("B.DAT")), "12345"));
+    QVERIFY(writeAll(dir.filePath(QStringLiteral("A.DAT")), ""));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    QCOMPARE(folderListing(dir.path()), QStringLiteral("A.DAT0\r\nB.DAT5\r\n"));
+    QCOMPARE(folderListing(dir.filePath(QStringLiteral("none"))), QString());
+
+    QCOMPARE(markerLines(QStringLiteral("x AF499R 1\r\nother\r\nAF499R\r\n\r\naf499r")),
+             QStringLiteral("x AF499R 1\r\nAF499R\r\n"));
+    QCOMPARE(markerLines(QString()), QString());
+
+    ftp::FtpEntry e{QStringLiteral("INV.DAT"), 766, 127380753020000000ULL, false};
+    QCOMPARE(listingLine(e), QStringLiteral("INV.DAT   766 bytes   8/27/2004 10:15:02 AM"));
+    QCOMPARE(daysFiles({e}, Now.date()).size(), 1);
+    QCOMPARE(daysFiles({e}, Now.date().addDays(1)).size(), 0);
+    e.directory = true;
+    QCOMPARE(daysFiles({e}, Now.date()).size(), 0);
+}
+
+void TestDownload::emptyDayStillNotifies_data() {
+    QTest::addColumn<bool>("folder");
+    QTest::newRow("missing folder") << false;
+    QTest::newRow("empty folder") << true;
+}
+
+void TestDownload::emptyDayStillNotifies() {
+    QFETCH(bool, folder);
+    TestDb db(DbKind::Sqlite);
+    QVERIFY(db.ok());
+    Run run(db.dir());
+    if (folder)
+        QVERIFY(QDir().mkpath(run.day()));
+    QCOMPARE(runDownload(db.conn(), db.dir(), run.notify, false), 0);
+    QCOMPARE(run.notices.size(), 1);
+    QCOMPARE(run.notices[0].subject, QStringLiteral("QX Download "));
+    QCOMPARE(run.notices[0].text, QStringLiteral("QX Download Done Successfully!!!  ") + Stamp);
+    QVERIFY(!db.conn().tableExists(QStringLiteral("Template")));
+    QVERIFY(run.prompt.messages.empty());
+}
+
+void TestDownload::threeFiles() {
+    TH_OPEN_DB(db);
+    Run run(db.dir());
+    Connection& c = db.conn();
+    run.put(QStringLiteral("INV1.DAT"), file({record(1, "Alpha", "100", "11111111")}));
+    run.put(QStringLiteral("INV2.DAT"), file({record(2, "Bravo", "200", "22222222")}));
+    // two records of 382 characters and a short third
+    run.put(QStringLiteral("INV3.DAT"),
+            file({record(3, "Charlie", "300", "33333333"), record(3, "Delta", "300", "33333334")}) +
+                record(3, "Echo", "300", "33333335").left(100));
+    QVERIFY(QDir(run.day()).mkdir(QStringLiteral("sub")));
+
+    const TransferResult r = DownloadRun(c, db.dir(), run.notify).MakeTransfer();
+    QVERIFY2(r.ok(), qPrintable(r.error));
+    QCOMPARE(r.imported, QStringList({"INV1.DAT", "INV2.DAT", "INV3.DAT"}));
+    for (const char* f : {"INV1.DAT", "INV2.DAT", "INV3.DAT"})
+        QVERIFY(QFile::exists(run.day() + u'F' + QString::fromLatin1(f)));
+    // each converted to its copy before it was imported: the message box shows it
+    QCOMPARE(run.prompt.texts(), QStringList({run.day() + "FINV1.DAT", run.day() + "FINV2.DAT",
+                                              run.day() + "FINV3.DAT"}));
+    const QByteArray converted = readAll(run.day() + QStringLiteral("FINV3.DAT"));
+    QCOMPARE(converted.count("\r\n"), 3);
+    QCOMPARE(converted.indexOf("\r\n"), qsizetype(RecordLength));
+    // Template holds the third file
+    QCOMPARE(customers(c), QStringList({"Charlie", "Delta", "Echo"}));
+    QVERIFY(run.log().contains(QStringLiteral(
+        "frmDownload ConvertData  ->  INV3.DAT: the last record has 100 characters")));
+    QVERIFY(run.log().contains(QStringLiteral("INV1.DAT  ->  Template: 1 rows")));
+    QVERIFY(run.notices.isEmpty()); // MakeTransfer alone sends nothing when all went well
+
+    // again on the same day: nothing twice, never a converted copy
+    run.prompt.clear();
+    c.exec(QStringLiteral("DELETE FROM Template"));
+    const TransferResult again = DownloadRun(c, db.dir(), run.notify).MakeTransfer();
+    QVERIFY(again.ok());
+    QVERIFY(again.imported.isEmpty());
+    QVERIFY(run.prompt.messages.empty());
+    QCOMPARE(customers(c), QStringList());
+    QVERIFY(!QFile::exists(run.day() + QStringLiteral("FFINV1.DAT")));
+
+    // a file that comes later the same day is imported alone
+    run.put(QStringLiteral("INV4.DAT"), file({record(4, "Foxtrot", "400", "44444444")}));
+    const TransferResult later = DownloadRun(c, db.dir(), run.notify).MakeTransfer();
+    QCOMPARE(later.imported, QStringList({"INV4.DAT"}));
+    QCOMPARE(customers(c), QStringList({"Foxtrot"}));
+}
+
+void TestDownload::eleventhFile() {
+    TH_OPEN_DB(db);
+    Run run(db.dir());
+    for (int i = 0; i < 11; ++i)
+        run.put(QStringLiteral("INV%1.DAT").arg(i, 2, 10, QLatin1Char('0')),
+                file({record(i, "Customer " + QByteArray::number(i), "1", "1")}));
+    QCOMPARE(runDownload(db.conn(), db.dir(), run.notify, false), 1);
+    const QString error =
+        QStringLiteral("The day folder holds more than 10 files: INV10.DAT and those after it "
+                       "are not imported.");
+    QCOMPARE(run.notices.size(), 2);
+    QCOMPARE(run.notices[0].subject, QStringLiteral("QX Download "));
+    // "MakeTransfer", the description, the number and directly the date and time
+    QCOMPARE(run.notices[0].text, QStringLiteral("MakeTransfer ") + error + " 9" + Stamp);
+    QCOMPARE(run.notices[1].text, QStringLiteral("QX Download Done Successfully!!!  ") + Stamp);
+    QVERIFY(run.log().contains(Stamp + QStringLiteral("  frmDownload MakeTransfer  ->  Error 9: ") +
+                               error + QStringLiteral("\r\n")));
+    QCOMPARE(customers(db.conn()), QStringList({"Customer 9"}));
+    QVERIFY(!QFile::exists(run.day() + QStringLiteral("FINV10.DAT")));
+}
+
+void TestDownload::failedNoticeIsLogged() {
+    TH_OPEN_DB(db);
+    Run run(db.dir());
+    run.noticeError = QStringLiteral("Mail.dat, which names the mail server, is missing.");
+    run.put(QStringLiteral("INV.DAT"), file({record(1, "Alpha", "1", "1")}));
+    QCOMPARE(runDownload(db.conn(), db.dir(), run.notify, false), 3);
+    QVERIFY(run.log().contains(
+        QStringLiteral("Notice QX Download  ->  not sent: Mail.dat, which names the mail server, "
+                       "is missing. (QX Download Done Successfully!!!  ") +
+        Stamp + QStringLiteral(")\r\n")));
+    QCOMPARE(customers(db.conn()), QStringList({"Alpha"}));
+}
+
+void TestDownload::postToInvoices() {
+    TH_OPEN_DB(db);
+    Run run(db.dir());
+    Connection& c = db.conn();
+    // one line Invoice holds already, one twice in the file, two new
+    c.exec(QStringLiteral("INSERT INTO Invoice (InvoiceNumber, ItemSerialNumber, CustomerName) "
+                          "VALUES ('100', '11111111', 'Old')"));
+    run.put(QStringLiteral("INV.DAT"),
+            file({record(1, "Alpha", "100", "11111111"), record(1, "Alpha", "100", "11111112"),
+                  record(2, "Bravo", "200", "22222222", "000000099999"),
+                  record(2, "Bravo", "200", "22222222", "000000099999")}));
+    QCOMPARE(runDownload(c, db.dir(), run.notify, true), 0);
+    QVERIFY(run.log().contains(QStringLiteral("Post to invoices  ->  2 added, 2 skipped")));
+    const ResultSet rows = c.query(QStringLiteral(
+        "SELECT InvoiceNumber, Invoice, ItemSerialNumber, AccountNumber, Account, CustomerName, "
+        "Name, TotalCharge, OriginCity, InvoiceDate FROM Invoice ORDER BY ItemSerialNumber"));
+    QCOMPARE(rows.rows.size(), std::size_t(3));
+    QCOMPARE(rows.rows[0][5].toString(), QStringLiteral("Old"));
+    const QVariantList& b = rows.rows[2];
+    QCOMPARE(b[0].toString(), QStringLiteral("200"));
+    QCOMPARE(b[1].toString(), QStringLiteral("200"));
+    QCOMPARE(b[2].toString(), QStringLiteral("22222222"));
+    QCOMPARE(b[3].toLongLong(), 2);
+    QCOMPARE(b[4].toString().trimmed(), QStringLiteral("2"));
+    QCOMPARE(b[5].toString(), QStringLiteral("Bravo"));
+    QCOMPARE(b[6].toString(), QStringLiteral("Bravo"));
+    QCOMPARE(Money::fromValue(b[7])->cents(), 99999);
+    QCOMPARE(b[8].toString(), QStringLiteral("SFO"));
+    QCOMPARE(b[9].toDate(), QDate(2004, 8, 1));
+
+    // posting the same lines again adds nothing
+    const PostResult again = exchange::postToInvoices(
+        c, readLayout(QDir(db.dir()).filePath(QString::fromLatin1(LayoutFileName))));
+    QVERIFY2(again.ok(), qPrintable(again.error));
+    QCOMPARE(again.added, 0);
+    QCOMPARE(again.skipped, 4);
+
+    // a layout without the key columns posts nothing
+    const PostResult unmapped =
+        exchange::postToInvoices(c, parseLayout(QStringLiteral("Name 10 text -> CustomerName")));
+    QVERIFY(unmapped.error.contains(QStringLiteral("InvoiceNumber")));
+}
+
+void TestDownload::failedPostLeavesInvoice() {
+    TH_OPEN_DB(db);
+    Connection& c = db.conn();
+    // an Invoice that refuses the second line of three
+    c.exec(QStringLiteral("DROP TABLE Invoice"));
+    c.exec(QStringLiteral("CREATE TABLE Invoice (InvoiceNumber VARCHAR(10), ItemSerialNumber "
+                          "VARCHAR(8), TotalCharge NUMERIC(12,2) CHECK (TotalCharge < 1000))"));
+    c.exec(QStringLiteral("INSERT INTO Invoice VALUES ('1', '1', 5)"));
+    c.exec(QStringLiteral("CREATE TABLE Template (Inv VARCHAR(10), Bill VARCHAR(8), Amount "
+                          "NUMERIC(12,2))"));
+    c.exec(QStringLiteral("INSERT INTO Template VALUES ('2', '2', 10), ('3', '3', 5000), "
+                          "('4', '4', 20)"));
+    const Layout layout = parseLayout(QStringLiteral("Inv 10 text -> InvoiceNumber\n"
+                                                     "Bill 8 text -> ItemSerialNumber\n"
+                                                     "Amount 12 number 2 -> TotalCharge\n"));
+    const PostResult r = exchange::postToInvoices(c, layout);
+    QVERIFY(!r.ok());
+    QCOMPARE(r.added, 0);
+    QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM Invoice")).toLongLong(), 1);
+    QCOMPARE(c.transactionDepth(), 0);
+}
+
+void TestDownload::unattendedRun() {
+    TH_OPEN_DB(db);
+    useWorkDir(db);
+    const QString cwd = QDir::currentPath();
+    Run run(db.dir());
+    run.put(QStringLiteral("INV.DAT"), file({record(7, "Golf", "700", "77777777")}));
+    // without Mail.dat the notice cannot go: logged, and the run says so
+    QCOMPARE(runUnattended(db.dir(), true), 3);
+    auto again = db.openAnother();
+    QCOMPARE(again
+                 ->scalar(QStringLiteral("SELECT CustomerName FROM Invoice WHERE "
+                                         "ItemSerialNumber = '77777777'"))
+                 .toString(),
+             QStringLiteral("Golf"));
+    QVERIFY(run.log().contains(QStringLiteral("INV.DAT  ->  Template: 1 rows")));
+    QVERIFY(run.log().contains(QStringLiteral("Post to invoices  ->  1 added, 0 skipped")));
+    QVERIFY(run.log().contains(QStringLiteral("Notice QX Download  ->  not sent: ")));
+    QVERIFY(QDir::setCurrent(cwd));
+}
+
+void TestDownload::transmitWithoutDoneFile() {
+    QTemporaryDir dir;
+    FixedClock clock(Now);
+    setClock(&clock);
+    const auto restore = qScopeGuard([] { setClock(nullptr); });
+    int connects = 0;
+    const FtpConnector never = [&](const ftp::FtpSite&, const QString&) {
+        ++connects;
+        return std::unique_ptr<ftp::FtpConnection>();
+    };
+    QList<Notice> notices;
+    const Notifier notify = [&](const QString& s, const QString& t) {
+        notices << Notice{s, t};
+        return QString();
+    };
+    ftp::FtpSite site;
+    site.host = QStringLiteral("127.0.0.1");
+    const TransmitResult r = transmitPayments(dir.path(), site, QString(), notify, never);
+    QVERIFY(r.error.contains(QStringLiteral("Done.dat")));
+    QCOMPARE(connects, 0);
+    QVERIFY(notices.isEmpty());
+
+    // QXDATA.INI naming a folder that holds Done.dat
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("batch")));
+    QVERIFY(writeAll(dir.filePath(QStringLiteral("QXDATA.INI")), "batch\r\n"));
+    QCOMPARE(doneFilePath(dir.path()), dir.filePath(QStringLiteral("Done.dat")));
+    QVERIFY(writeAll(dir.filePath(QStringLiteral("batch/Done.dat")), "B 036\r\n"));
+    QCOMPARE(doneFilePath(dir.path()), dir.filePath(QStringLiteral("batch/Done.dat")));
+}
+
+QTEST_GUILESS_MAIN(TestDownload)
+#include "tst_download.moc"

@@ -1,0 +1,232 @@
+// The download window over a site that answers from memory: the listing,
+// the day's files fetched, dropped files sent under their remote names,
+// posting; a screenshot.
+
+#include "core/Commands.h"
+#include "core/Roles.h"
+#include "exchange/frmDownload.h"
+#include "support/Modal.h"
+#include "support/WorkDir.h"
+#include "support/Workbench.h"
+#include "workbench/Workspace.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace th;
+using namespace th::exchange;
+using namespace th::test;
+
+namespace {
+
+const QDateTime Now(QDate(2004, 8, 27), QTime(10, 15, 2));
+
+quint64 fileTimeOf(const QDateTime& t) {
+    return quint64(t.toMSecsSinceEpoch() + 11644473600000LL) * 10000ULL;
+}
+
+// A site of remote files in memory; it remembers what the window showed
+// while each file was sent.
+struct FakeSite {
+    QList<ftp::FtpEntry> entries;
+    QHash<QString, QByteArray> files;
+    QStringList sent;      // remote names
+    QStringList countdown; // lblBR while sending
+    QStringList sending;   // lblGET while sending
+    QString password;
+    frmDownload* window = nullptr;
+};
+
+class FakeConnection : public ftp::FtpConnection {
+public:
+    explicit FakeConnection(FakeSite& s) : m_s(s) {}
+    QList<ftp::FtpEntry> list() override { return m_s.entries; }
+    qint64 get(const QString& remote, const QString& local, const ftp::Progress& p) override {
+        QFile f(local);
+        if (!f.open(QIODevice::WriteOnly))
+            throw ftp::FtpError(QStringLiteral("cannot write"));
+        f.write(m_s.files.value(remote));
+        if (p)
+            p(m_s.files.value(remote).size());
+        return m_s.files.value(remote).size();
+    }
+    qint64 put(const QString& local, const QString& remote, const ftp::Progress&) override {
+        m_s.sent << remote;
+        m_s.countdown << m_s.window->lblBR->text();
+        m_s.sending << m_s.window->lblGET->text();
+        return QFileInfo(local).size();
+    }
+    void remove(const QString&) override {}
+    void close() override {}
+
+private:
+    FakeSite& m_s;
+};
+
+} // namespace
+
+class TestDownloadWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void connectListsAndFetches();
+    void droppedFilesAreSent();
+    void wrongPasswordShowsServerText();
+    void commands_data() { addKinds(); }
+    void commands();
+};
+
+void TestDownloadWindow::connectListsAndFetches() {
+    QTemporaryDir work;
+    RecordingPrompt prompt;
+    FixedClock clock(Now);
+    setClock(&clock);
+    const auto restore = qScopeGuard([] { setClock(nullptr); });
+    writeFile(QDir(work.path()).filePath(FtpSettingsFile),
+              "Site=ftp.aerovell.example;User=agency;Folder=out;\r\n");
+
+    FakeSite site;
+    const QDateTime today = Now.addSecs(-3600).toUTC();
+    site.entries = {
+        {QStringLiteral("INV0827.DAT"), 766, fileTimeOf(today), false},
+        {QStringLiteral("INV0826.DAT"), 1149, fileTimeOf(today.addDays(-1)), false},
+        {QStringLiteral("archive"), 0, 0, true},
+        {QStringLiteral("../../etc/passwd"), 10, fileTimeOf(today), false},
+    };
+    site.files[QStringLiteral("INV0827.DAT")] = QByteArray(766, 'x');
+    site.files[QStringLiteral("../../etc/passwd")] = "root";
+    QString seenHost, seenUser, seenFolder;
+    frmDownload w(work.path(), nullptr, [&](const ftp::FtpSite& s, const QString& pw) {
+        seenHost = s.host;
+        seenUser = s.user;
+        seenFolder = s.folder;
+        site.password = pw;
+        return std::make_unique<FakeConnection>(site);
+    });
+    site.window = &w;
+    QCOMPARE(w.windowTitle(), QStringLiteral("Download New Accounts"));
+    QCOMPARE(w.txt[0]->text(), QStringLiteral("ftp.aerovell.example"));
+    QCOMPARE(w.txt[1]->text(), QStringLiteral("agency"));
+    QCOMPARE(w.txt[2]->echoMode(), QLineEdit::Password);
+    QCOMPARE(w.lblStat->text(), QStringLiteral("Bytes Received:"));
+    QCOMPARE(w.panels[0]->text(), QStringLiteral("Waiting: 0"));
+    QCOMPARE(w.panels[1]->text(), QStringLiteral("Processed: -1"));
+    QCOMPARE(w.panels[2]->text(), QStringLiteral("Running: 8/27/2004"));
+
+    w.txt[2]->setText(QStringLiteral("typed"));
+    w.show();
+    w.cmdConnect_Click();
+    QCOMPARE(seenHost, QStringLiteral("ftp.aerovell.example"));
+    QCOMPARE(seenUser, QStringLiteral("agency"));
+    QCOMPARE(seenFolder, QStringLiteral("out"));
+    QCOMPARE(site.password, QStringLiteral("typed"));
+    QCOMPARE(w.transferCommand(), QStringLiteral("DIR"));
+    QCOMPARE(w.lstData->count(), 4);
+    QCOMPARE(w.panels[0]->text(), QStringLiteral("Waiting: 4"));
+    QVERIFY(w.lstData->item(2)->text().startsWith(
+        QStringLiteral("INV0827.DAT   766 bytes   8/27/2004")));
+    // only today's plain file, into the day folder; the hostile name fetched nowhere
+    const QString day = dayFolder(work.path(), Now.date());
+    QCOMPARE(QDir(day).entryList(QDir::Files), QStringList({"INV0827.DAT"}));
+    QCOMPARE(w.lblBR->text(), QStringLiteral("766"));
+    QVERIFY(prompt.messages.empty());
+    w.lstData->setCurrentRow(1);
+    QCOMPARE(w.panels[1]->text(), QStringLiteral("Processed: 1"));
+
+    // a box that gets the focus has its text selected
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.txt[1]->setFocus();
+    QTRY_COMPARE(w.txt[1]->selectedText(), QStringLiteral("agency"));
+
+    // Enter in the list does nothing
+    QTest::keyClick(w.lstData, Qt::Key_Return);
+    QVERIFY(w.isVisible());
+    w.resize(w.sizeHint());
+    shot(&w, QStringLiteral("frmDownload"));
+    w.cmdBack->click();
+    QVERIFY(!w.isVisible());
+    QCOMPARE(w.transferCommand(), QStringLiteral("QUIT"));
+}
+
+void TestDownloadWindow::droppedFilesAreSent() {
+    QTemporaryDir work;
+    RecordingPrompt prompt;
+    FakeSite site;
+    frmDownload w(work.path(), nullptr, [&](const ftp::FtpSite&, const QString&) {
+        return std::make_unique<FakeConnection>(site);
+    });
+    site.window = &w;
+    w.txt[0]->setText(QStringLiteral("ftp.aerovell.example"));
+    QVERIFY(QDir(work.path()).mkdir(QStringLiteral("My Files")));
+    QStringList paths;
+    for (const char* name : {"pay batch.txt", "GO.DAT", "Done.dat"}) {
+        paths
+            << QDir(work.path()).filePath(QStringLiteral("My Files/") + QString::fromLatin1(name));
+        writeFile(paths.last(), "data");
+    }
+    w.DropFiles(paths);
+    QCOMPARE(site.sent, QStringList({"pay_batch.txt", "GO.DAT", "Done.dat"}));
+    QCOMPARE(site.countdown, QStringList({"3", "2", "1"}));
+    QCOMPARE(site.sending[0], QStringLiteral("Sending:\n") + paths[0]);
+    // afterwards as "&Connect" leaves it
+    QCOMPARE(w.transferCommand(), QStringLiteral("DIR"));
+    QCOMPARE(w.lblBR->text(), QString());
+    QVERIFY(w.lblStat->styleSheet().contains(QStringLiteral("red")));
+    QVERIFY(prompt.messages.empty());
+}
+
+void TestDownloadWindow::wrongPasswordShowsServerText() {
+    QTemporaryDir work;
+    RecordingPrompt prompt;
+    frmDownload w(work.path(), nullptr,
+                  [](const ftp::FtpSite&, const QString&) -> std::unique_ptr<ftp::FtpConnection> {
+                      throw ftp::FtpError(
+                          QStringLiteral("Connecting to x: 530 Authentication failed."));
+                  });
+    w.txt[0]->setText(QStringLiteral("x"));
+    w.cmdConnect_Click();
+    QCOMPARE(prompt.last(), QStringLiteral("Connecting to x: 530 Authentication failed."));
+    QCOMPARE(prompt.messages.back().title, QStringLiteral("Download New Accounts"));
+    QCOMPARE(w.lstData->count(), 0);
+}
+
+void TestDownloadWindow::commands() {
+    TH_OPEN_DB(db);
+    useWorkDir(db);
+    Bench b(roles::Administrator);
+    QVERIFY(b.load());
+    const Command* download = b.app.commands().find(QStringLiteral("mnuFTPDownload"));
+    QVERIFY(download && download->handler);
+    QCOMPARE(download->place, places::Administrator);
+    QCOMPARE(download->caption, QStringLiteral("&FTP Download "));
+    QCOMPARE(download->role, roles::Administrator);
+    const Command* transmit = b.app.commands().find(QStringLiteral("mnuTransmitPayments"));
+    QVERIFY(transmit && transmit->handler);
+    QCOMPARE(transmit->place, places::BookKeeper);
+    QCOMPARE(transmit->role, roles::BookKeeper);
+
+    bool opened = false;
+    whenModalOf<frmDownload>([&](frmDownload* w) {
+        opened = w->windowTitle() == u"Download New Accounts" && w->cmdPost->isEnabled();
+        w->cmdBack->click();
+    });
+    QVERIFY(b.app.commands().run(QStringLiteral("mnuFTPDownload")));
+    QVERIFY(opened);
+
+    // no site of the client yet
+    QVERIFY(b.app.commands().run(QStringLiteral("mnuTransmitPayments")));
+    QCOMPARE(b.prompt.last(), QStringLiteral("Ftp.dat names no FTP site of the client."));
+    writeFile(QStringLiteral("Ftp.dat"), "Site=127.0.0.1;Password=x;\r\n");
+    QVERIFY(b.app.commands().run(QStringLiteral("mnuTransmitPayments")));
+    QVERIFY(b.prompt.last().contains(QStringLiteral("a password is never stored")));
+}
+
+QTEST_MAIN(TestDownloadWindow)
+#include "tst_downloadwindow.moc"

@@ -1,0 +1,258 @@
+// The FTP transport and the exchange against a real FTP server on loopback
+// (scripts/ftp-start): TALLYHAWK_FTP_HOST, _PORT, _USER, _PASSWORD, _HOME.
+// Skipped without one, unless TALLYHAWK_REQUIRE_FTP=1.
+
+#include "exchange/Download.h"
+#include "platform/Clock.h"
+#include "platform/Database.h"
+#include "support/RecordingPrompt.h"
+#include "support/TestDb.h"
+
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimeZone>
+#include <QUuid>
+
+using namespace th;
+using namespace th::exchange;
+using namespace th::test;
+
+namespace {
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeAll(const QString& path, const QByteArray& data) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
+}
+
+QByteArray record(const QByteArray& customer, const QByteArray& airbill) {
+    return (QByteArray("0000000001") + customer.leftJustified(35, ' ') + "900       " + "001" +
+            "SFO" + "JFK" + airbill.leftJustified(8, ' ') + "000000012550" + "20040801")
+        .leftJustified(RecordLength, ' ');
+}
+
+} // namespace
+
+#define TH_NEED_FTP()                                                                              \
+    if (qEnvironmentVariableIsEmpty("TALLYHAWK_FTP_HOST")) {                                       \
+        if (qEnvironmentVariable("TALLYHAWK_REQUIRE_FTP") == u"1")                                 \
+            QFAIL("TALLYHAWK_FTP_HOST is not set: no FTP server to test against.");                \
+        QSKIP("No FTP server (TALLYHAWK_FTP_HOST is not set).");                                   \
+    }
+
+class TestFtp : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void listSizesAndTimes();
+    void getIntoDayFolder();
+    void putUnderPlainName();
+    void wrongPassword();
+    void transmitPayments();
+    void downloadEndToEnd_data() { addKinds(); }
+    void downloadEndToEnd();
+
+private:
+    ftp::FtpSite site() const;
+    QString password() const { return qEnvironmentVariable("TALLYHAWK_FTP_PASSWORD"); }
+    // this test's folder on the server, seen from the server's file system
+    QString remoteDir() const {
+        return QDir(qEnvironmentVariable("TALLYHAWK_FTP_HOME")).filePath(m_folder);
+    }
+    QString m_folder;
+};
+
+ftp::FtpSite TestFtp::site() const {
+    ftp::FtpSite s;
+    s.host = qEnvironmentVariable("TALLYHAWK_FTP_HOST");
+    s.port = qEnvironmentVariableIntValue("TALLYHAWK_FTP_PORT");
+    s.user = qEnvironmentVariable("TALLYHAWK_FTP_USER");
+    s.folder = m_folder;
+    return s;
+}
+
+void TestFtp::init() {
+    m_folder = QStringLiteral("t-") + QUuid::createUuid().toString(QUuid::Id128).left(12);
+    if (!qEnvironmentVariableIsEmpty("TALLYHAWK_FTP_HOME"))
+        QVERIFY(QDir().mkpath(remoteDir()));
+}
+
+void TestFtp::cleanup() {
+    if (!qEnvironmentVariableIsEmpty("TALLYHAWK_FTP_HOME"))
+        QDir(remoteDir()).removeRecursively();
+}
+
+void TestFtp::listSizesAndTimes() {
+    TH_NEED_FTP();
+    QVERIFY(
+        writeAll(QDir(remoteDir()).filePath(QStringLiteral("INV0827.DAT")), QByteArray(766, 'x')));
+    QFile f(QDir(remoteDir()).filePath(QStringLiteral("INV0827.DAT")));
+    const QDateTime when(QDate(2004, 8, 27), QTime(10, 15, 2), Qt::UTC);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.setFileTime(when, QFileDevice::FileModificationTime));
+    f.close();
+    QVERIFY(writeAll(QDir(remoteDir()).filePath(QStringLiteral("pay batch.txt")), "abc"));
+    QVERIFY(QDir(remoteDir()).mkdir(QStringLiteral("archive")));
+
+    const auto ftp = ftp::connect(site(), password());
+    QList<ftp::FtpEntry> list = ftp->list();
+    std::sort(list.begin(), list.end(),
+              [](const ftp::FtpEntry& a, const ftp::FtpEntry& b) { return a.name < b.name; });
+    QCOMPARE(list.size(), 3);
+    QCOMPARE(list[0].name, QStringLiteral("INV0827.DAT"));
+    QCOMPARE(list[0].size, 766);
+    QVERIFY(!list[0].directory);
+    QCOMPARE(list[0].fileTime, 127380753020000000ULL);
+    QCOMPARE(list[1].name, QStringLiteral("archive"));
+    QVERIFY(list[1].directory);
+    QCOMPARE(list[2].name, QStringLiteral("pay batch.txt"));
+    QCOMPARE(list[2].size, 3);
+    // the same handle serves the next request
+    QCOMPARE(ftp->list().size(), 3);
+    ftp->close();
+}
+
+void TestFtp::getIntoDayFolder() {
+    TH_NEED_FTP();
+    QByteArray data;
+    for (int i = 0; i < 2000; ++i)
+        data += record("Customer", QByteArray::number(i)) + '\n';
+    QVERIFY(writeAll(QDir(remoteDir()).filePath(QStringLiteral("INV.DAT")), data));
+    QVERIFY(writeAll(QDir(remoteDir()).filePath(QStringLiteral("OLD.DAT")), "old"));
+    QFile old(QDir(remoteDir()).filePath(QStringLiteral("OLD.DAT")));
+    QVERIFY(old.open(QIODevice::ReadWrite));
+    QVERIFY(old.setFileTime(QDateTime::currentDateTime().addDays(-3),
+                            QFileDevice::FileModificationTime));
+    old.close();
+
+    QTemporaryDir work;
+    const auto ftp = ftp::connect(site(), password());
+    const QList<ftp::FtpEntry> today = daysFiles(ftp->list(), QDate::currentDate());
+    QCOMPARE(today.size(), 1);
+    const QString folder = dayFolder(work.path(), QDate::currentDate());
+    QList<qint64> progress;
+    const QStringList got =
+        fetchFiles(*ftp, today, folder, work.path(), [&](qint64 n) { progress << n; });
+    QCOMPARE(got, QStringList({folder + QStringLiteral("INV.DAT")}));
+    QVERIFY(readAll(got[0]) == data);
+    QVERIFY(!progress.isEmpty());
+    QCOMPARE(progress.last(), qint64(data.size()));
+    QVERIFY(std::is_sorted(progress.begin(), progress.end()));
+    QVERIFY(QString::fromUtf8(readAll(downloadLogPath(work.path(), QDate::currentDate())))
+                .contains(QStringLiteral("  INV.DAT  ->  ") + got[0]));
+
+    // a missing remote file: the server's answer
+    try {
+        ftp->get(QStringLiteral("NONE.DAT"), QDir(work.path()).filePath(QStringLiteral("n")));
+        QFAIL("no error for a missing file");
+    } catch (const ftp::FtpError& e) {
+        QVERIFY2(e.message.contains(QStringLiteral("550")), qPrintable(e.message));
+    }
+    QVERIFY(!QFile::exists(QDir(work.path()).filePath(QStringLiteral("n"))));
+}
+
+void TestFtp::putUnderPlainName() {
+    TH_NEED_FTP();
+    QTemporaryDir local;
+    QVERIFY(QDir(local.path()).mkdir(QStringLiteral("My Files")));
+    const QString path = local.filePath(QStringLiteral("My Files/pay batch.txt"));
+    QVERIFY(writeAll(path, "C 000   016SFO12345678X"));
+    const auto ftp = ftp::connect(site(), password());
+    QList<qint64> progress;
+    QCOMPARE(ftp->put(path, remoteName(path), [&](qint64 n) { progress << n; }), qint64(23));
+    QCOMPARE(readAll(QDir(remoteDir()).filePath(QStringLiteral("pay_batch.txt"))),
+             QByteArray("C 000   016SFO12345678X"));
+    QCOMPARE(progress.last(), qint64(23));
+    // the transport refuses a name that leaves the folder
+    for (const char* bad : {"../escape.txt", "a/b", "..", "x\r\nDELE y"})
+        QVERIFY_THROWS_EXCEPTION(ftp::FtpError, ftp->put(path, QString::fromLatin1(bad)));
+    QVERIFY(!QFile::exists(QDir(remoteDir()).filePath(QStringLiteral("../escape.txt"))));
+    ftp->remove(QStringLiteral("pay_batch.txt"));
+    QVERIFY(!QFile::exists(QDir(remoteDir()).filePath(QStringLiteral("pay_batch.txt"))));
+}
+
+void TestFtp::wrongPassword() {
+    TH_NEED_FTP();
+    try {
+        ftp::connect(site(), QStringLiteral("not the password"));
+        QFAIL("logged in with a wrong password");
+    } catch (const ftp::FtpError& e) {
+        // the server's own answer
+        QVERIFY2(e.message.contains(QStringLiteral("530")), qPrintable(e.message));
+    }
+    // TLS required of a server that offers none
+    ftp::FtpSite tls = site();
+    tls.requireTls = true;
+    QVERIFY_THROWS_EXCEPTION(ftp::FtpError, ftp::connect(tls, password()));
+    ftp::FtpSite nowhere = site();
+    nowhere.port = 1;
+    QVERIFY_THROWS_EXCEPTION(ftp::FtpError, ftp::connect(nowhere, password()));
+}
+
+void TestFtp::transmitPayments() {
+    TH_NEED_FTP();
+    QTemporaryDir work;
+    FixedClock clock(QDateTime(QDate(2004, 8, 27), QTime(10, 15, 2)));
+    setClock(&clock);
+    const auto restore = qScopeGuard([] { setClock(nullptr); });
+    QVERIFY(writeAll(work.filePath(QStringLiteral("Done.dat")), "B 240055000\r\n"));
+    QStringList notices;
+    const Notifier notify = [&](const QString& s, const QString& t) {
+        notices << s + u'|' + t;
+        return QString();
+    };
+    const TransmitResult r =
+        exchange::transmitPayments(work.path(), site(), password(), notify, defaultConnector());
+    QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
+    QCOMPARE(readAll(QDir(remoteDir()).filePath(QStringLiteral("Done.dat"))),
+             QByteArray("B 240055000\r\n"));
+    QCOMPARE(notices,
+             QStringList({"Upload |Payments Uploaded Successfully!!!  8/27/2004 10:15:02 AM"}));
+
+    const TransmitResult denied = exchange::transmitPayments(
+        work.path(), site(), QStringLiteral("wrong"), notify, defaultConnector());
+    QVERIFY(denied.error.contains(QStringLiteral("530")));
+    QCOMPARE(notices.size(), 1);
+}
+
+void TestFtp::downloadEndToEnd() {
+    TH_NEED_FTP();
+    TH_OPEN_DB(db);
+    RecordingPrompt prompt;
+    for (int f = 1; f <= 2; ++f) {
+        QByteArray data;
+        for (int i = 0; i < 3; ++i)
+            data += record("File " + QByteArray::number(f), QByteArray::number(f * 10 + i)) + '\n';
+        QVERIFY(writeAll(QDir(remoteDir()).filePath(QStringLiteral("INV%1.DAT").arg(f)), data));
+    }
+    QVERIFY(writeDefaultLayout(db.dir()).isEmpty());
+    const auto ftp = ftp::connect(site(), password());
+    const QString folder = dayFolder(db.dir(), th::clock().today());
+    QCOMPARE(fetchFiles(*ftp, daysFiles(ftp->list(), th::clock().today()), folder, db.dir()).size(),
+             2);
+    ftp->close();
+
+    QStringList notices;
+    const Notifier notify = [&](const QString& s, const QString& t) {
+        notices << s + u'|' + t;
+        return QString();
+    };
+    QCOMPARE(runDownload(db.conn(), db.dir(), notify, true), 0);
+    QCOMPARE(db.conn().scalar(QStringLiteral("SELECT COUNT(*) FROM Template")).toLongLong(), 3);
+    QCOMPARE(db.conn().scalar(QStringLiteral("SELECT COUNT(*) FROM Invoice")).toLongLong(), 6);
+    QCOMPARE(notices.size(), 1);
+    QVERIFY(
+        notices[0].startsWith(QStringLiteral("QX Download |QX Download Done Successfully!!!  ")));
+}
+
+QTEST_GUILESS_MAIN(TestFtp)
+#include "tst_ftp.moc"
