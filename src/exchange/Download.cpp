@@ -189,7 +189,7 @@ Notifier mailNotifier(const QString& workDir, const std::function<void()>& betwe
         if (!server)
             return error.isEmpty() ? QStringLiteral("Mail.dat cannot be read.") : error;
         const QString password =
-            mail::netrcPassword(server->host, server->user).value_or(QString());
+            netrcPassword(server->host, server->user).value_or(QString());
         try {
             mail::sendNotice(*server, password, subject, text, between);
         } catch (const mail::MailError& e) {
@@ -443,7 +443,29 @@ int runUnattended(const QString& workDir, bool post) {
         prompt().message(e.message(), QStringLiteral("Download New Accounts"));
         return 2;
     }
+    fetchDaysFiles(s.workDir, defaultConnector());
     return runDownload(*c, s.workDir, mailNotifier(s.workDir), post);
+}
+
+QString fetchDaysFiles(const QString& workDir, const FtpConnector& connector) {
+    const FtpSettings s = readFtpSettings(workDir);
+    if (s.status == FtpSettings::Missing)
+        return {};
+    QString error = s.error;
+    if (s.status == FtpSettings::Ok) {
+        try {
+            const QDate today = clock().today();
+            const auto ftp =
+                connector(s.site, netrcPassword(s.site.host, s.site.user).value_or(QString()));
+            fetchFiles(*ftp, daysFiles(ftp->list(), today), dayFolder(workDir, today), workDir);
+            ftp->close();
+            return {};
+        } catch (const ftp::FtpError& e) {
+            error = e.message;
+        }
+    }
+    appendDownloadLog(workDir, QStringLiteral("Fetch"), error);
+    return error;
 }
 
 // ------------------------------------------------------------ FTP exchange

@@ -165,8 +165,9 @@ PostResult postToInvoices(Connection& c, const Layout& layout);
 int runDownload(Connection& c, const QString& workDir, const Notifier& notify, bool post);
 // The same as the program's "--download [--post]": opens the database of the
 // work directory as the program does (no log-on; a server's password from
-// libpq's password file) and runs with the notification mail. 2 when the
-// database cannot be opened.
+// libpq's password file), fetches the day's files of the client's site when
+// Ftp.dat names one (fetchDaysFiles), and runs with the notification mail.
+// 2 when the database cannot be opened.
 int runUnattended(const QString& workDir, bool post);
 
 // ------------------------------------------------------------ FTP exchange
@@ -183,6 +184,12 @@ QList<ftp::FtpEntry> daysFiles(const QList<ftp::FtpEntry>& listing, const QDate&
 QStringList fetchFiles(ftp::FtpConnection& ftp, const QList<ftp::FtpEntry>& entries,
                        const QString& folder, const QString& workDir,
                        const std::function<void(qint64)>& progress = {});
+
+// The unattended fetch: the day's files of the site Ftp.dat names (the
+// password from netrc) into the day folder. Nothing without Ftp.dat; an
+// error (unreadable settings, refused log-on, a failed transfer) is logged
+// and returned, and the run goes on with what the day folder holds.
+QString fetchDaysFiles(const QString& workDir, const FtpConnector& connector);
 
 // Done.dat of the payment batch: in the directory QXDATA.INI names when it
 // is one, else in the work directory (where the report writes it).

@@ -37,7 +37,7 @@ void transmitPayments(Workspace& ws) {
         return;
     }
     QString password =
-        mail::netrcPassword(settings.site.host, settings.site.user).value_or(QString());
+        netrcPassword(settings.site.host, settings.site.user).value_or(QString());
     if (password.isEmpty()) {
         const std::optional<QString> typed = prompt().input(
             QStringLiteral("Password of %1 on %2:").arg(settings.site.user, settings.site.host),

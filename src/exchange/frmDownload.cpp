@@ -153,7 +153,7 @@ frmDownload::frmDownload(const QString& workDir, Connection* connection, FtpConn
     txt[1]->setText(m_settings.site.user);
     if (!m_settings.site.host.isEmpty())
         txt[2]->setText(
-            mail::netrcPassword(m_settings.site.host, m_settings.site.user).value_or(QString()));
+            netrcPassword(m_settings.site.host, m_settings.site.user).value_or(QString()));
     SetPanels();
 }
 

@@ -27,7 +27,7 @@ MailHooks productionHooks(const QString& workDir) {
     MailHooks h;
     h.settings = [workDir](QString* error) { return mail::readMailServer(workDir, error); };
     h.storedPassword = [](const mail::MailServer& s) {
-        return mail::netrcPassword(s.host, s.user);
+        return netrcPassword(s.host, s.user);
     };
     h.connect = [](const mail::MailServer& s, const QString& password) {
         return mail::logOn(s, password);

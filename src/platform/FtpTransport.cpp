@@ -1,4 +1,5 @@
 #include "platform/FtpTransport.h"
+#include "platform/Netrc.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -255,12 +256,12 @@ private:
         }
         m_user = m_site.user.toUtf8();
         curl_easy_setopt(m_h, CURLOPT_USERNAME, m_user.constData());
-        if (m_password.isEmpty()) {
-            curl_easy_setopt(m_h, CURLOPT_NETRC, long(CURL_NETRC_OPTIONAL));
-        } else {
-            m_pass = m_password.toUtf8();
-            curl_easy_setopt(m_h, CURLOPT_PASSWORD, m_pass.constData());
-        }
+        // no password typed: the netrc file's, read as the mail's is
+        m_pass = (m_password.isEmpty()
+                      ? netrcPassword(m_site.host, m_site.user).value_or(QString())
+                      : m_password)
+                     .toUtf8();
+        curl_easy_setopt(m_h, CURLOPT_PASSWORD, m_pass.constData());
         curl_easy_setopt(m_h, CURLOPT_HEADERFUNCTION, &CurlConnection::header);
         curl_easy_setopt(m_h, CURLOPT_HEADERDATA, this);
         curl_easy_setopt(m_h, CURLOPT_WRITEFUNCTION, &CurlConnection::discard);

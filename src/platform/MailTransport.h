@@ -6,6 +6,7 @@
 // in memory for the run.
 
 #include "platform/MailMessage.h"
+#include "platform/Netrc.h"
 
 #include <QList>
 #include <QString>
@@ -79,10 +80,6 @@ public:
     virtual void logOff() = 0;
 };
 
-// The password of host and user in the user's netrc file ($NETRC, else
-// ~/.netrc), if it has one: the first "machine" entry for the host (or the
-// "default" entry) whose login is the user's or that names no login.
-std::optional<QString> netrcPassword(const QString& host, const QString& user);
 
 // Logs on (checks the credentials against the IMAP server). Throws MailError.
 std::unique_ptr<MailSession> logOn(const MailServer& server, const QString& password);

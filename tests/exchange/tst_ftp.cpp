@@ -5,8 +5,10 @@
 #include "exchange/Download.h"
 #include "platform/Clock.h"
 #include "platform/Database.h"
+#include "platform/MailTransport.h"
 #include "support/RecordingPrompt.h"
 #include "support/TestDb.h"
+#include "support/WorkDir.h"
 
 #include <QDir>
 #include <QFile>
@@ -224,9 +226,21 @@ void TestFtp::transmitPayments() {
     QCOMPARE(notices.size(), 1);
 }
 
+// The unattended run as cron starts it: the day's files fetched from the
+// site of Ftp.dat, imported and posted, and the notices mailed through the
+// real mail servers to the three recipients of Mail.dat; both passwords
+// from the netrc file.
 void TestFtp::downloadEndToEnd() {
     TH_NEED_FTP();
+    if (qEnvironmentVariableIsEmpty("TALLYHAWK_MAIL_HOST")) {
+        if (qEnvironmentVariableIsSet("TALLYHAWK_REQUIRE_MAIL"))
+            QFAIL("TALLYHAWK_REQUIRE_MAIL is set but no test mail server is (TALLYHAWK_MAIL_*)");
+        QSKIP("No mail server (TALLYHAWK_MAIL_HOST is not set).");
+    }
     TH_OPEN_DB(db);
+    useWorkDir(db);
+    const QString cwd = QDir::currentPath();
+    const auto back = qScopeGuard([&] { QDir::setCurrent(cwd); });
     RecordingPrompt prompt;
     for (int f = 1; f <= 2; ++f) {
         QByteArray data;
@@ -235,23 +249,65 @@ void TestFtp::downloadEndToEnd() {
         QVERIFY(writeAll(QDir(remoteDir()).filePath(QStringLiteral("INV%1.DAT").arg(f)), data));
     }
     QVERIFY(writeDefaultLayout(db.dir()).isEmpty());
-    const auto ftp = ftp::connect(site(), password());
-    const QString folder = dayFolder(db.dir(), th::clock().today());
-    QCOMPARE(fetchFiles(*ftp, daysFiles(ftp->list(), th::clock().today()), folder, db.dir()).size(),
-             2);
-    ftp->close();
 
-    QStringList notices;
-    const Notifier notify = [&](const QString& s, const QString& t) {
-        notices << s + u'|' + t;
-        return QString();
-    };
-    QCOMPARE(runDownload(db.conn(), db.dir(), notify, true), 0);
-    QCOMPARE(db.conn().scalar(QStringLiteral("SELECT COUNT(*) FROM Template")).toLongLong(), 3);
-    QCOMPARE(db.conn().scalar(QStringLiteral("SELECT COUNT(*) FROM Invoice")).toLongLong(), 6);
-    QCOMPARE(notices.size(), 1);
-    QVERIFY(
-        notices[0].startsWith(QStringLiteral("QX Download |QX Download Done Successfully!!!  ")));
+    const QString host = qEnvironmentVariable("TALLYHAWK_FTP_HOST");
+    const QString mailUser = qEnvironmentVariable("TALLYHAWK_MAIL_USER");
+    QVERIFY(writeAll(db.dir() + QStringLiteral("/Ftp.dat"),
+                     QStringLiteral("Site=%1;Port=%2;User=%3;Folder=%4\r\n")
+                         .arg(host, qEnvironmentVariable("TALLYHAWK_FTP_PORT"),
+                              qEnvironmentVariable("TALLYHAWK_FTP_USER"), m_folder)
+                         .toUtf8()));
+    QVERIFY(writeAll(db.dir() + QStringLiteral("/Mail.dat"),
+                     QStringLiteral("Host=%1;IMAP Port=%2;SMTP Port=%3;User=%4;CA=%5;"
+                                    "Sender=Agency <agency@example.com>;Notice1=ops@example.com;"
+                                    "Notice2=Desk <desk@example.com>;Notice3=boss@example.com\r\n")
+                         .arg(qEnvironmentVariable("TALLYHAWK_MAIL_HOST"),
+                              qEnvironmentVariable("TALLYHAWK_MAIL_IMAP_PORT"),
+                              qEnvironmentVariable("TALLYHAWK_MAIL_SMTP_PORT"), mailUser,
+                              qEnvironmentVariable("TALLYHAWK_MAIL_CA"))
+                         .toUtf8()));
+    const QString netrc = db.dir() + QStringLiteral("/netrc");
+    QVERIFY(writeAll(netrc, QStringLiteral("machine %1 login %2 password %3\n"
+                                           "machine %4 login %5 password %6\n")
+                                .arg(host, qEnvironmentVariable("TALLYHAWK_FTP_USER"), password(),
+                                     qEnvironmentVariable("TALLYHAWK_MAIL_HOST"), mailUser,
+                                     qEnvironmentVariable("TALLYHAWK_MAIL_PASSWORD"))
+                                .toUtf8()));
+    const QByteArray oldNetrc = qgetenv("NETRC");
+    qputenv("NETRC", netrc.toLocal8Bit());
+    const auto restore = qScopeGuard([&] { qputenv("NETRC", oldNetrc); });
+
+    std::optional<mail::MailServer> server = mail::readMailServer(db.dir(), nullptr);
+    QVERIFY(server);
+    const QString mailPassword = qEnvironmentVariable("TALLYHAWK_MAIL_PASSWORD");
+    // the mailbox is shared with the other mail tests (a resource lock keeps
+    // them apart): read what is there first
+    auto session = mail::logOn(*server, mailPassword);
+    for (const mail::MailHeader& h : session->fetchUnread())
+        session->open(h.uid);
+
+    QCOMPARE(runUnattended(db.dir(), true), 0);
+    auto again = db.openAnother();
+    QCOMPARE(again->scalar(QStringLiteral("SELECT COUNT(*) FROM Template")).toLongLong(), 3);
+    QCOMPARE(again->scalar(QStringLiteral("SELECT COUNT(*) FROM Invoice")).toLongLong(), 6);
+    QVERIFY(QFile::exists(dayFolder(db.dir(), th::clock().today()) + QStringLiteral("FINV2.DAT")));
+
+    const QList<mail::MailHeader> notices = session->fetchUnread();
+    QCOMPARE(notices.size(), 3);
+    QStringList to;
+    for (const mail::MailHeader& h : notices) {
+        // a header's trailing blank does not survive the wire
+        QCOMPARE(h.subject, DownloadSubject.trimmed());
+        const MailMessage m = session->open(h.uid);
+        QVERIFY2(m.body.startsWith(QStringLiteral("QX Download Done Successfully!!!  ")),
+                 qPrintable(m.body));
+        QCOMPARE(m.to.size(), 1);
+        to << m.to[0].address;
+    }
+    to.sort();
+    QCOMPARE(to, (QStringList{QStringLiteral("boss@example.com"), QStringLiteral("desk@example.com"),
+                              QStringLiteral("ops@example.com")}));
+    session->logOff();
 }
 
 QTEST_GUILESS_MAIN(TestFtp)
