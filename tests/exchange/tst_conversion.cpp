@@ -4,6 +4,7 @@
 #include "exchange/Conversion.h"
 #include "platform/Clock.h"
 #include "platform/Format.h"
+#include "ClientFiles.h"
 #include "support/TestDb.h"
 
 #include <QDir>
@@ -17,16 +18,6 @@ using namespace th::exchange;
 using namespace th::test;
 
 namespace {
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeAll(const QString& path, const QByteArray& data) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
-}
 
 // A record of 382 characters that differs from its neighbours.
 QByteArray record(int n) {

@@ -6,6 +6,7 @@
 #include "platform/Database.h"
 #include "platform/Format.h"
 #include "support/RecordingPrompt.h"
+#include "ClientFiles.h"
 #include "support/TestDb.h"
 #include "support/WorkDir.h"
 
@@ -26,33 +27,12 @@ namespace {
 const QDateTime Now(QDate(2004, 8, 27), QTime(10, 15, 2));
 const QString Stamp = QStringLiteral("8/27/2004 10:15:02 AM");
 
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeAll(const QString& path, const QByteArray& data) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
-}
-
-// A record of the default layout: account, customer, invoice, item, origin,
-// destination, air waybill, charge; the rest blank.
 QByteArray record(int account, const QByteArray& customer, const QByteArray& invoice,
                   const QByteArray& airbill, const QByteArray& charge = "000000012550") {
-    QByteArray r = QByteArray::number(account).rightJustified(10, '0') +
-                   customer.leftJustified(35, ' ', true) + invoice.leftJustified(10, ' ', true) +
-                   "001" + "SFO" + "JFK" + airbill.leftJustified(8, ' ', true) +
-                   charge.rightJustified(12, '0') + "20040801";
-    return r.leftJustified(RecordLength, ' ');
+    return clientRecord(account, customer, invoice, airbill, charge);
 }
 
-QByteArray file(const QList<QByteArray>& records) {
-    QByteArray out;
-    for (const QByteArray& r : records)
-        out += r + '\n';
-    return out;
-}
+QByteArray file(const QList<QByteArray>& records) { return clientFile(records); }
 
 struct Notice {
     QString subject, text;

@@ -7,6 +7,7 @@
 #include "platform/Database.h"
 #include "platform/MailTransport.h"
 #include "support/RecordingPrompt.h"
+#include "ClientFiles.h"
 #include "support/TestDb.h"
 #include "support/WorkDir.h"
 
@@ -24,20 +25,8 @@ using namespace th::test;
 
 namespace {
 
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeAll(const QString& path, const QByteArray& data) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
-}
-
 QByteArray record(const QByteArray& customer, const QByteArray& airbill) {
-    return (QByteArray("0000000001") + customer.leftJustified(35, ' ') + "900       " + "001" +
-            "SFO" + "JFK" + airbill.leftJustified(8, ' ') + "000000012550" + "20040801")
-        .leftJustified(RecordLength, ' ');
+    return clientRecord(1, customer, "900", airbill);
 }
 
 } // namespace
