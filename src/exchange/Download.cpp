@@ -494,16 +494,37 @@ QStringList fetchFiles(ftp::FtpConnection& ftp, const QList<ftp::FtpEntry>& entr
     QStringList fetched;
     if (!QDir().mkpath(folder))
         throw ftp::FtpError(QStringLiteral("The day folder %1 cannot be made.").arg(folder));
+    // a name that is not plain never names a local file as it stands; a hidden
+    // one could be the folder's import record
+    const auto plain = [](const QString& name) {
+        return !name.isEmpty() && plainFileName(name) == name && !name.startsWith(u'.');
+    };
+    // each fetched file gets its converted copy beside it ("F" and its name),
+    // which must not be another file of the folder
+    const QStringList held = QDir(folder).entryList(QDir::Files);
+    QSet<QString> converted;
+    for (const QString& name : held)
+        converted.insert(u'F' + name);
+    for (const ftp::FtpEntry& e : entries)
+        if (!e.directory && plain(e.name))
+            converted.insert(u'F' + e.name);
     qint64 before = 0;
     for (const ftp::FtpEntry& e : entries) {
         if (e.directory)
             continue;
-        const QString name = plainFileName(e.name);
-        if (name.isEmpty() || name != e.name) {
-            // a name that is not plain never names a local file as it stands
-            appendDownloadLog(workDir, QStringLiteral("Fetch"),
-                              QStringLiteral("\"%1\" is not a plain file name: not fetched")
-                                  .arg(QString(e.name).replace(u'\r', u' ').replace(u'\n', u' ')));
+        const QString name = e.name;
+        const QString shown = QString(name).replace(u'\r', u' ').replace(u'\n', u' ');
+        if (!plain(name)) {
+            appendDownloadLog(
+                workDir, QStringLiteral("Fetch"),
+                QStringLiteral("\"%1\" is not a plain file name: not fetched").arg(shown));
+            continue;
+        }
+        if (converted.contains(name)) {
+            appendDownloadLog(
+                workDir, QStringLiteral("Fetch"),
+                QStringLiteral("\"%1\" would be the converted copy of %2: not fetched")
+                    .arg(shown, name.mid(1)));
             continue;
         }
         const QString local = QDir(folder).filePath(name);

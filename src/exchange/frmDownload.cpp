@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QTimer>
 #include <QUrl>
@@ -193,8 +194,24 @@ void frmDownload::closeConnection() {
 }
 
 void frmDownload::done(int r) {
+    // the connection is in use under the transfer that let this close through
+    if (m_transferring) {
+        m_closeAsked = r;
+        return;
+    }
     closeConnection();
     QDialog::done(r);
+}
+
+void frmDownload::beginTransfer() {
+    m_transferring = true;
+    m_closeAsked.reset();
+}
+
+void frmDownload::endTransfer() {
+    m_transferring = false;
+    if (const std::optional<int> r = std::exchange(m_closeAsked, std::nullopt))
+        done(*r);
 }
 
 bool frmDownload::ensureConnected() {
@@ -226,6 +243,8 @@ void frmDownload::StartTransfer() {
 }
 
 void frmDownload::cmdConnect_Click() {
+    if (m_transferring)
+        return;
     BusyCursor busy;
     StartTransfer();
     if (!ensureConnected())
@@ -237,6 +256,8 @@ void frmDownload::cmdConnect_Click() {
         if (row >= 0 && row < m_listing.size())
             wanted << m_listing[row];
     }
+    beginTransfer();
+    const auto end = qScopeGuard([this] { endTransfer(); });
     try {
         m_listing = m_ftp->list();
         std::sort(m_listing.begin(), m_listing.end(),
@@ -271,11 +292,15 @@ void frmDownload::cmdConnect_Click() {
 }
 
 void frmDownload::DropFiles(const QStringList& paths) {
+    if (m_transferring)
+        return;
     m_command = QStringLiteral("PUT");
     if (!ensureConnected()) {
         StartTransfer();
         return;
     }
+    beginTransfer();
+    const auto end = qScopeGuard([this] { endTransfer(); });
     const qsizetype n = paths.size();
     for (qsizetype i = 0; i < n; ++i) {
         const QString& path = paths[i];
@@ -286,6 +311,8 @@ void frmDownload::DropFiles(const QStringList& paths) {
         paintRed(lblStat, true);
         BusyCursor busy;
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (!m_ftp)
+            break;
         if (name.isEmpty()) {
             appendDownloadLog(m_workDir, path, QStringLiteral("not a file name: not sent"));
             continue;

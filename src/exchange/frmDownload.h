@@ -9,6 +9,7 @@
 #include <QListWidget>
 
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -71,6 +72,9 @@ private:
     bool ensureConnected();
     void showError(const QString& text);
     void closeConnection();
+    // While a transfer runs (it lets events through), a close waits for its end.
+    void beginTransfer();
+    void endTransfer();
 
     QString m_workDir;
     Connection* m_connection;
@@ -79,6 +83,8 @@ private:
     std::unique_ptr<ftp::FtpConnection> m_ftp;
     QList<ftp::FtpEntry> m_listing;
     QString m_command = QStringLiteral("DIR");
+    bool m_transferring = false;
+    std::optional<int> m_closeAsked; // the result of a close asked for during a transfer
 };
 
 } // namespace th

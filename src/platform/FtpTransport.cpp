@@ -52,33 +52,6 @@ quint64 parseModify(const QString& v) {
     return t.isValid() ? fileTimeOfMsecs(t.toMSecsSinceEpoch()) : 0;
 }
 
-// One line of an MLSD answer: "type=file;size=12;modify=20261216221503; name".
-bool parseMlsdLine(const QString& line, FtpEntry& e) {
-    const qsizetype space = line.indexOf(u' ');
-    if (space < 0)
-        return false;
-    e = FtpEntry();
-    e.name = line.mid(space + 1);
-    QString type;
-    for (const QString& fact : line.left(space).split(u';', Qt::SkipEmptyParts)) {
-        const qsizetype eq = fact.indexOf(u'=');
-        if (eq < 0)
-            continue;
-        const QString key = fact.left(eq).toLower();
-        const QString value = fact.mid(eq + 1);
-        if (key == u"type")
-            type = value.toLower();
-        else if (key == u"size" || key == u"sizd")
-            e.size = value.toLongLong();
-        else if (key == u"modify")
-            e.fileTime = parseModify(value);
-    }
-    if (type == u"cdir" || type == u"pdir" || e.name.isEmpty())
-        return false;
-    e.directory = type == u"dir" || type.startsWith(QStringLiteral("os.unix=slink"));
-    return true;
-}
-
 QByteArray encodedPath(const QString& folder) {
     QByteArray out;
     for (const QString& part : folder.split(u'/', Qt::SkipEmptyParts))
@@ -114,27 +87,17 @@ public:
         prepare(m_base);
         curl_easy_setopt(m_h, CURLOPT_CUSTOMREQUEST, "MLSD");
         sinkTo(body);
-        if (tryPerform()) {
-            for (const QByteArray& raw : body.split('\n')) {
-                const QString line = QString::fromUtf8(raw).trimmed();
-                FtpEntry e;
-                if (!line.isEmpty() && parseMlsdLine(line, e))
-                    out << e;
-            }
-            return out;
-        }
+        if (tryPerform())
+            return parseMlsd(body);
         // a server without MLSD: the names, then each one's size and time
         body.clear();
         prepare(m_base);
         curl_easy_setopt(m_h, CURLOPT_DIRLISTONLY, 1L);
         sinkTo(body);
         perform(QStringLiteral("Listing the folder"));
-        for (const QByteArray& raw : body.split('\n')) {
-            const QString name = QString::fromUtf8(raw).trimmed();
-            if (name.isEmpty() || name == u"." || name == u"..")
-                continue;
+        for (const QString& name : parseNameList(body)) {
             FtpEntry e;
-            e.name = name.section(u'/', -1);
+            e.name = name;
             prepare(fileUrl(e.name));
             curl_easy_setopt(m_h, CURLOPT_NOBODY, 1L);
             curl_easy_setopt(m_h, CURLOPT_FILETIME, 1L);
@@ -221,10 +184,7 @@ public:
 
 private:
     static void checkName(const QString& name) {
-        bool bad = name.isEmpty() || name == u"." || name == u"..";
-        for (const QChar ch : name)
-            bad = bad || ch == u'/' || ch.unicode() < 0x20 || ch.unicode() == 0x7f;
-        if (bad)
+        if (!isPlainName(name))
             throw FtpError(QStringLiteral("\"%1\" is not a plain file name.").arg(name));
     }
 
@@ -337,7 +297,73 @@ private:
     qint64 m_moved = 0;
 };
 
+// A line of an answer without its line end (CR LF or LF): blanks are part of a name.
+QString withoutLineEnd(const QByteArray& raw) {
+    return QString::fromUtf8(raw.endsWith('\r') ? raw.chopped(1) : raw);
+}
+
 } // namespace
+
+bool isPlainName(const QString& name) {
+    if (name.isEmpty() || name == u"." || name == u"..")
+        return false;
+    for (const QChar ch : name)
+        if (ch == u'/' || ch.unicode() < 0x20 || ch.unicode() == 0x7f)
+            return false;
+    return true;
+}
+
+bool parseMlsdLine(const QString& line, FtpEntry& e) {
+    // the facts end at the first "; "; a line without facts starts with the blank
+    qsizetype facts = 0;
+    if (!line.startsWith(u' ')) {
+        facts = line.indexOf(QStringLiteral("; "));
+        if (facts < 0)
+            return false;
+        ++facts; // with its ";"
+    }
+    e = FtpEntry();
+    e.name = line.mid(facts + 1);
+    QString type;
+    for (const QString& fact : line.left(facts).split(u';', Qt::SkipEmptyParts)) {
+        const qsizetype eq = fact.indexOf(u'=');
+        if (eq < 0)
+            continue;
+        const QString key = fact.left(eq).toLower();
+        const QString value = fact.mid(eq + 1);
+        if (key == u"type")
+            type = value.toLower();
+        else if (key == u"size" || key == u"sizd")
+            e.size = value.toLongLong();
+        else if (key == u"modify")
+            e.fileTime = parseModify(value);
+    }
+    if (type == u"cdir" || type == u"pdir" || e.name.isEmpty())
+        return false;
+    e.directory = type == u"dir" || type.startsWith(QStringLiteral("os.unix=slink"));
+    return true;
+}
+
+QList<FtpEntry> parseMlsd(const QByteArray& body) {
+    QList<FtpEntry> out;
+    for (const QByteArray& raw : body.split('\n')) {
+        FtpEntry e;
+        if (parseMlsdLine(withoutLineEnd(raw), e) && isPlainName(e.name))
+            out << e;
+    }
+    return out;
+}
+
+QStringList parseNameList(const QByteArray& body) {
+    QStringList out;
+    for (const QByteArray& raw : body.split('\n')) {
+        // some servers list "folder/name"
+        const QString name = withoutLineEnd(raw).section(u'/', -1);
+        if (isPlainName(name))
+            out << name;
+    }
+    return out;
+}
 
 std::unique_ptr<FtpConnection> connect(const FtpSite& site, const QString& password) {
     if (site.host.trimmed().isEmpty())

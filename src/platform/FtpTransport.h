@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -49,6 +50,17 @@ public:
     virtual void remove(const QString& remoteName) = 0;
     virtual void close() = 0;
 };
+
+// A name the site is asked for: one file of the folder, no control characters.
+bool isPlainName(const QString& name);
+// One line of an MLSD answer, without its line end: the facts, each ending in
+// ";", a blank and the name ("type=file;size=12;modify=20261216221503; name").
+// False for the folder itself, its parent and a line without a name.
+bool parseMlsdLine(const QString& line, FtpEntry& e);
+// The entries of an MLSD answer, and the names of a name list (NLST); a name
+// that is not plain is left out.
+QList<FtpEntry> parseMlsd(const QByteArray& body);
+QStringList parseNameList(const QByteArray& body);
 
 // Connects and logs in. An empty password takes the netrc file's. Throws FtpError.
 std::unique_ptr<FtpConnection> connect(const FtpSite& site, const QString& password);

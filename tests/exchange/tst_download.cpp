@@ -71,6 +71,26 @@ QStringList customers(Connection& c) {
     return out;
 }
 
+// A site of remote files in memory.
+class MemorySite : public ftp::FtpConnection {
+public:
+    QHash<QString, QByteArray> files;
+    QList<ftp::FtpEntry> list() override {
+        QList<ftp::FtpEntry> out;
+        for (auto i = files.cbegin(); i != files.cend(); ++i)
+            out << ftp::FtpEntry{i.key(), i.value().size(), 0, false};
+        return out;
+    }
+    qint64 get(const QString& remote, const QString& local, const ftp::Progress&) override {
+        if (!writeAll(local, files.value(remote)))
+            throw ftp::FtpError(QStringLiteral("cannot write ") + local);
+        return files.value(remote).size();
+    }
+    qint64 put(const QString&, const QString&, const ftp::Progress&) override { return 0; }
+    void remove(const QString&) override {}
+    void close() override {}
+};
+
 } // namespace
 
 class TestDownload : public QObject {
@@ -86,6 +106,7 @@ private slots:
     void fileTime_data();
     void fileTime();
     void listings();
+    void fetchSkipsRecordAndConvertedNames();
     void emptyDayStillNotifies_data();
     void emptyDayStillNotifies();
     void threeFiles_data() { addKinds(); }
@@ -278,6 +299,36 @@ void TestDownload::listings() {
     QCOMPARE(daysFiles({e}, Now.date().addDays(1)).size(), 0);
     e.directory = true;
     QCOMPARE(daysFiles({e}, Now.date()).size(), 0);
+}
+
+// Nothing fetched lands on the day folder's import record or on the
+// converted copy of another file.
+void TestDownload::fetchSkipsRecordAndConvertedNames() {
+    QTemporaryDir dir;
+    Run run(dir.path());
+    run.put(QString::fromLatin1(ImportedRecord), "OLD.DAT\tFOLD.DAT\n");
+    run.put(QStringLiteral("OLD.DAT"), "old");
+    MemorySite site;
+    for (const char* name : {".imported", ".profile", "A.DAT", "FA.DAT", "FOLD.DAT", "B.DAT"})
+        site.files[QString::fromLatin1(name)] = QByteArray("remote ") + name;
+    const QStringList got = fetchFiles(site, site.list(), run.day(), dir.path());
+    QCOMPARE(got.size(), 2);
+    QCOMPARE(QDir(run.day()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+             QStringList({".imported", "A.DAT", "B.DAT", "OLD.DAT"}));
+    QCOMPARE(readAll(run.day() + QString::fromLatin1(ImportedRecord)),
+             QByteArray("OLD.DAT\tFOLD.DAT\n"));
+    const QString log = run.log();
+    for (const char* name : {".imported", ".profile"})
+        QVERIFY2(log.contains(QStringLiteral("Fetch  ->  \"%1\" is not a plain file name: not "
+                                             "fetched")
+                                  .arg(QString::fromLatin1(name))),
+                 qPrintable(log));
+    QVERIFY2(log.contains(QStringLiteral("\"FA.DAT\" would be the converted copy of A.DAT: not "
+                                         "fetched")),
+             qPrintable(log));
+    QVERIFY2(log.contains(QStringLiteral("\"FOLD.DAT\" would be the converted copy of OLD.DAT: "
+                                         "not fetched")),
+             qPrintable(log));
 }
 
 void TestDownload::emptyDayStillNotifies_data() {

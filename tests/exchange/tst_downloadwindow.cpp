@@ -10,6 +10,7 @@
 #include "support/Workbench.h"
 #include "workbench/Workspace.h"
 
+#include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -41,31 +42,49 @@ struct FakeSite {
     QStringList sending;   // lblGET while sending
     QString password;
     frmDownload* window = nullptr;
+    // runs inside each get and put, before the progress callback
+    std::function<void()> during;
+    bool busy = false;
+    int closedWhileBusy = 0; // the connection closed or deleted inside a transfer
 };
 
 class FakeConnection : public ftp::FtpConnection {
 public:
     explicit FakeConnection(FakeSite& s) : m_s(s) {}
+    ~FakeConnection() override { close(); }
     QList<ftp::FtpEntry> list() override { return m_s.entries; }
     qint64 get(const QString& remote, const QString& local, const ftp::Progress& p) override {
         QFile f(local);
         if (!f.open(QIODevice::WriteOnly))
             throw ftp::FtpError(QStringLiteral("cannot write"));
         f.write(m_s.files.value(remote));
-        if (p)
-            p(m_s.files.value(remote).size());
+        transfer(p, m_s.files.value(remote).size());
         return m_s.files.value(remote).size();
     }
-    qint64 put(const QString& local, const QString& remote, const ftp::Progress&) override {
+    qint64 put(const QString& local, const QString& remote, const ftp::Progress& p) override {
         m_s.sent << remote;
         m_s.countdown << m_s.window->lblBR->text();
         m_s.sending << m_s.window->lblGET->text();
+        transfer(p, QFileInfo(local).size());
         return QFileInfo(local).size();
     }
     void remove(const QString&) override {}
-    void close() override {}
+    void close() override {
+        if (m_s.busy)
+            ++m_s.closedWhileBusy;
+    }
 
 private:
+    void transfer(const ftp::Progress& p, qint64 bytes) {
+        FakeSite& s = m_s; // this connection may be gone when the callbacks return
+        s.busy = true;
+        if (s.during)
+            s.during();
+        if (p)
+            p(bytes);
+        s.busy = false;
+    }
+
     FakeSite& m_s;
 };
 
@@ -77,6 +96,8 @@ class TestDownloadWindow : public QObject {
 private slots:
     void connectListsAndFetches();
     void droppedFilesAreSent();
+    void closeWaitsForTransfer_data();
+    void closeWaitsForTransfer();
     void wrongPasswordShowsServerText();
     void commands_data() { addKinds(); }
     void commands();
@@ -179,6 +200,71 @@ void TestDownloadWindow::droppedFilesAreSent() {
     QCOMPARE(w.transferCommand(), QStringLiteral("DIR"));
     QCOMPARE(w.lblBR->text(), QString());
     QVERIFY(w.lblStat->styleSheet().contains(QStringLiteral("red")));
+    QVERIFY(prompt.messages.empty());
+}
+
+void TestDownloadWindow::closeWaitsForTransfer_data() {
+    QTest::addColumn<bool>("fetch");
+    QTest::addColumn<QString>("how");
+    for (const bool fetch : {true, false})
+        for (const char* how : {"close box", "Escape", "Back"})
+            QTest::addRow("%s %s", fetch ? "fetch" : "send", how)
+                << fetch << QString::fromLatin1(how);
+}
+
+// A close asked for while a file moves (the window lets events through) waits
+// for the transfer and closes right after it.
+void TestDownloadWindow::closeWaitsForTransfer() {
+    QFETCH(bool, fetch);
+    QFETCH(QString, how);
+    QTemporaryDir work;
+    RecordingPrompt prompt;
+    FixedClock clock(Now);
+    setClock(&clock);
+    const auto restore = qScopeGuard([] { setClock(nullptr); });
+    FakeSite site;
+    const QDateTime today = Now.addSecs(-3600).toUTC();
+    site.entries = {{QStringLiteral("A.DAT"), 4, fileTimeOf(today), false},
+                    {QStringLiteral("B.DAT"), 4, fileTimeOf(today), false}};
+    site.files[QStringLiteral("A.DAT")] = "aaaa";
+    site.files[QStringLiteral("B.DAT")] = "bbbb";
+    frmDownload w(work.path(), nullptr, [&](const ftp::FtpSite&, const QString&) {
+        return std::make_unique<FakeConnection>(site);
+    });
+    site.window = &w;
+    w.txt[0]->setText(QStringLiteral("ftp.aerovell.example"));
+    w.show();
+    bool asked = false;
+    site.during = [&] {
+        if (asked)
+            return;
+        asked = true;
+        if (how == u"close box")
+            QCoreApplication::postEvent(&w, new QCloseEvent); // comes with the next events
+        else if (how == u"Escape")
+            QTest::keyClick(&w, Qt::Key_Escape);
+        else
+            w.cmdBack->click();
+    };
+    QStringList paths;
+    for (const char* name : {"pay1.txt", "pay2.txt"}) {
+        paths << QDir(work.path()).filePath(QString::fromLatin1(name));
+        writeFile(paths.last(), "data");
+    }
+    if (fetch)
+        w.cmdConnect_Click();
+    else
+        w.DropFiles(paths);
+    QVERIFY(asked);
+    QCOMPARE(site.closedWhileBusy, 0);
+    if (fetch)
+        QCOMPARE(QDir(dayFolder(work.path(), Now.date())).entryList(QDir::Files),
+                 QStringList({"A.DAT", "B.DAT"}));
+    else
+        QCOMPARE(site.sent, QStringList({"pay1.txt", "pay2.txt"}));
+    QVERIFY(!w.isVisible());
+    QCOMPARE(w.result(), int(QDialog::Rejected));
+    QCOMPARE(w.transferCommand(), QStringLiteral("QUIT"));
     QVERIFY(prompt.messages.empty());
 }
 

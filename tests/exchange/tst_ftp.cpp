@@ -44,6 +44,9 @@ class TestFtp : public QObject {
 private slots:
     void init();
     void cleanup();
+    void mlsdAnswer_data();
+    void mlsdAnswer();
+    void nameList();
     void listSizesAndTimes();
     void getIntoDayFolder();
     void putUnderPlainName();
@@ -80,6 +83,66 @@ void TestFtp::init() {
 void TestFtp::cleanup() {
     if (!qEnvironmentVariableIsEmpty("TALLYHAWK_FTP_HOME"))
         QDir(remoteDir()).removeRecursively();
+}
+
+void TestFtp::mlsdAnswer_data() {
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("folders");
+    QTest::newRow("facts and name")
+        << QByteArray("type=file;size=766;modify=20040827101502; INV0827.DAT\r\n")
+        << QStringList{"INV0827.DAT"} << QStringList{};
+    QTest::newRow("blanks around the name")
+        << QByteArray("type=file;size=3;  pay batch.txt \r\ntype=file;size=1;  lead\r\n")
+        << QStringList{" pay batch.txt ", " lead"} << QStringList{};
+    QTest::newRow("the name holds \"; \"") << QByteArray("type=file;size=1; a; type=dir; b\r\n")
+                                           << QStringList{"a; type=dir; b"} << QStringList{};
+    QTest::newRow("no facts") << QByteArray(" bare.txt\r\n") << QStringList{"bare.txt"}
+                              << QStringList{};
+    QTest::newRow("folders")
+        << QByteArray("type=cdir; .\r\ntype=pdir; ..\r\nType=Dir;modify=20040827101502; "
+                      "archive\r\ntype=OS.unix=slink:/x; link\r\n")
+        << QStringList{"archive", "link"} << QStringList{"archive", "link"};
+    QTest::newRow("names that are not plain left out")
+        << QByteArray("type=file; bad\tname\r\ntype=file; good\r\ntype=file; \x7f\r\n"
+                      "type=file; ..\r\ntype=file; a/b\r\n")
+        << QStringList{"good"} << QStringList{};
+    QTest::newRow("lines ending in LF alone")
+        << QByteArray("type=file; x\ntype=file; y") << QStringList{"x", "y"} << QStringList{};
+    QTest::newRow("no name") << QByteArray("type=file;size=1;\r\ntype=file; \r\n\r\n")
+                             << QStringList{} << QStringList{};
+}
+
+// The MLSD answer as the transport reads it: the name is everything after
+// the facts' "; ", blanks included.
+void TestFtp::mlsdAnswer() {
+    QFETCH(QByteArray, body);
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, folders);
+    QStringList gotNames, gotFolders;
+    for (const ftp::FtpEntry& e : ftp::parseMlsd(body)) {
+        gotNames << e.name;
+        if (e.directory)
+            gotFolders << e.name;
+    }
+    QCOMPARE(gotNames, names);
+    QCOMPARE(gotFolders, folders);
+
+    ftp::FtpEntry e;
+    QVERIFY(
+        ftp::parseMlsdLine(QStringLiteral("Size=766;Modify=20040827101502.5;Type=file; x "), e));
+    QCOMPARE(e.name, QStringLiteral("x "));
+    QCOMPARE(e.size, 766);
+    QCOMPARE(e.fileTime, 127380753025000000ULL);
+    QVERIFY(!e.directory);
+}
+
+// A server without MLSD: the names of its list; one that is not plain is
+// left out, not a failed listing.
+void TestFtp::nameList() {
+    QCOMPARE(ftp::parseNameList("INV.DAT\r\nout/ pay batch.txt \r\nbad\x01name\r\n.\r\n..\r\n"
+                                "\r\nlast"),
+             QStringList({"INV.DAT", " pay batch.txt ", "last"}));
 }
 
 void TestFtp::listSizesAndTimes() {
