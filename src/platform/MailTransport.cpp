@@ -736,17 +736,29 @@ std::unique_ptr<MailSession> logOn(const MailServer& server, const QString& pass
 
 void sendNotice(const MailServer& server, const QString& password, const QString& subject,
                 const QString& text, const std::function<void()>& between) {
+    if (server.notices.isEmpty())
+        throw MailError(QStringLiteral("%1 names no notice recipient (Notice1 to Notice3).")
+                            .arg(MailSettingsFile));
     Sender sender(server, password);
+    // a recipient refused keeps none of the others from their message
+    QStringList failed;
     for (const MailAddress& to : server.notices) {
         MailMessage m;
         m.from = server.sender;
         m.to = {to};
         m.subject = subject;
         m.body = text;
-        sender.send(m);
+        try {
+            sender.send(m);
+        } catch (const MailError& e) {
+            failed << QStringLiteral("%1 (%2)").arg(to.address, e.message);
+        }
         if (between)
             between();
     }
+    if (!failed.isEmpty())
+        throw MailError(
+            QStringLiteral("The notice was not sent to %1.").arg(failed.join(QStringLiteral("; "))));
 }
 
 } // namespace th::mail

@@ -86,8 +86,8 @@ std::unique_ptr<MailSession> logOn(const MailServer& server, const QString& pass
 
 // The notification mail: one message of its own to every notice recipient,
 // with the same subject and text, unattended. Between messages `between`
-// runs (the windows let pending events through). Throws MailError on the
-// first failure.
+// runs (the windows let pending events through). Every recipient is tried;
+// throws MailError naming the ones not reached, or when Mail.dat names none.
 void sendNotice(const MailServer& server, const QString& password, const QString& subject,
                 const QString& text, const std::function<void()>& between = {});
 

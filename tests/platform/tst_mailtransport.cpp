@@ -85,6 +85,7 @@ private slots:
     void fetchMarksNothingRead();
     void largeAnswer();
     void notices();
+    void noticeRefusals();
     void headerInjection();
     void refusedMessage();
     void wrongPassword();
@@ -346,6 +347,50 @@ void TestMailTransport::notices() {
     std::sort(recipients.begin(), recipients.end(),
               [](const MailAddress& a, const MailAddress& b) { return a.address < b.address; });
     QCOMPARE(recipients, (QList<MailAddress>{s.notices[0], s.notices[2], s.notices[1]}));
+}
+
+// A recipient the server refuses does not keep the others from their
+// message; the refused ones are named in one error at the end. No recipient
+// at all is an error too, not a notice silently sent to nobody.
+void TestMailTransport::noticeRefusals() {
+    MailServer none;
+    none.host = QStringLiteral("mail.example.com");
+    try {
+        sendNotice(none, QString(), QStringLiteral("s"), QStringLiteral("t\n"));
+        QFAIL("a notice without recipients was taken as sent");
+    } catch (const MailError& e) {
+        QCOMPARE(e.message,
+                 QStringLiteral("Mail.dat names no notice recipient (Notice1 to Notice3)."));
+    }
+
+    TH_MAIL_SERVER(server);
+    MailServer s = *server;
+    s.notices = {{QString(), QStringLiteral("refused@example.com")},
+                 {QString(), QStringLiteral("two@example.com")},
+                 {QStringLiteral("Ops"), QStringLiteral("refused@example.org")},
+                 {QString(), QStringLiteral("four@example.com")}};
+    int between = 0;
+    try {
+        sendNotice(s, testPassword(), QStringLiteral("Refusals"), QStringLiteral("t\n"),
+                   [&] { ++between; });
+        QFAIL("refused recipients went unreported");
+    } catch (const MailError& e) {
+        QVERIFY2(e.message.contains(QStringLiteral("refused@example.com")), qPrintable(e.message));
+        QVERIFY2(e.message.contains(QStringLiteral("refused@example.org")), qPrintable(e.message));
+        QVERIFY2(!e.message.contains(QStringLiteral("two@")), qPrintable(e.message));
+        QVERIFY2(!e.message.contains(QStringLiteral("four@")), qPrintable(e.message));
+    }
+    QCOMPARE(between, 4);
+
+    auto session = logOn(s, testPassword());
+    QStringList delivered;
+    for (const MailHeader& h : session->fetchUnread()) {
+        const MailMessage m = session->open(h.uid);
+        QCOMPARE(m.to.size(), 1);
+        delivered << m.to.first().address;
+    }
+    delivered.sort();
+    QCOMPARE(delivered, (QStringList{"four@example.com", "two@example.com"}));
 }
 
 void TestMailTransport::headerInjection() {
