@@ -91,4 +91,28 @@ std::unique_ptr<MailSession> logOn(const MailServer& server, const QString& pass
 void sendNotice(const MailServer& server, const QString& password, const QString& subject,
                 const QString& text, const std::function<void()>& between = {});
 
+namespace detail {
+
+// The reading of an IMAP server's answers, open to the tests.
+
+// The longest literal read; a server announcing more is not listened to.
+inline constexpr qsizetype MaxLiteral = qsizetype(64) * 1024 * 1024;
+
+struct FetchItem {
+    qint64 uid = 0;
+    QByteArray internalDate;
+    QByteArray body; // the BODY[...] asked for
+};
+
+// The untagged FETCH answers among the lines a server sent. Throws MailError
+// when a literal in them cannot be read.
+QList<FetchItem> fetchItems(const QByteArray& answer);
+
+// The length of the literal announced at the end of b[from, eol), or -1 when
+// that text announces none. Throws MailError when the length is no length or
+// is over MaxLiteral.
+qsizetype literalBefore(const QByteArray& b, qsizetype from, qsizetype eol);
+
+} // namespace detail
+
 } // namespace th::mail
