@@ -2,7 +2,8 @@
 Maildir, a copy for each envelope recipient (with a Delivered-To line naming
 it, lines ending in bare line feeds as a Maildir keeps them), written to
 tmp/ and renamed into new/ so a reader never sees half a message. STARTTLS is offered; AUTH (PLAIN, LOGIN) once the session is in
-TLS, for the one throwaway user."""
+TLS, for the one throwaway user. A recipient whose local part is "refused"
+is refused (550), for the tests of a refusal."""
 
 import argparse
 import os
@@ -22,6 +23,12 @@ class Deliver:
         self.owner = owner
         self.count = 0
         self.lock = threading.Lock()
+
+    async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
+        if address.rpartition("@")[0].lower() == "refused":
+            return "550 5.1.1 <%s>: Recipient address rejected" % address
+        envelope.rcpt_tos.append(address)
+        return "250 OK"
 
     async def handle_DATA(self, server, session, envelope):
         content = envelope.original_content or envelope.content

@@ -119,7 +119,7 @@ bool MailDesk::LoginToEmail() {
 }
 
 void MailDesk::fetch() {
-    if (!m_session)
+    if (m_busy || !m_session)
         return;
     QList<mail::MailHeader> headers;
     try {
@@ -135,6 +135,11 @@ void MailDesk::fetch() {
             m_rows.pop_back();
             if (m_hooks.between)
                 m_hooks.between();
+            if (!m_session) { // logged off among the events let through
+                m_busy = false;
+                emit changed();
+                return;
+            }
         }
     }
     m_current = -1;
@@ -181,6 +186,8 @@ void MailDesk::selectRow(int row) {
 }
 
 std::optional<MailMessage> MailDesk::openRow(int row) {
+    if (m_busy)
+        return std::nullopt;
     selectRow(row);
     if (!m_session || row < 0 || row >= int(m_rows.size()))
         return std::nullopt;

@@ -40,7 +40,8 @@ struct MailHooks {
         connect;
     // Opens the compose window with a draft.
     std::function<void(const MailMessage& draft)> compose;
-    // Lets pending window events through while the table is rebuilt.
+    // Lets pending window events through while the table is rebuilt; a
+    // fetch or a row opened meanwhile is ignored, a log-off ends the rebuilding.
     std::function<void()> between;
 };
 
@@ -69,7 +70,7 @@ public:
     bool logOn();
     // "Log O&n": log on and, when that succeeds, fetch.
     bool LoginToEmail();
-    void fetch();
+    void fetch(); // ignored while busy (the table being rebuilt)
     void logOff();
     // "E&xit": logs off an open session; the window closes (closeRequested).
     void exit();
@@ -77,7 +78,8 @@ public:
     // session or before a fetch).
     void selectRow(int row);
     // The whole message of a row, marked read on the server and in the
-    // table; nullopt (and the error shown) when it cannot be read.
+    // table; nullopt (and the error shown) when it cannot be read, nullopt
+    // without a word while busy.
     std::optional<MailMessage> openRow(int row);
     // Sends a composed message through the open session; the error's text,
     // or empty when it was sent.

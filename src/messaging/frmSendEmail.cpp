@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -54,7 +55,8 @@ frmSendEmail::frmSendEmail(messaging::MailHooks hooks, std::function<Connection*
         return dlg.answer().value(0);
     };
     hooks.compose = [this](const MailMessage& draft) { compose(draft); };
-    hooks.between = [] { QCoreApplication::processEvents(); };
+    // the window is redrawn while the table is rebuilt, but takes no command then
+    hooks.between = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
     m_desk = new messaging::MailDesk(std::move(hooks), this);
 
     // ---- the toolbar

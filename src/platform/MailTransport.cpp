@@ -331,15 +331,30 @@ private:
 
 // ---------------------------------------------------------------- IMAP answers
 
+[[noreturn]] void unreadable() {
+    throw MailError(QStringLiteral("The mail server's answer cannot be read."));
+}
+
+// A literal's announced length, digits alone and no more than MaxLiteral.
+qsizetype literalLength(QByteArrayView digits) {
+    if (digits.isEmpty())
+        unreadable();
+    qsizetype n = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9')
+            unreadable();
+        n = n * 10 + (c - '0');
+        if (n > detail::MaxLiteral)
+            unreadable();
+    }
+    return n;
+}
+
 // Reads the untagged FETCH answers out of the lines an IMAP server sent:
 // atoms, quoted strings, literals ({n} CR LF and n bytes) and lists.
 class FetchReader {
 public:
-    struct Item {
-        qint64 uid = 0;
-        QByteArray internalDate;
-        QByteArray body; // the BODY[...] asked for
-    };
+    using Item = detail::FetchItem;
 
     explicit FetchReader(const QByteArray& text) : t(text) {}
 
@@ -425,16 +440,16 @@ private:
         }
         if (c == '{') {
             const qsizetype close = t.indexOf('}', p);
-            if (close < 0) {
-                p = t.size();
-                return {};
-            }
-            const qsizetype n = t.mid(p + 1, close - p - 1).toLongLong();
+            if (close < 0)
+                unreadable();
+            const qsizetype n = literalLength(QByteArrayView(t).sliced(p + 1, close - p - 1));
             p = close + 1;
             if (p < t.size() && t[p] == '\r')
                 ++p;
             if (p < t.size() && t[p] == '\n')
                 ++p;
+            if (n > t.size() - p)
+                unreadable();
             const QByteArray v = t.mid(p, n);
             p += n;
             return v;
@@ -529,6 +544,10 @@ public:
     // Runs a command; throws MailError with the server's text when it
     // answers NO or BAD.
     Reply command(const QByteArray& text) {
+        // an answer left half read puts every later one out of step
+        if (m_outOfStep)
+            unreadable();
+        m_outOfStep = true;
         const QByteArray tag = 'T' + QByteArray::number(++m_tag) + ' ';
         sendAll(tag + text + "\r\n");
         QByteArray& b = m_in;
@@ -537,10 +556,12 @@ public:
         while (true) {
             const qsizetype eol = b.indexOf("\r\n", scan);
             if (eol < 0) {
+                if (b.size() - scan > detail::MaxLiteral)
+                    unreadable(); // a line without end
                 receive();
                 continue;
             }
-            if (const qsizetype n = literalBefore(b, scan, eol); n >= 0) {
+            if (const qsizetype n = detail::literalBefore(b, scan, eol); n >= 0) {
                 while (b.size() < eol + 2 + n)
                     receive();
                 scan = eol + 2 + n;
@@ -549,6 +570,7 @@ public:
             if (b.mid(start, tag.size()) == tag) {
                 Reply r{b.left(start), b.mid(start + tag.size(), eol - start - tag.size())};
                 b.remove(0, eol + 2);
+                m_outOfStep = false;
                 static const QRegularExpression refused(
                     QStringLiteral("^(?:NO|BAD) (?:\\[[^\\]]*\\] ?)?(.*)$"),
                     QRegularExpression::CaseInsensitiveOption);
@@ -561,21 +583,6 @@ public:
     }
 
 private:
-    // The length of the literal announced at the end of b[from, eol), or -1.
-    static qsizetype literalBefore(const QByteArray& b, qsizetype from, qsizetype eol) {
-        if (eol <= from || b[eol - 1] != '}')
-            return -1;
-        const qsizetype open = b.lastIndexOf('{', eol - 1);
-        if (open < from)
-            return -1;
-        QByteArray digits = b.mid(open + 1, eol - open - 2);
-        if (digits.endsWith('+'))
-            digits.chop(1);
-        bool ok = false;
-        const qsizetype n = digits.toLongLong(&ok);
-        return ok && n >= 0 ? n : -1;
-    }
-
     void wait(short events) {
         pollfd p{curl_socket_t(m_socket), events, 0};
         const int ready = ::poll(&p, 1, 60000);
@@ -623,6 +630,7 @@ private:
     QByteArray m_url;
     qint64 m_socket = -1;
     int m_tag = 0;
+    bool m_outOfStep = false;
     QByteArray m_in;
 };
 
@@ -659,7 +667,7 @@ public:
                       " (UID INTERNALDATE BODY.PEEK[HEADER.FIELDS (DATE FROM SUBJECT)])")
                 .untagged;
         QList<MailHeader> out;
-        for (const FetchReader::Item& item : FetchReader(answer).items()) {
+        for (const detail::FetchItem& item : detail::fetchItems(answer)) {
             if (item.uid <= 0)
                 continue;
             MailHeader h;
@@ -680,7 +688,7 @@ public:
     MailMessage open(qint64 uid) override {
         const QByteArray answer =
             imap().command("UID FETCH " + QByteArray::number(uid) + " (UID BODY[])").untagged;
-        for (const FetchReader::Item& item : FetchReader(answer).items()) {
+        for (const detail::FetchItem& item : detail::fetchItems(answer)) {
             if (item.uid != uid)
                 continue;
             QString why;
@@ -730,23 +738,58 @@ private:
 
 } // namespace
 
+namespace detail {
+
+QList<FetchItem> fetchItems(const QByteArray& answer) {
+    return FetchReader(answer).items();
+}
+
+qsizetype literalBefore(const QByteArray& b, qsizetype from, qsizetype eol) {
+    if (eol <= from || b[eol - 1] != '}')
+        return -1;
+    const qsizetype open = b.lastIndexOf('{', eol - 1);
+    if (open < from)
+        return -1;
+    const QByteArrayView inside = QByteArrayView(b).sliced(open + 1, eol - open - 2);
+    // words in braces end a line of text; a number, signed or not, is a literal's length
+    const bool number =
+        !inside.isEmpty() && std::all_of(inside.begin(), inside.end(), [](char c) {
+            return (c >= '0' && c <= '9') || c == '+' || c == '-';
+        });
+    return number ? literalLength(inside) : -1;
+}
+
+} // namespace detail
+
 std::unique_ptr<MailSession> logOn(const MailServer& server, const QString& password) {
     return std::make_unique<CurlSession>(server, password);
 }
 
 void sendNotice(const MailServer& server, const QString& password, const QString& subject,
                 const QString& text, const std::function<void()>& between) {
+    if (server.notices.isEmpty())
+        throw MailError(QStringLiteral("%1 names no notice recipient (Notice1 to Notice3).")
+                            .arg(MailSettingsFile));
     Sender sender(server, password);
+    // a recipient refused keeps none of the others from their message
+    QStringList failed;
     for (const MailAddress& to : server.notices) {
         MailMessage m;
         m.from = server.sender;
         m.to = {to};
         m.subject = subject;
         m.body = text;
-        sender.send(m);
+        try {
+            sender.send(m);
+        } catch (const MailError& e) {
+            failed << QStringLiteral("%1 (%2)").arg(to.address, e.message);
+        }
         if (between)
             between();
     }
+    if (!failed.isEmpty())
+        throw MailError(
+            QStringLiteral("The notice was not sent to %1.").arg(failed.join(QStringLiteral("; "))));
 }
 
 } // namespace th::mail

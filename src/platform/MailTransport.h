@@ -86,9 +86,33 @@ std::unique_ptr<MailSession> logOn(const MailServer& server, const QString& pass
 
 // The notification mail: one message of its own to every notice recipient,
 // with the same subject and text, unattended. Between messages `between`
-// runs (the windows let pending events through). Throws MailError on the
-// first failure.
+// runs (the windows let pending events through). Every recipient is tried;
+// throws MailError naming the ones not reached, or when Mail.dat names none.
 void sendNotice(const MailServer& server, const QString& password, const QString& subject,
                 const QString& text, const std::function<void()>& between = {});
+
+namespace detail {
+
+// The reading of an IMAP server's answers, open to the tests.
+
+// The longest literal read; a server announcing more is not listened to.
+inline constexpr qsizetype MaxLiteral = qsizetype(64) * 1024 * 1024;
+
+struct FetchItem {
+    qint64 uid = 0;
+    QByteArray internalDate;
+    QByteArray body; // the BODY[...] asked for
+};
+
+// The untagged FETCH answers among the lines a server sent. Throws MailError
+// when a literal in them cannot be read.
+QList<FetchItem> fetchItems(const QByteArray& answer);
+
+// The length of the literal announced at the end of b[from, eol), or -1 when
+// that text announces none. Throws MailError when the length is no length or
+// is over MaxLiteral.
+qsizetype literalBefore(const QByteArray& b, qsizetype from, qsizetype eol);
+
+} // namespace detail
 
 } // namespace th::mail

@@ -60,6 +60,9 @@ private slots:
     void enabledFlip();
     void selectingRows();
     void openingMarksRead();
+    void sessionClosedWhileRebuilding_data();
+    void sessionClosedWhileRebuilding();
+    void busyIgnoresCommands();
     void sendThroughSession();
     void dummyInvoice();
     void dummyInvoiceWithoutAddress();
@@ -303,6 +306,73 @@ void tst_messaging::openingMarksRead() {
     QCOMPARE(d.desk->rows()[0].read, QStringLiteral("X"));
     d.desk->fetch(); // read on the server now: no longer unread
     QVERIFY(d.desk->rows().empty());
+}
+
+// The table is rebuilt with pending events let through between rows; a
+// log-off or exit among them ends the rebuilding with no table.
+void tst_messaging::sessionClosedWhileRebuilding_data() {
+    QTest::addColumn<bool>("exit");
+    QTest::newRow("log off") << false;
+    QTest::newRow("exit") << true;
+}
+
+void tst_messaging::sessionClosedWhileRebuilding() {
+    QFETCH(bool, exit);
+    RecordingPrompt p;
+    FakeMailbox box;
+    box.netrc = QStringLiteral("secret");
+    box.add(QStringLiteral("Ann"), QStringLiteral("one"), Feb5);
+    box.add(QStringLiteral("Bo"), QStringLiteral("two"), Feb5);
+    box.add(QStringLiteral("Cy"), QStringLiteral("three"), Feb5);
+    QHash<QString, QString> memory;
+    MailDesk* desk = nullptr;
+    int between = 0;
+    MailHooks h = fakeHooks(box);
+    h.between = [&] {
+        if (++between == 1)
+            exit ? desk->exit() : desk->logOff();
+    };
+    MailDesk d(h);
+    desk = &d;
+    d.setPasswordMemory(&memory);
+    QVERIFY(d.LoginToEmail());
+    QCOMPARE(d.rows().size(), size_t(3));
+    d.fetch();
+    QCOMPARE(between, 1);
+    QVERIFY(!d.sessionOpen());
+    QVERIFY(d.rows().empty());
+    QVERIFY(!d.filled());
+    QVERIFY(!d.busy());
+    QCOMPARE(box.logOffs, 1);
+}
+
+// While the table is rebuilt, fetching again or opening a row does nothing.
+void tst_messaging::busyIgnoresCommands() {
+    RecordingPrompt p;
+    FakeMailbox box;
+    box.netrc = QStringLiteral("secret");
+    box.add(QStringLiteral("Ann"), QStringLiteral("one"), Feb5);
+    box.add(QStringLiteral("Bo"), QStringLiteral("two"), Feb5);
+    QHash<QString, QString> memory;
+    MailDesk* desk = nullptr;
+    QList<bool> opened;
+    MailHooks h = fakeHooks(box);
+    h.between = [&] {
+        QVERIFY(desk->busy());
+        opened << desk->openRow(0).has_value();
+        desk->fetch();
+    };
+    MailDesk d(h);
+    desk = &d;
+    d.setPasswordMemory(&memory);
+    QVERIFY(d.LoginToEmail());
+    d.fetch();
+    QCOMPARE(opened, QList<bool>({false, false}));
+    QVERIFY(box.opened.isEmpty());
+    QCOMPARE(box.fetches, 2);
+    QCOMPARE(d.rows().size(), size_t(2));
+    QVERIFY(d.rows()[0].read.isEmpty());
+    QVERIFY(!d.busy());
 }
 
 void tst_messaging::sendThroughSession() {

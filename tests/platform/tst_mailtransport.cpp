@@ -1,4 +1,5 @@
-// The mail transports: Mail.dat and the netrc file read as written, and a
+// The mail transports: Mail.dat and the netrc file read as written, IMAP
+// answers read or refused however a server words them, and a
 // session against real servers on loopback (the test command starts them:
 // scripts/mail-start): what is sent over SMTP is read back over IMAP,
 // fetching marks nothing read, opening does, every notice is a message of
@@ -81,10 +82,15 @@ private slots:
     void settings();
     void netrc_data();
     void netrc();
+    void fetchAnswers_data();
+    void fetchAnswers();
+    void literalAnnouncements_data();
+    void literalAnnouncements();
     void roundTrip();
     void fetchMarksNothingRead();
     void largeAnswer();
     void notices();
+    void noticeRefusals();
     void headerInjection();
     void refusedMessage();
     void wrongPassword();
@@ -96,7 +102,9 @@ private slots:
 void TestMailTransport::init() {
     const auto server = testServer();
     if (!server || QByteArray(QTest::currentTestFunction()).startsWith("settings") ||
-        QByteArray(QTest::currentTestFunction()).startsWith("netrc"))
+        QByteArray(QTest::currentTestFunction()).startsWith("netrc") ||
+        QByteArray(QTest::currentTestFunction()).startsWith("fetchAnswers") ||
+        QByteArray(QTest::currentTestFunction()).startsWith("literal"))
         return;
     auto session = logOn(*server, testPassword());
     for (const MailHeader& h : session->fetchUnread())
@@ -231,6 +239,95 @@ void TestMailTransport::netrc() {
         QCOMPARE(*password, expected);
 }
 
+// FETCH answers as a server may send them, well-formed or hostile: a
+// literal's length is read only when it is one and the answer holds it.
+void TestMailTransport::fetchAnswers_data() {
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<qint64>("uid");
+    QTest::addColumn<QByteArray>("body");
+
+    QTest::newRow("literal") << QByteArray("* 1 FETCH (UID 7 BODY[] {5}\r\nhello)\r\n") << true
+                             << qint64(7) << QByteArray("hello");
+    QTest::newRow("empty literal") << QByteArray("* 1 FETCH (BODY[] {0}\r\n UID 8)\r\n") << true
+                                   << qint64(8) << QByteArray();
+    QTest::newRow("literal holding what looks like one")
+        << QByteArray("* 2 FETCH (UID 9 BODY[] {7}\r\n{-5})\r\n)\r\n") << true << qint64(9)
+        << QByteArray("{-5})\r\n");
+    QTest::newRow("literal to the last byte")
+        << QByteArray("* 2 FETCH (UID 3 BODY[] {3}\r\nabc") << true << qint64(3)
+        << QByteArray("abc");
+    // read as a length, it sends the reader back to BODY[], again and again
+    QTest::newRow("negative length") << QByteArray("* 1 FETCH (UID 7 BODY[] {-14}\r\nhello)\r\n")
+                                     << false << qint64(0) << QByteArray();
+    QTest::newRow("signed length") << QByteArray("* 1 FETCH (UID 7 BODY[] {+5}\r\nhello)\r\n")
+                                   << false << qint64(0) << QByteArray();
+    QTest::newRow("not a number") << QByteArray("* 1 FETCH (UID 7 BODY[] {five}\r\nhello)\r\n")
+                                  << false << qint64(0) << QByteArray();
+    QTest::newRow("no length") << QByteArray("* 1 FETCH (UID 7 BODY[] {}\r\nhello)\r\n") << false
+                               << qint64(0) << QByteArray();
+    QTest::newRow("unclosed") << QByteArray("* 1 FETCH (UID 7 BODY[] {5") << false << qint64(0)
+                              << QByteArray();
+    QTest::newRow("longer than the answer")
+        << QByteArray("* 1 FETCH (UID 7 BODY[] {50}\r\nhello)\r\n") << false << qint64(0)
+        << QByteArray();
+    QTest::newRow("over the limit")
+        << QByteArray("* 1 FETCH (UID 7 BODY[] {67108865}\r\nhello)\r\n") << false << qint64(0)
+        << QByteArray();
+    QTest::newRow("overflowing")
+        << QByteArray("* 1 FETCH (UID 7 BODY[] {99999999999999999999}\r\nhello)\r\n") << false
+        << qint64(0) << QByteArray();
+}
+
+void TestMailTransport::fetchAnswers() {
+    QFETCH(QByteArray, answer);
+    QFETCH(bool, ok);
+    QFETCH(qint64, uid);
+    QFETCH(QByteArray, body);
+    if (!ok) {
+        try {
+            detail::fetchItems(answer);
+            QFAIL("a literal that cannot be read was read");
+        } catch (const MailError& e) {
+            QCOMPARE(e.message, QStringLiteral("The mail server's answer cannot be read."));
+        }
+        return;
+    }
+    const QList<detail::FetchItem> items = detail::fetchItems(answer);
+    QCOMPARE(items.size(), 1);
+    QCOMPARE(items[0].uid, uid);
+    QCOMPARE(items[0].body, body);
+}
+
+// The end of an answer's line, where a literal is announced before its
+// bytes come: -1 for none, -2 for an announcement refused.
+void TestMailTransport::literalAnnouncements_data() {
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<qsizetype>("expected");
+
+    QTest::newRow("none") << QByteArray("* OK done") << qsizetype(-1);
+    QTest::newRow("literal") << QByteArray("* 1 FETCH (BODY[] {12}") << qsizetype(12);
+    QTest::newRow("empty literal") << QByteArray("* 1 FETCH (BODY[] {0}") << qsizetype(0);
+    QTest::newRow("at the limit") << QByteArray("{67108864}") << detail::MaxLiteral;
+    QTest::newRow("words in braces") << QByteArray("* OK [ALERT] {maintenance}") << qsizetype(-1);
+    QTest::newRow("negative") << QByteArray("* 1 FETCH (BODY[] {-5}") << qsizetype(-2);
+    QTest::newRow("signed") << QByteArray("* 1 FETCH (BODY[] {+5}") << qsizetype(-2);
+    QTest::newRow("over the limit") << QByteArray("* 1 FETCH (BODY[] {67108865}") << qsizetype(-2);
+    QTest::newRow("overflowing") << QByteArray("* 1 FETCH (BODY[] {99999999999999999999}")
+                                 << qsizetype(-2);
+}
+
+void TestMailTransport::literalAnnouncements() {
+    QFETCH(QByteArray, line);
+    QFETCH(qsizetype, expected);
+    try {
+        QCOMPARE(detail::literalBefore(line, 0, line.size()), expected);
+    } catch (const MailError& e) {
+        QCOMPARE(expected, qsizetype(-2));
+        QCOMPARE(e.message, QStringLiteral("The mail server's answer cannot be read."));
+    }
+}
+
 void TestMailTransport::roundTrip() {
     TH_MAIL_SERVER(server);
     auto session = logOn(*server, testPassword());
@@ -346,6 +443,50 @@ void TestMailTransport::notices() {
     std::sort(recipients.begin(), recipients.end(),
               [](const MailAddress& a, const MailAddress& b) { return a.address < b.address; });
     QCOMPARE(recipients, (QList<MailAddress>{s.notices[0], s.notices[2], s.notices[1]}));
+}
+
+// A recipient the server refuses does not keep the others from their
+// message; the refused ones are named in one error at the end. No recipient
+// at all is an error too, not a notice silently sent to nobody.
+void TestMailTransport::noticeRefusals() {
+    MailServer none;
+    none.host = QStringLiteral("mail.example.com");
+    try {
+        sendNotice(none, QString(), QStringLiteral("s"), QStringLiteral("t\n"));
+        QFAIL("a notice without recipients was taken as sent");
+    } catch (const MailError& e) {
+        QCOMPARE(e.message,
+                 QStringLiteral("Mail.dat names no notice recipient (Notice1 to Notice3)."));
+    }
+
+    TH_MAIL_SERVER(server);
+    MailServer s = *server;
+    s.notices = {{QString(), QStringLiteral("refused@example.com")},
+                 {QString(), QStringLiteral("two@example.com")},
+                 {QStringLiteral("Ops"), QStringLiteral("refused@example.org")},
+                 {QString(), QStringLiteral("four@example.com")}};
+    int between = 0;
+    try {
+        sendNotice(s, testPassword(), QStringLiteral("Refusals"), QStringLiteral("t\n"),
+                   [&] { ++between; });
+        QFAIL("refused recipients went unreported");
+    } catch (const MailError& e) {
+        QVERIFY2(e.message.contains(QStringLiteral("refused@example.com")), qPrintable(e.message));
+        QVERIFY2(e.message.contains(QStringLiteral("refused@example.org")), qPrintable(e.message));
+        QVERIFY2(!e.message.contains(QStringLiteral("two@")), qPrintable(e.message));
+        QVERIFY2(!e.message.contains(QStringLiteral("four@")), qPrintable(e.message));
+    }
+    QCOMPARE(between, 4);
+
+    auto session = logOn(s, testPassword());
+    QStringList delivered;
+    for (const MailHeader& h : session->fetchUnread()) {
+        const MailMessage m = session->open(h.uid);
+        QCOMPARE(m.to.size(), 1);
+        delivered << m.to.first().address;
+    }
+    delivered.sort();
+    QCOMPARE(delivered, (QStringList{"four@example.com", "two@example.com"}));
 }
 
 void TestMailTransport::headerInjection() {
