@@ -169,10 +169,10 @@ void frmAddAccount::Form_Activate() {
 
 void frmAddAccount::prefill(const admin::AccountEntry& e) {
     const std::pair<Field, const QString*> boxes[] = {
-        {Field::Company, &e.company}, {Field::Address1, &e.address1},
-        {Field::Address2, &e.address2}, {Field::City, &e.city},
-        {Field::State, &e.state}, {Field::Zip, &e.zip},
-        {Field::Email, &e.email}, {Field::Contact, &e.contact},
+        {Field::Company, &e.company},     {Field::Address1, &e.address1},
+        {Field::Address2, &e.address2},   {Field::City, &e.city},
+        {Field::State, &e.state},         {Field::Zip, &e.zip},
+        {Field::Email, &e.email},         {Field::Contact, &e.contact},
         {Field::Balance, &e.placedAmount}};
     for (const auto& [field, text] : boxes)
         box(field)->setText(*text);

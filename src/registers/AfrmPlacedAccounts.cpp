@@ -20,7 +20,7 @@
 namespace th {
 
 namespace {
-const int FieldColumns = 4; // label and field pairs side by side
+const int FieldColumns = 3; // label and field pairs side by side
 } // namespace
 
 AfrmPlacedAccounts::AfrmPlacedAccounts(const QString& registerFile, NewAccount newAccount,
@@ -41,7 +41,7 @@ AfrmPlacedAccounts::AfrmPlacedAccounts(const QString& registerFile, NewAccount n
     for (int i = 0; i < columns.size(); ++i) {
         auto* e = new QLineEdit;
         e->setObjectName(QStringLiteral("txtFields_%1").arg(i));
-        e->setMinimumWidth(140);
+        e->setMinimumWidth(120);
         txtFields.push_back(e);
         const int row = i / FieldColumns, column = i % FieldColumns * 2;
         fields->addWidget(ui::buddyLabel(columns[i] + u':', e), row, column);
@@ -108,8 +108,8 @@ AfrmPlacedAccounts::AfrmPlacedAccounts(const QString& registerFile, NewAccount n
 
     auto* page = new QVBoxLayout(this);
     page->addWidget(split, 1);
-    page->addLayout(ui::buttonRow({Command1, cmdAdd, cmdEdit, cmdUpdate, cmdCancel, cmdDelete,
-                                   cmdRefresh, cmdClose}));
+    page->addLayout(ui::buttonRow(
+        {Command1, cmdAdd, cmdEdit, cmdUpdate, cmdCancel, cmdDelete, cmdRefresh, cmdClose}));
     page->addLayout(navigationRow);
     resize(1000, 640);
 
@@ -145,6 +145,8 @@ void AfrmPlacedAccounts::Form_Load(const QString& registerFile) {
         m_binder->bind(txtFields[i], columns[i]);
     m_binder->setRecordset(m_rs.get());
     grdDataGrid->setRecordset(m_rs.get());
+    // every column as wide as its title and values need
+    grdDataGrid->setWidths(std::vector<int>(columns.size(), 900));
     connect(m_rs.get(), &Recordset::currentChanged, this, &AfrmPlacedAccounts::showPosition);
     connect(m_rs.get(), &Recordset::listChanged, this, &AfrmPlacedAccounts::showPosition);
 }

@@ -41,8 +41,8 @@ void registerRegisterCommands(Workspace& ws) {
     r.addItem(QStringLiteral("mniDailyRecipients"), places::Reports,
               QStringLiteral("Daily Report Re&cipients"), QString(), run(&dailyRecipients));
     // the other logs of the menu stay as the workbench holds them: disabled
-    r.addItem(QStringLiteral("mnuTrackingLog_0"), places::Tracking,
-              QStringLiteral("&Download Log"), QString(), run(&downloadLog));
+    r.addItem(QStringLiteral("mnuTrackingLog_0"), places::Tracking, QStringLiteral("&Download Log"),
+              QString(), run(&downloadLog));
 }
 
 } // namespace th

@@ -56,8 +56,7 @@ void tst_registers::recipientsSavedTwice_data() {
     QTest::newRow("no last break") << QByteArray("ann@a.test\r\nbob@b.test") << QString();
     QTest::newRow("empty lines at the end")
         << QByteArray("ann@a.test\r\nbob@b.test\r\n\r\n\r\n") << QString();
-    QTest::newRow("typed in the box")
-        << QByteArray() << QStringLiteral("ann@a.test\nbob@b.test\n");
+    QTest::newRow("typed in the box") << QByteArray() << QStringLiteral("ann@a.test\nbob@b.test\n");
 }
 
 void tst_registers::recipientsSavedTwice() {
@@ -120,7 +119,8 @@ void tst_registers::firstPlacement() {
     std::unique_ptr<Connection> c = registers::openRegister(dir.filePath(QStringLiteral("r.db")));
     QVERIFY(!registers::firstPlacement(*c));
     addPlacement(*c, QDate(2004, 9, 1), QStringLiteral("Later Co"), 5);
-    addPlacement(*c, QDate(2004, 8, 2), QStringLiteral("Harbor Freight"), QStringLiteral("1250.50"));
+    addPlacement(*c, QDate(2004, 8, 2), QStringLiteral("Harbor Freight"),
+                 QStringLiteral("1250.50"));
     addPlacement(*c, QDate(2004, 8, 20), QStringLiteral("Middle Co"), 7);
     const std::optional<admin::AccountEntry> e = registers::firstPlacement(*c);
     QVERIFY(e);
@@ -139,13 +139,12 @@ void tst_registers::logOrder_data() {
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<QStringList>("logs");
     // today is 16 December 2026: two-digit years fall in 1977 to 2076
-    QTest::newRow("across the new year")
-        << QStringList{"123125.FTP", "010226.FTP", "082704.FTP"}
-        << QStringList{"010226.FTP", "123125.FTP", "082704.FTP"};
+    QTest::newRow("across the new year") << QStringList{"123125.FTP", "010226.FTP", "082704.FTP"}
+                                         << QStringList{"010226.FTP", "123125.FTP", "082704.FTP"};
     QTest::newRow("the century by the one rule")
         << QStringList{"010177.FTP", "010176.FTP", "123199.FTP", "010100.ftp"}
         << QStringList{"010176.FTP", "010100.ftp", "123199.FTP", "010177.FTP"};
-    QTest::newRow("not logs") << QStringList{"133125.FTP", "023026.FTP", "INV0827.FTP",
+    QTest::newRow("not logs") << QStringList{"133125.FTP", "023026.FTP",  "INV0827.FTP",
                                              "082704.TXT", "0827041.FTP", "082704.FTP"}
                               << QStringList{"082704.FTP"};
 }

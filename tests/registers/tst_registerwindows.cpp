@@ -32,7 +32,8 @@ using namespace th::test;
 
 namespace {
 
-void addPlacement(Connection& c, const QDate& placed, const QString& client, const QString& amount) {
+void addPlacement(Connection& c, const QDate& placed, const QString& client,
+                  const QString& amount) {
     c.exec(QStringLiteral("INSERT INTO PlacedAccounts (PlacedDate, ClientName, Address1, "
                           "Address2, City, State, ZipCode, ClientEmail, AmountDue) "
                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -59,16 +60,14 @@ QStringList clients(const AfrmPlacedAccounts& w) {
 }
 
 QString buttonSet(const AfrmPlacedAccounts& w) {
-    const bool browse = w.cmdAdd->isVisible() && w.cmdEdit->isVisible() &&
-                        w.cmdDelete->isVisible() && w.cmdRefresh->isVisible() &&
-                        w.cmdClose->isVisible() && !w.cmdUpdate->isVisible() &&
-                        !w.cmdCancel->isVisible() && w.cmdFirst->isEnabled() &&
-                        w.cmdLast->isEnabled();
-    const bool edit = !w.cmdAdd->isVisible() && !w.cmdEdit->isVisible() &&
-                      !w.cmdDelete->isVisible() && !w.cmdRefresh->isVisible() &&
-                      !w.cmdClose->isVisible() && w.cmdUpdate->isVisible() &&
-                      w.cmdCancel->isVisible() && !w.cmdFirst->isEnabled() &&
-                      !w.cmdNext->isEnabled();
+    const bool browse =
+        w.cmdAdd->isVisible() && w.cmdEdit->isVisible() && w.cmdDelete->isVisible() &&
+        w.cmdRefresh->isVisible() && w.cmdClose->isVisible() && !w.cmdUpdate->isVisible() &&
+        !w.cmdCancel->isVisible() && w.cmdFirst->isEnabled() && w.cmdLast->isEnabled();
+    const bool edit =
+        !w.cmdAdd->isVisible() && !w.cmdEdit->isVisible() && !w.cmdDelete->isVisible() &&
+        !w.cmdRefresh->isVisible() && !w.cmdClose->isVisible() && w.cmdUpdate->isVisible() &&
+        w.cmdCancel->isVisible() && !w.cmdFirst->isEnabled() && !w.cmdNext->isEnabled();
     return browse ? QStringLiteral("browse") : edit ? QStringLiteral("edit") : QStringLiteral("?");
 }
 
@@ -77,8 +76,7 @@ QString field(const AfrmPlacedAccounts& w, const char* column) {
 }
 
 void type(AfrmPlacedAccounts& w, const char* column, const QString& text) {
-    QLineEdit* e =
-        w.txtFields[registers::placementColumns().indexOf(QString::fromLatin1(column))];
+    QLineEdit* e = w.txtFields[registers::placementColumns().indexOf(QString::fromLatin1(column))];
     e->setFocus();
     e->selectAll();
     QTest::keyClicks(e, text);
@@ -167,8 +165,7 @@ void tst_registerwindows::browse() {
     AfrmPlacedAccounts w(path, {});
     w.show();
     QCOMPARE(w.windowTitle(), QStringLiteral("PlacedAccounts"));
-    QCOMPARE(clients(w),
-             (QStringList{"Harbor Freight", "Beacon Cargo", "Cobalt Air"}));
+    QCOMPARE(clients(w), (QStringList{"Harbor Freight", "Beacon Cargo", "Cobalt Air"}));
     QCOMPARE(w.grdDataGrid->model()->columnCount(), registers::placementColumns().size());
     QCOMPARE(w.lblStatus->text(), QStringLiteral("Record: 1"));
     QCOMPARE(buttonSet(w), QStringLiteral("browse"));
@@ -183,7 +180,11 @@ void tst_registerwindows::browse() {
     QCOMPARE(w.lblStatus->text(), QStringLiteral("Record: 3"));
     w.cmdFirst->click();
     QCOMPARE(w.lblStatus->text(), QStringLiteral("Record: 1"));
-    QTest::keyClick(w.grdDataGrid, Qt::Key_End);
+    // keys reach the window once it is active
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.txtFields[1]->setFocus();
+    QTest::keyClick(w.txtFields[1], Qt::Key_End);
     QCOMPARE(w.lblStatus->text(), QStringLiteral("Record: 3"));
     QVERIFY(prompt.messages.empty());
 
@@ -197,7 +198,8 @@ void tst_registerwindows::browse() {
     QCOMPARE(clients(w).first(), QStringLiteral("Anchor Lines"));
     QCOMPARE(w.lblStatus->text(), QStringLiteral("Record: 1"));
 
-    QTest::keyClick(w.grdDataGrid, Qt::Key_Escape);
+    w.txtFields[1]->setFocus();
+    QTest::keyClick(w.txtFields[1], Qt::Key_Escape);
     QVERIFY(!w.isVisible());
 }
 
@@ -311,9 +313,9 @@ void tst_registerwindows::newAccountFromFirstPlacement() {
     });
     QVERIFY(b.app.commands().run(QStringLiteral("mniPlacementRegister")));
     QVERIFY(maximised);
-    QCOMPARE(filled, (QStringList{"Harbor Freight", "Harbor Freight", "Harbor Freight Way",
-                                  "Dock 4", "Reno", "NV", "89501", "ap@client.test", "1250.5",
-                                  "51"}));
+    QCOMPARE(filled,
+             (QStringList{"Harbor Freight", "Harbor Freight", "Harbor Freight Way", "Dock 4",
+                          "Reno", "NV", "89501", "ap@client.test", "1250.5", "51"}));
     QCOMPARE(db.conn().scalar(QStringLiteral("SELECT count(*) FROM Account")).toInt(), 5);
 }
 
@@ -323,9 +325,8 @@ void tst_registerwindows::downloadLogs() {
     useWorkDir(db);
     writeFile(QStringLiteral("123125.FTP"),
               "12/31/2025 11:58:00 PM  Downloaded  ->  INV1231.DAT\r\n");
-    writeFile(QStringLiteral("010226.FTP"),
-              "1/2/2026 10:15:02 AM  Downloaded  ->  INV0102.DAT\r\n"
-              "1/2/2026 10:16:40 AM  Imported  ->  FINV0102.DAT\r\n");
+    writeFile(QStringLiteral("010226.FTP"), "1/2/2026 10:15:02 AM  Downloaded  ->  INV0102.DAT\r\n"
+                                            "1/2/2026 10:16:40 AM  Imported  ->  FINV0102.DAT\r\n");
     writeFile(QStringLiteral("notes.txt"), "not a log");
     Bench b(roles::Collector, QDateTime(QDate(2026, 1, 5), QTime(9, 0)));
     QVERIFY(b.load());
@@ -335,8 +336,7 @@ void tst_registerwindows::downloadLogs() {
     QCOMPARE(c->place, places::Tracking);
     // the other logs stay in the menu, disabled
     for (int i = 1; i < 6; ++i) {
-        const Command* other =
-            b.app.commands().find(QStringLiteral("mnuTrackingLog_%1").arg(i));
+        const Command* other = b.app.commands().find(QStringLiteral("mnuTrackingLog_%1").arg(i));
         QVERIFY(other && !other->handler);
     }
 
