@@ -18,10 +18,22 @@ void dailyRecipients(Workspace& ws) {
     w.exec();
 }
 
+// A new account from a placement is the supervisor's "&Add Account": the
+// role that may not add accounts is told so, as the command tells it.
+void newAccountFrom(Workspace& ws, const admin::AccountEntry& e) {
+    const QString add = QStringLiteral("mnuAddAccount");
+    const Command* c = ws.commands.find(add);
+    if (c && !ws.commands.allowed(*c)) {
+        ws.commands.run(add); // refused, with its message
+        return;
+    }
+    openNewAccount(ws, &e);
+}
+
 void placementRegister(Workspace& ws) {
     AfrmPlacedAccounts w(
         registers::registerPath(ws.session.workDir),
-        [&ws](const admin::AccountEntry& e) { openNewAccount(ws, &e); }, ws.window);
+        [&ws](const admin::AccountEntry& e) { newAccountFrom(ws, e); }, ws.window);
     w.setWindowState(w.windowState() | Qt::WindowMaximized);
     w.exec();
 }

@@ -95,6 +95,8 @@ private slots:
     void addEditCancelDelete();
     void newAccountFromFirstPlacement_data() { addKinds(); }
     void newAccountFromFirstPlacement();
+    void newAccountRefusedToCollector_data() { addKinds(); }
+    void newAccountRefusedToCollector();
     void downloadLogs_data() { addKinds(); }
     void downloadLogs();
 };
@@ -317,6 +319,28 @@ void tst_registerwindows::newAccountFromFirstPlacement() {
              (QStringList{"Harbor Freight", "Harbor Freight", "Harbor Freight Way", "Dock 4",
                           "Reno", "NV", "89501", "ap@client.test", "1250.5", "51"}));
     QCOMPARE(db.conn().scalar(QStringLiteral("SELECT count(*) FROM Account")).toInt(), 5);
+}
+
+void tst_registerwindows::newAccountRefusedToCollector() {
+    TH_OPEN_DB(db);
+    fillFiveAccounts(db.conn());
+    useWorkDir(db);
+    fillRegister(QDir::current().filePath(QStringLiteral("Register.db")));
+    Bench b(roles::Collector);
+    QVERIFY(b.load());
+    bool added = false;
+    whenModalOf<AfrmPlacedAccounts>([&](AfrmPlacedAccounts* w) {
+        whenModalOf<frmAddAccount>([&](frmAddAccount* a) {
+            added = true;
+            a->cmdBack->click();
+        });
+        w->Command1->click();
+        QTest::qWait(100);
+        w->cmdClose->click();
+    });
+    QVERIFY(b.app.commands().run(QStringLiteral("mniPlacementRegister")));
+    QVERIFY(!added);
+    QVERIFY(b.prompt.last().contains(QStringLiteral("not available to the role")));
 }
 
 void tst_registerwindows::downloadLogs() {
