@@ -41,7 +41,6 @@ AfrmPlacedAccounts::AfrmPlacedAccounts(const QString& registerFile, NewAccount n
     for (int i = 0; i < columns.size(); ++i) {
         auto* e = new QLineEdit;
         e->setObjectName(QStringLiteral("txtFields_%1").arg(i));
-        e->setMinimumWidth(120);
         txtFields.push_back(e);
         const int row = i / FieldColumns, column = i % FieldColumns * 2;
         fields->addWidget(ui::buddyLabel(columns[i] + u':', e), row, column);
