@@ -33,6 +33,11 @@ struct NewAccount {
     QDate start;
     Money balance;
 };
+// What the new-account window can be opened with: the texts of its boxes.
+struct AccountEntry {
+    QString company, address1, address2, city, state, zip, email, contact, placedAmount;
+};
+
 // Inserts the account (throws DbError, e.g. for a number already taken).
 void insertAccount(Connection& c, const NewAccount& a);
 

@@ -16,17 +16,7 @@ namespace th {
 namespace {
 
 void addAccount(Workspace& ws) {
-    if (!ws.core.accounts() || !ws.session.connection || ws.core.refusedWhileEditing())
-        return;
-    // kept while only hidden ("&Cancel"), so that what was typed stays
-    auto* w = ws.window->findChild<frmAddAccount*>();
-    if (w)
-        w->setConnection(*ws.session.connection);
-    else
-        w = new frmAddAccount(*ws.session.connection, ws.window);
-    if (w->exec() != QDialog::Accepted)
-        return; // the workbench stays on its account
-    ws.core.showAccount(w->addedAccount(), true);
+    openNewAccount(ws);
 }
 
 void deleteAccount(Workspace& ws) {
@@ -61,6 +51,22 @@ void assignAccounts(Workspace& ws) {
 }
 
 } // namespace
+
+void openNewAccount(Workspace& ws, const admin::AccountEntry* entry) {
+    if (!ws.core.accounts() || !ws.session.connection || ws.core.refusedWhileEditing())
+        return;
+    // kept while only hidden ("&Cancel"), so that what was typed stays
+    auto* w = ws.window->findChild<frmAddAccount*>();
+    if (w)
+        w->setConnection(*ws.session.connection);
+    else
+        w = new frmAddAccount(*ws.session.connection, ws.window);
+    if (entry)
+        w->prefill(*entry);
+    if (w->exec() != QDialog::Accepted)
+        return; // the workbench stays on its account
+    ws.core.showAccount(w->addedAccount(), true);
+}
 
 void registerAdminCommands(Workspace& ws) {
     CommandRegistry& r = ws.commands;

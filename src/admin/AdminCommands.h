@@ -5,7 +5,15 @@
 namespace th {
 
 struct Workspace;
+namespace admin {
+struct AccountEntry;
+}
 
 void registerAdminCommands(Workspace& ws);
+
+// Opens the new-account window as "&Add Account" does, with the entry in its
+// boxes when one is given; after an addition the workbench shows the new
+// account.
+void openNewAccount(Workspace& ws, const admin::AccountEntry* entry = nullptr);
 
 } // namespace th

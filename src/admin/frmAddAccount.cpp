@@ -167,6 +167,17 @@ void frmAddAccount::Form_Activate() {
     box(Field::Company)->setFocus();
 }
 
+void frmAddAccount::prefill(const admin::AccountEntry& e) {
+    const std::pair<Field, const QString*> boxes[] = {
+        {Field::Company, &e.company},     {Field::Address1, &e.address1},
+        {Field::Address2, &e.address2},   {Field::City, &e.city},
+        {Field::State, &e.state},         {Field::Zip, &e.zip},
+        {Field::Email, &e.email},         {Field::Contact, &e.contact},
+        {Field::Balance, &e.placedAmount}};
+    for (const auto& [field, text] : boxes)
+        box(field)->setText(*text);
+}
+
 void frmAddAccount::refuse(Field field, const QString& message, bool emptyField) {
     prompt().message(message, ErrorTitle, Prompt::Icon::Information);
     if (emptyField)

@@ -3,6 +3,7 @@
 // portfolios and collectors already in use, checks the entry and stores one
 // new account.
 
+#include "admin/AccountAdmin.h"
 #include "core/AccountFields.h"
 
 #include <QDialog>
@@ -26,6 +27,8 @@ public:
     explicit frmAddAccount(Connection& c, QWidget* parent = nullptr);
     // The connection the next opening works on.
     void setConnection(Connection& c) { m_c = &c; }
+    // Puts the entry into its boxes (the window then opens with it).
+    void prefill(const admin::AccountEntry& e);
     // The number of the account the last "&Add" stored.
     qlonglong addedAccount() const { return m_added; }
 

@@ -1,0 +1,60 @@
+#include "registers/RegisterCommands.h"
+#include "admin/AdminCommands.h"
+#include "core/Commands.h"
+#include "core/Session.h"
+#include "platform/Clock.h"
+#include "registers/AfrmPlacedAccounts.h"
+#include "registers/Registers.h"
+#include "registers/frmDaily.h"
+#include "registers/frmDownloadLogs.h"
+#include "workbench/Workspace.h"
+
+namespace th {
+
+namespace {
+
+void dailyRecipients(Workspace& ws) {
+    frmDaily w(ws.session.workDir, ws.window);
+    w.exec();
+}
+
+// A new account from a placement is the supervisor's "&Add Account": the
+// role that may not add accounts is told so, as the command tells it.
+void newAccountFrom(Workspace& ws, const admin::AccountEntry& e) {
+    const QString add = QStringLiteral("mnuAddAccount");
+    const Command* c = ws.commands.find(add);
+    if (c && !ws.commands.allowed(*c)) {
+        ws.commands.run(add); // refused, with its message
+        return;
+    }
+    openNewAccount(ws, &e);
+}
+
+void placementRegister(Workspace& ws) {
+    AfrmPlacedAccounts w(
+        registers::registerPath(ws.session.workDir),
+        [&ws](const admin::AccountEntry& e) { newAccountFrom(ws, e); }, ws.window);
+    w.setWindowState(w.windowState() | Qt::WindowMaximized);
+    w.exec();
+}
+
+void downloadLog(Workspace& ws) {
+    frmDownloadLogs w(ws.session.workDir, clock().today(), ws.window);
+    w.exec();
+}
+
+} // namespace
+
+void registerRegisterCommands(Workspace& ws) {
+    CommandRegistry& r = ws.commands;
+    const auto run = [&ws](void (*f)(Workspace&)) { return [&ws, f] { f(ws); }; };
+    r.addItem(QStringLiteral("mniPlacementRegister"), places::Reports,
+              QStringLiteral("Placement &Register"), QString(), run(&placementRegister));
+    r.addItem(QStringLiteral("mniDailyRecipients"), places::Reports,
+              QStringLiteral("Daily Report Re&cipients"), QString(), run(&dailyRecipients));
+    // the other logs of the menu stay as the workbench holds them: disabled
+    r.addItem(QStringLiteral("mnuTrackingLog_0"), places::Tracking, QStringLiteral("&Download Log"),
+              QString(), run(&downloadLog));
+}
+
+} // namespace th

@@ -1,0 +1,195 @@
+#include "registers/Registers.h"
+#include "core/Schema.h"
+#include "core/SettingsFile.h"
+#include "platform/Format.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTextStream>
+
+#include <algorithm>
+
+namespace th::registers {
+
+namespace {
+const QString Crlf = QStringLiteral("\r\n");
+const QString PlacedAccounts = QStringLiteral("PlacedAccounts");
+} // namespace
+
+Recipients readRecipients(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {QString(), f.errorString()};
+    QTextStream in(&f);
+    QStringList lines;
+    QString line;
+    while (in.readLineInto(&line))
+        lines << line;
+    while (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    QString text;
+    for (const QString& l : lines)
+        text += l + Crlf;
+    return {text, QString()};
+}
+
+QString writeRecipients(const QString& path, const QString& text) {
+    QString out = text;
+    out.replace(Crlf, QStringLiteral("\n")).replace(u'\r', u'\n');
+    out.replace(u'\n', Crlf);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return f.errorString();
+    const QByteArray bytes = (out + Crlf).toUtf8();
+    if (f.write(bytes) != bytes.size())
+        return f.errorString();
+    return QString();
+}
+
+QString registerPath(const QString& workDir) {
+    const QDir dir(workDir);
+    const FirstLine setting = readFirstLine(dir.filePath(RegisterSettingsFile));
+    const QString named = setting.line.trimmed();
+    if (setting.status != FirstLine::Ok || named.isEmpty())
+        return dir.filePath(QStringLiteral("Register.db"));
+    return QFileInfo(named).isAbsolute() ? named : dir.filePath(named);
+}
+
+std::unique_ptr<Connection> openRegister(const QString& path) {
+    ConnectionText text;
+    text.kind = DbKind::Sqlite;
+    text.dataSource = path;
+    std::unique_ptr<Connection> c = Connection::open(text, {}, true);
+    if (!c->tableExists(PlacedAccounts)) {
+        // the table as the program's schema defines it
+        const QRegularExpression create(QStringLiteral("^\\s*CREATE TABLE PlacedAccounts\\b"),
+                                        QRegularExpression::CaseInsensitiveOption);
+        for (const QString& s : Schema::statements(c->dialect(), false))
+            if (create.match(s).hasMatch())
+                c->exec(s);
+    }
+    return c;
+}
+
+QStringList placementColumns() {
+    static const char* const names[] = {"PlacedDate",
+                                        "ClientName",
+                                        "ClientPhone",
+                                        "ClientEmail",
+                                        "ClientAddress1",
+                                        "ClientAddress2",
+                                        "ClientCity",
+                                        "ClientState",
+                                        "ClientZip",
+                                        "ClientContact",
+                                        "ClientFax",
+                                        "AccountName",
+                                        "AccountNumber",
+                                        "Address1",
+                                        "Address2",
+                                        "City",
+                                        "State",
+                                        "ZipCode",
+                                        "Country",
+                                        "Phone1",
+                                        "Phone2",
+                                        "Fax",
+                                        "Email",
+                                        "Website",
+                                        "ContactName",
+                                        "AmountDue",
+                                        "EarliestInvDate",
+                                        "PaymentDueDate",
+                                        "AuthorizedBy",
+                                        "Comments",
+                                        "Notes",
+                                        "Status",
+                                        "ReferenceNum",
+                                        "PersonalGuarantor",
+                                        "GuarantorStreet",
+                                        "GuarantorCity",
+                                        "GuarantorState",
+                                        "GuarantorZip",
+                                        "GuarantorPhone",
+                                        "GuarantorSSN",
+                                        "ToFollowAdCopy",
+                                        "ToFollowContactNotes",
+                                        "ToFollowContract",
+                                        "ToFollowCreditAppl",
+                                        "ToFollowDeliveryProof",
+                                        "ToFollowInvoice",
+                                        "ToFollowItemStatement",
+                                        "ToFollowLetterAgreem",
+                                        "ToFollowNSF"};
+    QStringList out;
+    for (const char* n : names)
+        out << QString::fromLatin1(n);
+    return out;
+}
+
+TableQuery placements() {
+    TableQuery q;
+    q.table = PlacedAccounts;
+    q.columns = placementColumns();
+    q.orderBy = QStringLiteral("PlacedDate");
+    return q;
+}
+
+std::optional<admin::AccountEntry> firstPlacement(Connection& c) {
+    const ResultSet r = c.query(
+        QStringLiteral("SELECT ClientName, Address1, Address2, City, State, ZipCode, ClientEmail, "
+                       "AmountDue FROM PlacedAccounts ORDER BY PlacedDate LIMIT 1"));
+    if (r.isEmpty())
+        return std::nullopt;
+    const QVariantList& row = r.rows.front();
+    const auto text = [&row](int i) { return format::display(row.value(i)); };
+    admin::AccountEntry e;
+    e.company = e.contact = text(0);
+    e.address1 = text(1);
+    e.address2 = text(2);
+    e.city = text(3);
+    e.state = text(4);
+    e.zip = text(5);
+    e.email = text(6);
+    if (const std::optional<Money> amount = Money::fromValue(row.value(7)))
+        e.placedAmount = format::plainAmount(*amount);
+    return e;
+}
+
+QDate logDay(const QString& fileName, const QDate& today) {
+    static const QRegularExpression name(QStringLiteral("^(\\d\\d)(\\d\\d)(\\d\\d)\\.FTP$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = name.match(fileName);
+    if (!m.hasMatch())
+        return {};
+    return QDate(format::fullYear(m.captured(3).toInt(), today), m.captured(1).toInt(),
+                 m.captured(2).toInt());
+}
+
+QStringList downloadLogs(const QString& dir, const QDate& today) {
+    std::vector<std::pair<QDate, QString>> logs;
+    for (const QString& f : QDir(dir).entryList(QDir::Files))
+        if (const QDate d = logDay(f, today); d.isValid())
+            logs.emplace_back(d, f);
+    std::sort(logs.begin(), logs.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first > b.first : a.second < b.second;
+    });
+    QStringList out;
+    for (const auto& l : logs)
+        out << l.second;
+    return out;
+}
+
+QString readLog(const QString& path, QString* error) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        if (error)
+            *error = f.errorString();
+        return QString();
+    }
+    return QString::fromUtf8(f.readAll());
+}
+
+} // namespace th::registers

@@ -1,0 +1,65 @@
+#pragma once
+// The daily-report recipients (MAILDATA.DAT), the placement register (a
+// database file of its own holding PlacedAccounts) and the download logs
+// (MMDDYY.FTP) of the work directory.
+
+#include "admin/AccountAdmin.h"
+#include "platform/Database.h"
+#include "platform/Recordset.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+namespace th::registers {
+
+// ---- daily-report recipients
+
+inline const QString RecipientsFile = QStringLiteral("MAILDATA.DAT");
+
+struct Recipients {
+    QString text;  // every line followed by CR LF; empty when unreadable
+    QString error; // why the file could not be read; empty when it was
+};
+// Reads the recipients line by line. Empty lines at the end of the file are
+// left out: saving adds a line break after the text, and the list must stay
+// the same however often it is saved.
+Recipients readRecipients(const QString& path);
+// Replaces the file with the text (its lines ended by CR LF whatever breaks
+// it was typed with) followed by one CR LF. Returns the error's text, or an
+// empty text.
+QString writeRecipients(const QString& path, const QString& text);
+
+// ---- the placement register
+
+// The one-line settings file naming the register's database file.
+inline const QString RegisterSettingsFile = QStringLiteral("Register.dat");
+// The register's file: the first line of Register.dat in the work directory
+// (relative to the work directory), else Register.db there.
+QString registerPath(const QString& workDir);
+// Opens the register (SQLite), making the file and its PlacedAccounts
+// table when missing (throws DbError).
+std::unique_ptr<Connection> openRegister(const QString& path);
+// The columns of PlacedAccounts, in the table's order.
+QStringList placementColumns();
+// Every placement, in PlacedDate order, for an updatable list.
+TableQuery placements();
+// The first placement (PlacedDate order) as the new-account window takes
+// it; nullopt when the register is empty (throws DbError).
+std::optional<admin::AccountEntry> firstPlacement(Connection& c);
+
+// ---- the download logs
+
+// The day a download log is named for ("082704.FTP": 27 August 2004, the
+// two-digit year read as everywhere in the program); invalid for a name
+// that is no log's.
+QDate logDay(const QString& fileName, const QDate& today);
+// The download logs of the folder, newest day first.
+QStringList downloadLogs(const QString& dir, const QDate& today);
+// A log's text (lines as written); the error's text in error otherwise.
+QString readLog(const QString& path, QString* error);
+
+} // namespace th::registers
