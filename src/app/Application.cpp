@@ -16,6 +16,7 @@
 #include "payments/PaymentCommands.h"
 #include "platform/Prompt.h"
 #include "recalls/RecallCommands.h"
+#include "reports/ReportCommands.h"
 #include "utilities/UtilityCommands.h"
 #include "workbench/TALLYHAWK.h"
 #include "workbench/WorkbenchCommands.h"
@@ -46,6 +47,7 @@ Application::Application(const QString& workDir)
     registerLedgerCommands(*m_workspace);
     registerMessagingCommands(*m_workspace);
     registerExchangeCommands(*m_workspace);
+    registerReportCommands(*m_workspace);
     registerUtilityCommands(*m_commands, m_workbench);
     m_workbench->buildCommands();
     connect(m_workbench, &TALLYHAWK::exitRequested, this, &Application::exit);
