@@ -126,7 +126,7 @@ ReportData printed(const Recordset& rows, Kind k, const QString& collector, cons
         widths = {2, 2, 2, 6, 2};
         amounts = {2};
     } else {
-        widths = {2, 6, 2, 2, 2, 2, 1, 2};
+        widths = {2, 5, 2, 2, 2, 2, 2, 2};
         amounts = {4, 5};
     }
     for (int c = 0; c < names.size(); ++c) {

@@ -15,6 +15,12 @@
 
 namespace th {
 
+namespace {
+// in twips, widened to what the titles and values need
+const std::vector<int> LedgerWidths{1100, 2800, 1100, 1300, 1300, 1300, 800, 1300};
+const std::vector<int> PlacementWidths{1100, 1100, 1400, 2800, 1100};
+} // namespace
+
 frmCollectorReport::frmCollectorReport(reports::Kind kind, Connection* c,
                                        std::unique_ptr<Connection> own, const QString& collector,
                                        QWidget* parent)
@@ -71,6 +77,8 @@ frmCollectorReport::frmCollectorReport(reports::Kind kind, Connection* c,
     }
     grdDataGrid->setRecordset(m_rs.get());
     grdDataGrid->setTitles(reports::titles(kind));
+    grdDataGrid->setWidths(kind == reports::Kind::LastWorked ? PlacementWidths : LedgerWidths);
+    grdDataGrid->setMinimumWidth(qMax(grdDataGrid->minimumWidth(), grdDataGrid->columnsWidth()));
     lblTotals->setText(reports::totalText(*m_rs, kind));
 }
 
