@@ -195,6 +195,14 @@ private slots:
         QCOMPARE(none.cells, QStringList({"30", "31"}));
         QCOMPARE(none.total, QStringLiteral("Total Placed:  79.75"));
         QVERIFY(b.prompt.messages.empty());
+
+        if (!qEnvironmentVariableIsEmpty("TALLYHAWK_SHOTS")) {
+            const std::unique_ptr<Recordset> rs =
+                reports::run(db.conn(), reports::Kind::LastWorked, QStringLiteral("ABC"));
+            writeReportPdf(reports::printed(*rs, reports::Kind::LastWorked, QStringLiteral("ABC"),
+                                            QDate(2005, 2, 5)),
+                           qEnvironmentVariable("TALLYHAWK_SHOTS") + "/last-worked-report.pdf");
+        }
     }
 
     // A report whose query fails says so, and shows no rows.
