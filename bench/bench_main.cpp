@@ -2,7 +2,7 @@
 // the same statements in the same run.
 //
 //   tallyhawk-bench --work DIR [--kind sqlite|postgres] [--repeat N]
-//                   [--only payments|aging|ledger|exchange]
+//                   [--only payments|aging|ledger|exchange|reports]
 //   tallyhawk-bench --only mail [--repeat N]   (the test mail servers' TALLYHAWK_MAIL_* set)
 //
 // DIR is a work directory the workbench can start in (TALLYHAWK.db, or
@@ -50,6 +50,8 @@ void benchLedger(th::Connection& c, Raw& raw, int repeat, std::vector<Figure>& f
 int benchMail(int repeat);
 // The download's conversion and import (bench_exchange.cpp).
 void benchExchange(th::Connection& c, Raw& raw, int repeat, std::vector<Figure>& figures);
+// The collector reports and their printing (bench_reports.cpp).
+void benchReports(th::Connection& c, Raw& raw, int repeat, std::vector<Figure>& figures);
 } // namespace th::bench
 
 namespace {
@@ -130,6 +132,8 @@ int main(int argc, char** argv) {
             benchLedger(c, raw, repeat, figures);
         else if (only == u"exchange")
             benchExchange(c, raw, repeat, figures);
+        else if (only == u"reports")
+            benchReports(c, raw, repeat, figures);
         print(kindName, figures);
         return 0;
     }
@@ -195,6 +199,8 @@ int main(int argc, char** argv) {
     benchLedger(c, raw, repeat, figures);
     // 7. the download's import
     benchExchange(c, raw, repeat, figures);
+    // 8. the collector reports
+    benchReports(c, raw, repeat, figures);
     print(kindName, figures);
 
     // peak memory of a program that has only opened the workbench

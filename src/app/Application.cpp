@@ -17,6 +17,7 @@
 #include "platform/Prompt.h"
 #include "recalls/RecallCommands.h"
 #include "registers/RegisterCommands.h"
+#include "reports/ReportCommands.h"
 #include "utilities/UtilityCommands.h"
 #include "workbench/TALLYHAWK.h"
 #include "workbench/WorkbenchCommands.h"
@@ -48,6 +49,7 @@ Application::Application(const QString& workDir)
     registerMessagingCommands(*m_workspace);
     registerExchangeCommands(*m_workspace);
     registerRegisterCommands(*m_workspace);
+    registerReportCommands(*m_workspace);
     registerUtilityCommands(*m_commands, m_workbench);
     m_workbench->buildCommands();
     connect(m_workbench, &TALLYHAWK::exitRequested, this, &Application::exit);

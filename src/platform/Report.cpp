@@ -8,9 +8,12 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPixmap>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QSaveFile>
+#include <QWidget>
 
 #include <algorithm>
 #include <array>
@@ -307,8 +310,8 @@ bool writeReportPdf(const ReportData& report, const QString& path, QString* erro
 }
 
 void previewReport(const ReportData& report, QWidget* parent) {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(reportPageLayout(report));
+    QPrinter& printer = reportPrinter();
+    printer.setPageOrientation(report.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     printer.setDocName(report.title);
     QPrintPreviewDialog dialog(&printer, parent);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
@@ -317,6 +320,72 @@ void previewReport(const ReportData& report, QWidget* parent) {
                          renderReport(report, *p);
                      });
     dialog.exec();
+}
+
+namespace {
+PrinterCheck& printerCheck() {
+    static PrinterCheck check;
+    return check;
+}
+} // namespace
+
+QPrinter& reportPrinter() {
+    // made once and kept to the end of the process: a printer must not
+    // outlive the application object in a static's destructor
+    static QPrinter* printer = [] {
+        auto* p = new QPrinter(QPrinter::HighResolution);
+        ReportData landscape;
+        p->setPageLayout(reportPageLayout(landscape));
+        return p;
+    }();
+    return *printer;
+}
+
+void setPrinterCheck(PrinterCheck check) {
+    printerCheck() = std::move(check);
+}
+
+bool printerAvailable() {
+    const QPrinter& p = reportPrinter();
+    if (printerCheck())
+        return printerCheck()(p);
+    if (p.outputFormat() == QPrinter::PdfFormat)
+        return !p.outputFileName().isEmpty();
+    return p.isValid() && !QPrinterInfo::availablePrinters().isEmpty();
+}
+
+bool printReport(const ReportData& report, QString* error) {
+    auto fail = [&](const QString& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    if (!printerAvailable())
+        return fail(QStringLiteral("No printer is available."));
+    QPrinter& printer = reportPrinter();
+    printer.setPageOrientation(report.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    printer.setDocName(report.title);
+    BusyCursor busy;
+    if (renderReport(report, printer) == 0)
+        return fail(QStringLiteral("The report could not be printed on %1.")
+                        .arg(printer.printerName().isEmpty() ? QStringLiteral("the printer")
+                                                             : printer.printerName()));
+    return true;
+}
+
+bool printWindowImage(QWidget* window, QPrinter& printer) {
+    const QPixmap image = window->grab();
+    if (image.isNull())
+        return false;
+    QPainter p;
+    if (!p.begin(&printer))
+        return false;
+    const QRect page = p.viewport();
+    QSize size = image.size();
+    size.scale(page.size(), Qt::KeepAspectRatio);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawPixmap(QRect(page.topLeft(), size), image);
+    return p.end();
 }
 
 } // namespace th

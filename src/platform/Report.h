@@ -7,7 +7,10 @@
 #include <QPageLayout>
 #include <QString>
 
+#include <functional>
+
 class QPagedPaintDevice;
+class QPrinter;
 class QWidget;
 
 namespace th {
@@ -30,5 +33,26 @@ bool writeReportPdf(const ReportData& report, const QString& path, QString* erro
 // The modal print preview (QPrintPreviewDialog) over parent: prints on a chosen printer or
 // saves as PDF (Qt's print dialog offers "Print to File (PDF)"). Landscape when the report says.
 void previewReport(const ReportData& report, QWidget* parent);
+
+// The program's one printer: the page set-up sets it up, the previews and the
+// reports printed without a preview print on it. Letter, 15 mm margins until
+// set up otherwise.
+QPrinter& reportPrinter();
+
+// Whether a job can be sent to the printer now. The default asks whether it
+// writes to a file or the system knows a printer; tests put their own in its
+// place (an empty function: the default again).
+using PrinterCheck = std::function<bool(const QPrinter&)>;
+void setPrinterCheck(PrinterCheck check);
+bool printerAvailable();
+
+// Prints the report on reportPrinter() at once, without a dialog, in the
+// report's orientation. Returns false and sets *error (if given) when no
+// printer is available or the job fails; nothing is printed then.
+bool printReport(const ReportData& report, QString* error = nullptr);
+
+// Prints an image of a window on the printer, as large as the page allows
+// and in its proportions. False when nothing could be painted.
+bool printWindowImage(QWidget* window, QPrinter& printer);
 
 } // namespace th

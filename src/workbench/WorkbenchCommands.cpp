@@ -351,6 +351,8 @@ void registerWorkbenchCommands(Workspace& ws, TALLYHAWK& view) {
     r.addItem(QStringLiteral("mnuFilePrint"), places::Files, QStringLiteral("&Print..."), none);
     r.addItem(QStringLiteral("mnuFilePrintNotes"), places::Files, QStringLiteral("Print &Notes"),
               none);
+    r.addItem(QStringLiteral("mnuPrintPreview"), places::Files, QStringLiteral("Print Pre&view"),
+              none);
     r.addSeparator(places::Files);
     r.addItem(QStringLiteral("mnuFileExit"), places::Files, QStringLiteral("&Exit"), none,
               [&view] { emit view.exitRequested(); });
@@ -379,6 +381,8 @@ void registerWorkbenchCommands(Workspace& ws, TALLYHAWK& view) {
               none);
     r.addItem(QStringLiteral("mnuAddContact"), places::Collector, QStringLiteral("&Add Contact"),
               none);
+    r.addItem(QStringLiteral("mnuCollectorPrintNotes"), places::Collector,
+              QStringLiteral("Print&Notes"), none);
     r.addItem(QStringLiteral("mniPortfolio"), places::Collector, QStringLiteral("&Portfolio..."),
               none, run(&choosePortfolio));
     r.addSeparator(places::Collector);

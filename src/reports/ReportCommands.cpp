@@ -1,0 +1,160 @@
+#include "reports/ReportCommands.h"
+
+#include "core/Commands.h"
+#include "core/Session.h"
+#include "platform/Clock.h"
+#include "platform/Logon.h"
+#include "platform/Prompt.h"
+#include "platform/Report.h"
+#include "reports/CollectorReports.h"
+#include "reports/frmCollectorReport.h"
+#include "workbench/AccountLists.h"
+#include "workbench/WorkbenchCore.h"
+#include "workbench/Workspace.h"
+#include "workbench/frmCollectorFilter.h"
+
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include <optional>
+
+namespace th {
+
+namespace {
+
+// The collector chooser in its report mode; the collector chosen, or nothing.
+std::optional<QString> chooseCollector(Workspace& ws) {
+    QStringList collectors;
+    try {
+        collectors = AccountLists(!ws.session.UseMicrosoftAccess).collectors(ws.core.connection());
+    } catch (const DbError& e) {
+        prompt().message(e.message());
+    }
+    frmCollectorFilter f(collectors, ws.window);
+    f.setButtonCaption(QStringLiteral("Show Report"));
+    if (f.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return f.answer().value(0);
+}
+
+void balanceReport(Workspace& ws, reports::Kind kind) {
+    if (ws.core.refusedWhileEditing())
+        return;
+    const std::optional<QString> collector = chooseCollector(ws);
+    if (!collector)
+        return;
+    Connection* c = ws.session.connection.get();
+    if (!c)
+        return;
+    if (kind == reports::Kind::Balance) {
+        frmBalanceReport w(*c, *collector, ws.window);
+        w.exec();
+    } else {
+        frmDebtorReport w(*c, *collector, ws.window);
+        w.exec();
+    }
+}
+
+void lastWorked(Workspace& ws) {
+    if (ws.core.refusedWhileEditing())
+        return;
+    // the current account's collector, as its field shows it
+    const Recordset* accounts = ws.core.accounts();
+    QString collector;
+    if (accounts && accounts->hasCurrent())
+        collector = accounts->value(QStringLiteral("Collector")).toString().trimmed();
+    std::unique_ptr<Connection> own;
+    try {
+        own = openWithLogon(ws.session.DBConnection);
+    } catch (const DbError& e) {
+        prompt().message(e.message(), QStringLiteral("Last Worked"), Prompt::Icon::Critical);
+        return;
+    }
+    if (!own)
+        return; // the log-on was declined
+    frmLastWorked w(std::move(own), collector, ws.window);
+    w.exec();
+}
+
+// The notes report of the current account; nullopt after a message when it
+// cannot be made.
+std::optional<ReportData> notesReport(Workspace& ws) {
+    const std::optional<qlonglong> account = ws.core.account();
+    if (!account) {
+        prompt().message(QStringLiteral("There is no account to print the notes of."),
+                         QStringLiteral("Printing the report..."), Prompt::Icon::Warning);
+        return std::nullopt;
+    }
+    try {
+        BusyCursor busy;
+        return reports::notesReport(ws.core.connection(), *account, clock().today());
+    } catch (const DbError& e) {
+        prompt().message(e.message(), QStringLiteral("Printing the report..."),
+                         Prompt::Icon::Critical);
+        return std::nullopt;
+    }
+}
+
+void printNotes(Workspace& ws) {
+    const std::optional<ReportData> report = notesReport(ws);
+    if (!report)
+        return;
+    QString error;
+    if (!printReport(*report, &error)) {
+        prompt().message(QStringLiteral("The notes cannot be printed: %1").arg(error),
+                         QStringLiteral("Printing the report..."), Prompt::Icon::Warning);
+        return;
+    }
+    prompt().message(QStringLiteral("Report was sent to the printer..."),
+                     QStringLiteral("Printing the report..."), Prompt::Icon::Information);
+}
+
+void previewNotes(Workspace& ws) {
+    if (const std::optional<ReportData> report = notesReport(ws))
+        previewReport(*report, ws.window);
+}
+
+void pageSetup(Workspace& ws) {
+    QPageSetupDialog dialog(&reportPrinter(), ws.window);
+    dialog.setWindowTitle(QStringLiteral("Page Setup"));
+    dialog.exec(); // cancelled: the printer stays as it was
+}
+
+void printWindow(Workspace& ws) {
+    QPrinter& printer = reportPrinter();
+    QPrintDialog dialog(&printer, ws.window);
+    dialog.setWindowTitle(QStringLiteral("Print"));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (!printWindowImage(ws.window, printer))
+        prompt().message(QStringLiteral("The window could not be printed."),
+                         QStringLiteral("Print"), Prompt::Icon::Warning);
+}
+
+} // namespace
+
+void registerReportCommands(Workspace& ws) {
+    CommandRegistry& r = ws.commands;
+    const QString none;
+    r.addItem(QStringLiteral("mnuBalanceReport"), places::Reports,
+              QStringLiteral("&Balance Report"), none,
+              [&ws] { balanceReport(ws, reports::Kind::Balance); });
+    r.addItem(QStringLiteral("mnuDebtorReport"), places::Reports, QStringLiteral("&Debtor Report"),
+              none, [&ws] { balanceReport(ws, reports::Kind::Debtor); });
+    r.addItem(QStringLiteral("mnuLastWorked"), places::Reports, QStringLiteral("&Last Worked"),
+              none, [&ws] { lastWorked(ws); });
+
+    r.addItem(QStringLiteral("mnuFilePageSetup"), places::Files, QStringLiteral("Page Set&up..."),
+              none, [&ws] { pageSetup(ws); });
+    r.addItem(QStringLiteral("mnuFilePrint"), places::Files, QStringLiteral("&Print..."), none,
+              [&ws] { printWindow(ws); });
+    r.addItem(QStringLiteral("mnuFilePrintNotes"), places::Files, QStringLiteral("Print &Notes"),
+              none, [&ws] { printNotes(ws); });
+    r.addItem(QStringLiteral("mnuPrintPreview"), places::Files, QStringLiteral("Print Pre&view"),
+              none, [&ws] { previewNotes(ws); });
+    r.addItem(QStringLiteral("mnuCollectorPrintNotes"), places::Collector,
+              QStringLiteral("Print&Notes"), none, [&ws] { printNotes(ws); });
+}
+
+} // namespace th
