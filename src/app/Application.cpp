@@ -46,7 +46,7 @@ Application::Application(const QString& workDir)
     registerLedgerCommands(*m_workspace);
     registerMessagingCommands(*m_workspace);
     registerExchangeCommands(*m_workspace);
-    registerUtilityCommands(*m_commands, m_workbench);
+    registerUtilityCommands(*m_workspace);
     m_workbench->buildCommands();
     connect(m_workbench, &TALLYHAWK::exitRequested, this, &Application::exit);
 }
