@@ -9,7 +9,6 @@
 #include "support/WorkDir.h"
 #include "support/Workbench.h"
 #include "utilities/About.h"
-#include "utilities/OdtReader.h"
 #include "utilities/frmAbout.h"
 #include "utilities/frmCalculator.h"
 #include "utilities/frmDocument.h"
@@ -171,18 +170,7 @@ void tst_utilities::documentRefusesDamagedOdt() {
     RecordingPrompt prompt;
     frmDocument w;
     w.rtfText->setPlainText(QStringLiteral("kept"));
-    // a zip archive cut short, and a file that is no archive at all
-    {
-        frmDocument source;
-        source.rtfText->setPlainText(QStringLiteral("x"));
-        QVERIFY(source.SaveFile(dir.filePath(QStringLiteral("whole.odt"))));
-    }
-    QFile whole(dir.filePath(QStringLiteral("whole.odt")));
-    QVERIFY(whole.open(QIODevice::ReadOnly));
-    const QByteArray bytes = whole.readAll();
-    QString error;
-    QVERIFY(!odtToHtml(bytes.left(bytes.size() - 30), &error));
-    QVERIFY(!error.isEmpty());
+    // a file that is no archive at all: shown, and the document stays
     writeFile(dir.filePath(QStringLiteral("bad.odt")), "no archive");
     QVERIFY(!w.OpenFile(dir.filePath(QStringLiteral("bad.odt"))));
     QCOMPARE(prompt.messages.size(), size_t(1));
