@@ -50,7 +50,7 @@ Application::Application(const QString& workDir)
     registerExchangeCommands(*m_workspace);
     registerRegisterCommands(*m_workspace);
     registerReportCommands(*m_workspace);
-    registerUtilityCommands(*m_commands, m_workbench);
+    registerUtilityCommands(*m_workspace);
     m_workbench->buildCommands();
     connect(m_workbench, &TALLYHAWK::exitRequested, this, &Application::exit);
 }

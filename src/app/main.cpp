@@ -2,6 +2,7 @@
 #include "exchange/Download.h"
 #include "platform/Memory.h"
 #include "platform/WidgetPrompt.h"
+#include "utilities/frmBrowser.h"
 
 #include <QApplication>
 #include <QDir>
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "--download") == 0)
             return downloadRun(argc, argv);
     th::keepFreedListMemory();
+    th::prepareWebEngine(); // before the application exists
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tallyhawk"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tally Hawk"));

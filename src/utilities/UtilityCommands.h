@@ -1,12 +1,11 @@
 #pragma once
-// The utilities' commands: the About window under "&Help".
-
-class QWidget;
+// The utilities' commands: the calculator under "&Collector", the About
+// window under "&Help".
 
 namespace th {
 
-class CommandRegistry;
+struct Workspace;
 
-void registerUtilityCommands(CommandRegistry& commands, QWidget* window);
+void registerUtilityCommands(Workspace& ws);
 
 } // namespace th

@@ -1,14 +1,21 @@
 #pragma once
-// The About box with the program's version.
+// The About box: the program's version, the Qt in use and the database.
 
 #include <QDialog>
+#include <QStringList>
+
+class QLabel;
 
 namespace th {
 
 class frmAbout : public QDialog {
     Q_OBJECT
 public:
-    explicit frmAbout(QWidget* parent = nullptr);
+    // lines: what aboutLines() gives for the session in use
+    explicit frmAbout(const QStringList& lines, QWidget* parent = nullptr);
+    QLabel* lblVersion = nullptr;
+    QLabel* lblQt = nullptr;
+    QLabel* lblDatabase = nullptr;
 };
 
 } // namespace th
