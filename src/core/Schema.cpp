@@ -28,6 +28,50 @@ QStringList Schema::statements(const Dialect& d, bool indexes) {
     return out;
 }
 
+QString Schema::tableStatement(const Dialect& d, const QString& table) {
+    const QRegularExpression create(
+        QStringLiteral("^CREATE TABLE %1\\s*\\(").arg(QRegularExpression::escape(table)),
+        QRegularExpression::CaseInsensitiveOption);
+    for (const QString& s : statements(d, false))
+        if (create.match(s).hasMatch())
+            return s;
+    return {};
+}
+
+QStringList Schema::columns(const Dialect& d, const QString& table) {
+    const QString s = tableStatement(d, table);
+    const qsizetype open = s.indexOf(u'(');
+    if (open < 0)
+        return {};
+    // the definitions are split on the commas outside parentheses, so that
+    // NUMERIC(12,2) stays whole; a table constraint names no column
+    static const QRegularExpression constraint(
+        QStringLiteral("^(PRIMARY|UNIQUE|FOREIGN|CHECK|CONSTRAINT)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList out;
+    int depth = 0;
+    QString part;
+    auto take = [&] {
+        const QString def = part.trimmed();
+        part.clear();
+        if (!def.isEmpty() && !constraint.match(def).hasMatch())
+            out << def.section(QRegularExpression(QStringLiteral("\\s+")), 0, 0);
+    };
+    for (qsizetype i = open + 1; i < s.size(); ++i) {
+        const QChar ch = s[i];
+        if (ch == u'(')
+            ++depth;
+        else if (ch == u')' && depth-- == 0)
+            break;
+        if (ch == u',' && depth == 0)
+            take();
+        else
+            part += ch;
+    }
+    take();
+    return out;
+}
+
 void Schema::create(Connection& c, bool withIndexes) {
     Transaction t(c);
     for (const QString& s : statements(c.dialect(), false))

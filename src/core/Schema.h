@@ -15,6 +15,10 @@ public:
     // The statements of the schema file for the engine (db/schema-<name>.sql),
     // tables or indexes.
     static QStringList statements(const Dialect& d, bool indexes);
+    // The CREATE TABLE statement of one table (empty when the schema has no
+    // such table), and the names of its columns in the order it defines them.
+    static QString tableStatement(const Dialect& d, const QString& table);
+    static QStringList columns(const Dialect& d, const QString& table);
 };
 
 } // namespace th

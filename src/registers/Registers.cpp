@@ -1,6 +1,7 @@
 #include "registers/Registers.h"
 #include "core/Schema.h"
 #include "core/SettingsFile.h"
+#include "platform/Driver.h"
 #include "platform/Format.h"
 
 #include <QDir>
@@ -62,71 +63,14 @@ std::unique_ptr<Connection> openRegister(const QString& path) {
     text.kind = DbKind::Sqlite;
     text.dataSource = path;
     std::unique_ptr<Connection> c = Connection::open(text, {}, true);
-    if (!c->tableExists(PlacedAccounts)) {
-        // the table as the program's schema defines it
-        const QRegularExpression create(QStringLiteral("^\\s*CREATE TABLE PlacedAccounts\\b"),
-                                        QRegularExpression::CaseInsensitiveOption);
-        for (const QString& s : Schema::statements(c->dialect(), false))
-            if (create.match(s).hasMatch())
-                c->exec(s);
-    }
+    if (!c->tableExists(PlacedAccounts)) // the table as the program's schema defines it
+        c->exec(Schema::tableStatement(c->dialect(), PlacedAccounts));
     return c;
 }
 
 QStringList placementColumns() {
-    static const char* const names[] = {"PlacedDate",
-                                        "ClientName",
-                                        "ClientPhone",
-                                        "ClientEmail",
-                                        "ClientAddress1",
-                                        "ClientAddress2",
-                                        "ClientCity",
-                                        "ClientState",
-                                        "ClientZip",
-                                        "ClientContact",
-                                        "ClientFax",
-                                        "AccountName",
-                                        "AccountNumber",
-                                        "Address1",
-                                        "Address2",
-                                        "City",
-                                        "State",
-                                        "ZipCode",
-                                        "Country",
-                                        "Phone1",
-                                        "Phone2",
-                                        "Fax",
-                                        "Email",
-                                        "Website",
-                                        "ContactName",
-                                        "AmountDue",
-                                        "EarliestInvDate",
-                                        "PaymentDueDate",
-                                        "AuthorizedBy",
-                                        "Comments",
-                                        "Notes",
-                                        "Status",
-                                        "ReferenceNum",
-                                        "PersonalGuarantor",
-                                        "GuarantorStreet",
-                                        "GuarantorCity",
-                                        "GuarantorState",
-                                        "GuarantorZip",
-                                        "GuarantorPhone",
-                                        "GuarantorSSN",
-                                        "ToFollowAdCopy",
-                                        "ToFollowContactNotes",
-                                        "ToFollowContract",
-                                        "ToFollowCreditAppl",
-                                        "ToFollowDeliveryProof",
-                                        "ToFollowInvoice",
-                                        "ToFollowItemStatement",
-                                        "ToFollowLetterAgreem",
-                                        "ToFollowNSF"};
-    QStringList out;
-    for (const char* n : names)
-        out << QString::fromLatin1(n);
-    return out;
+    static const QStringList columns = Schema::columns(driver::sqliteDialect(), PlacedAccounts);
+    return columns;
 }
 
 TableQuery placements() {

@@ -697,57 +697,7 @@ private:
 
     // The placement register: what the client placed with the agency.
     void placedAccounts() {
-        QStringList columns;
-        for (const char* c : {"PlacedDate",
-                              "ClientName",
-                              "ClientPhone",
-                              "ClientEmail",
-                              "ClientAddress1",
-                              "ClientAddress2",
-                              "ClientCity",
-                              "ClientState",
-                              "ClientZip",
-                              "ClientContact",
-                              "ClientFax",
-                              "AccountName",
-                              "AccountNumber",
-                              "Address1",
-                              "Address2",
-                              "City",
-                              "State",
-                              "ZipCode",
-                              "Country",
-                              "Phone1",
-                              "Phone2",
-                              "Fax",
-                              "Email",
-                              "Website",
-                              "ContactName",
-                              "AmountDue",
-                              "EarliestInvDate",
-                              "PaymentDueDate",
-                              "AuthorizedBy",
-                              "Comments",
-                              "Notes",
-                              "Status",
-                              "ReferenceNum",
-                              "PersonalGuarantor",
-                              "GuarantorStreet",
-                              "GuarantorCity",
-                              "GuarantorState",
-                              "GuarantorZip",
-                              "GuarantorPhone",
-                              "GuarantorSSN",
-                              "ToFollowAdCopy",
-                              "ToFollowContactNotes",
-                              "ToFollowContract",
-                              "ToFollowCreditAppl",
-                              "ToFollowDeliveryProof",
-                              "ToFollowInvoice",
-                              "ToFollowItemStatement",
-                              "ToFollowLetterAgreem",
-                              "ToFollowNSF"})
-            columns << QString::fromLatin1(c);
+        const QStringList columns = Schema::columns(m_d, QStringLiteral("PlacedAccounts"));
         begin(QStringLiteral("PlacedAccounts"), columns);
         for (qint64 a = 1; a <= m_o.accounts; ++a) {
             Rng r = rng(Stream::Placed, a);

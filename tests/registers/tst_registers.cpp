@@ -105,8 +105,10 @@ void tst_registers::registerFile() {
     {
         std::unique_ptr<Connection> c = registers::openRegister(path);
         QVERIFY(c->tableExists(QStringLiteral("PlacedAccounts")));
-        QCOMPARE(c->columnsOf(QStringLiteral("PlacedAccounts")).size(),
-                 registers::placementColumns().size());
+        // the columns as the table defines them, NUMERIC(12,2) read as one
+        QCOMPARE(registers::placementColumns().size(), 49);
+        QCOMPARE(registers::placementColumns().at(26), QStringLiteral("EarliestInvDate"));
+        QCOMPARE(c->columnsOf(QStringLiteral("PlacedAccounts")), registers::placementColumns());
         addPlacement(*c, QDate(2004, 8, 27), QStringLiteral("Kept"), 10);
     }
     // opened again, its rows stay
