@@ -29,7 +29,7 @@ QLabel* recordStatus() {
     return l;
 }
 
-QBoxLayout* buttonRow(std::initializer_list<QWidget*> buttons) {
+QBoxLayout* buttonRow(const std::vector<QWidget*>& buttons) {
     auto* row = new QHBoxLayout;
     row->addStretch();
     for (QWidget* b : buttons)

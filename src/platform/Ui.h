@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include <initializer_list>
+#include <vector>
 
 class QBoxLayout;
 class QEvent;
@@ -24,7 +24,7 @@ QLabel* buddyLabel(const QString& text, QWidget* buddy);
 // The sunken "Record: n" line of a window over a list, wide enough for it.
 QLabel* recordStatus();
 // The buttons at the bottom (or side) of a window, pushed to the right.
-QBoxLayout* buttonRow(std::initializer_list<QWidget*> buttons);
+QBoxLayout* buttonRow(const std::vector<QWidget*>& buttons);
 
 // A window that sees every key before its controls (through an event filter
 // on the application) asks here whether an event is a key press for it: the
