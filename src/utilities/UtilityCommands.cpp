@@ -7,8 +7,8 @@
 #include "utilities/frmCalculator.h"
 #include "utilities/frmDocument.h"
 #include "workbench/Workspace.h"
-#include "workbench/frmHelp.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QWidget>
 
@@ -22,8 +22,14 @@ template <class W> void showBeside(W* w) {
     w->show();
 }
 
+// The help page, or an empty text when the program has none.
+QString helpSource() {
+    const QString path = QStringLiteral(":/help/tallyhawk.html");
+    return QFile::exists(path) ? path : QString();
+}
+
 void showHelp(Workspace& ws, bool search) {
-    const QString source = frmHelp::helpSource();
+    const QString source = helpSource();
     if (source.isEmpty()) {
         prompt().message(QStringLiteral("Unable to display Help Contents. There is no Help "
                                         "associated with this project."),

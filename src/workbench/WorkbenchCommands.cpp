@@ -18,7 +18,6 @@
 #include "workbench/frmEditPhone.h"
 #include "workbench/frmEditStatus.h"
 #include "workbench/frmFilters.h"
-#include "workbench/frmHelp.h"
 #include "workbench/frmSearchBy.h"
 #include "workbench/frmSearchEntry.h"
 
@@ -306,20 +305,6 @@ void toggleRestriction(Workspace& ws) {
     core.toggleRestriction(reason);
 }
 
-// ---------------------------------------------------------------- help
-
-void showHelp(TALLYHAWK& view) {
-    if (frmHelp::helpSource().isEmpty()) {
-        prompt().message(QStringLiteral("Unable to display Help Contents. There is no Help "
-                                        "associated with this project."),
-                         view.windowTitle());
-        return;
-    }
-    auto* help = new frmHelp(&view);
-    help->setAttribute(Qt::WA_DeleteOnClose);
-    help->show(); // beside the workbench, not in its way
-}
-
 } // namespace
 
 void registerWorkbenchCommands(Workspace& ws, TALLYHAWK& view) {
@@ -488,10 +473,9 @@ void registerWorkbenchCommands(Workspace& ws, TALLYHAWK& view) {
 
     // "&Help"
     r.addMenu(places::Help, places::MenuBar, QStringLiteral("&Help"));
-    r.addItem(QStringLiteral("mnuHelpContext"), places::Help, QStringLiteral("&Context"), none,
-              [&view] { showHelp(view); });
+    r.addItem(QStringLiteral("mnuHelpContext"), places::Help, QStringLiteral("&Context"), none);
     r.addItem(QStringLiteral("mnuHelpSearch"), places::Help,
-              QStringLiteral("&Search For Help On..."), none, [&view] { showHelp(view); });
+              QStringLiteral("&Search For Help On..."), none);
     r.addItem(QStringLiteral("mnuHelpAbout"), places::Help, QStringLiteral("&About"), none);
 }
 
