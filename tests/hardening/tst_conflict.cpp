@@ -15,6 +15,9 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QThread>
+
+#include <atomic>
 
 using namespace th;
 using namespace th::test;
@@ -175,6 +178,49 @@ private slots:
                                          "'SHARED' AND Y = 'Ok'")),
                  qlonglong(paid.size()));
         qInfo("%d edits, %d refused", 2 * EditsPerWorkstation, refused);
+    }
+
+    // A write that reads first (the batch's check of an air waybill finds the
+    // row, then marks it) while the other workstation writes in between: on
+    // the embedded file the other waits for it, and neither is refused with
+    // "database is locked".
+    void readThenWrite_data() { addKinds(); }
+    void readThenWrite() {
+        TH_OPEN_DB(db);
+        Connection& c = db.conn();
+        c.exec(QStringLiteral("INSERT INTO APAYQUENDA (AirBill, Payment) VALUES ('A1', 1), "
+                              "('A2', 2)"));
+        auto other = db.openAnother();
+        std::atomic<bool> done = false;
+        QString otherError;
+        {
+            Transaction t(c);
+            const QVariant id =
+                c.scalar(QStringLiteral("SELECT MIN(ID) FROM APAYQUENDA WHERE AirBill = 'A1'"));
+            std::unique_ptr<QThread> writer(QThread::create([&] {
+                try {
+                    other->exec(QStringLiteral("UPDATE APAYQUENDA SET Y = 'W2' WHERE AirBill = "
+                                               "'A2'"));
+                } catch (const DbError& e) {
+                    otherError = e.message();
+                }
+                done = true;
+            }));
+            writer->start();
+            // the other workstation's write, given time to go in first if it can
+            for (int i = 0; i < 30 && !done; ++i)
+                QThread::msleep(10);
+            c.exec(QStringLiteral("UPDATE APAYQUENDA SET Y = 'Ok' WHERE ID = ?"), {id});
+            t.commit();
+            writer->wait();
+        }
+        QCOMPARE(otherError, QString());
+        QCOMPARE(c.scalar(QStringLiteral("SELECT Y FROM APAYQUENDA WHERE AirBill = 'A1'"))
+                     .toString(),
+                 QStringLiteral("Ok"));
+        QCOMPARE(c.scalar(QStringLiteral("SELECT Y FROM APAYQUENDA WHERE AirBill = 'A2'"))
+                     .toString(),
+                 QStringLiteral("W2"));
     }
 };
 
