@@ -215,12 +215,12 @@ private slots:
             writer->wait();
         }
         QCOMPARE(otherError, QString());
-        QCOMPARE(c.scalar(QStringLiteral("SELECT Y FROM APAYQUENDA WHERE AirBill = 'A1'"))
-                     .toString(),
-                 QStringLiteral("Ok"));
-        QCOMPARE(c.scalar(QStringLiteral("SELECT Y FROM APAYQUENDA WHERE AirBill = 'A2'"))
-                     .toString(),
-                 QStringLiteral("W2"));
+        QCOMPARE(
+            c.scalar(QStringLiteral("SELECT Y FROM APAYQUENDA WHERE AirBill = 'A1'")).toString(),
+            QStringLiteral("Ok"));
+        QCOMPARE(
+            c.scalar(QStringLiteral("SELECT Y FROM APAYQUENDA WHERE AirBill = 'A2'")).toString(),
+            QStringLiteral("W2"));
     }
 };
 
