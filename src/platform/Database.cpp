@@ -210,7 +210,7 @@ std::vector<qint64> Connection::loadKeys(const QString& sql, const QVariantList&
 }
 
 void Connection::begin() {
-    run(m_depth == 0 ? QStringLiteral("BEGIN")
+    run(m_depth == 0 ? dialect().beginTransaction()
                      : QStringLiteral("SAVEPOINT th_sp%1").arg(m_depth),
         {}, nullptr);
     ++m_depth;

@@ -63,6 +63,11 @@ public:
     // insert that follows it are one step. Empty where a single statement
     // already is one step (SQLite writes one statement at a time).
     virtual QString lockForInsert(const QString& table) const = 0;
+    // The statement that opens a transaction. On the embedded file it takes
+    // the write lock at once (waiting while another workstation writes): a
+    // transaction that read first could otherwise find, at its first write,
+    // that another workstation wrote since, and fail with "database is locked".
+    virtual QString beginTransaction() const = 0;
 
     // The item column of the payments table QXPaid: ItemNumber (embedded) or
     // ItemSerialNumber (server).

@@ -50,6 +50,7 @@ public:
                               "'^[-+]?(?:[0-9]+[.]?[0-9]*|[.][0-9]+)') AS numeric), 0)")
             .arg(expr);
     }
+    QString beginTransaction() const override { return QStringLiteral("BEGIN"); }
     QString lockForInsert(const QString& table) const override {
         return QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(table);
     }

@@ -47,6 +47,7 @@ public:
         return QStringLiteral("CAST(%1 AS NUMERIC)").arg(expr);
     }
     QString lockForInsert(const QString&) const override { return {}; }
+    QString beginTransaction() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
 
     // The rollback journal in memory (a new file has little to roll back) and
     // no syncs, a large page cache for the index builds; WAL again afterwards.
