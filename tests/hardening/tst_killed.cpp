@@ -212,10 +212,17 @@ void tst_killed::closeBatch() {
                 "'Seed Cargo', 99 FROM n"),
             {SeedLines, ++*refills});
     };
-    // an archive is never written again once made: each is read once
-    auto archived = std::make_shared<QHash<QString, QStringList>>(); // archive -> its invoices
-    w.check = [archived, refills](Connection& c, const QList<Committed>& done) {
-        QStringList faults;
+    // An archive is never written again once made: each is read once, and
+    // what the archives hold is kept from one check to the next.
+    struct Archives {
+        int count = 0;
+        QSet<QString> names;
+        QHash<QString, QString> archiveOf; // invoice -> the archive holding it
+        qsizetype seeded = 0;              // of the lines put into the batch
+        QStringList faults;                // a line in two archives
+    };
+    auto archives = std::make_shared<Archives>();
+    w.check = [archives, refills](Connection& c, const QList<Committed>& done) {
         const auto invoicesOf = [&c](const QString& table) {
             QStringList out;
             c.forEachRow(
@@ -226,33 +233,43 @@ void tst_killed::closeBatch() {
                 });
             return out;
         };
-        for (;;) {
-            const QString archive = payments::archiveName(
-                killed::Start.addSecs(60 * qint64(archived->size())), QString());
+        Archives& a = *archives;
+        for (;; ++a.count) {
+            const QString archive =
+                payments::archiveName(killed::Start.addSecs(60 * qint64(a.count)), QString());
             if (!c.tableExists(archive))
                 break;
-            archived->insert(archive, invoicesOf(archive));
+            a.names.insert(archive);
+            for (const QString& invoice : invoicesOf(archive)) {
+                if (a.archiveOf.contains(invoice))
+                    a.faults << QStringLiteral("%1 is in %2 and %3")
+                                    .arg(invoice, a.archiveOf.value(invoice), archive);
+                a.archiveOf.insert(invoice, archive);
+                a.seeded += invoice.startsWith(u'S') ? 1 : 0;
+            }
         }
-        QHash<QString, QStringList> where; // invoice -> the tables holding it
-        for (const QString& invoice : invoicesOf(payments::BatchTable))
-            where[invoice] << payments::BatchTable;
-        for (auto it = archived->cbegin(); it != archived->cend(); ++it)
-            for (const QString& invoice : it.value())
-                where[invoice] << it.key();
-        for (auto it = where.cbegin(); it != where.cend(); ++it)
-            if (it.value().size() > 1)
-                faults << QStringLiteral("%1 is in %2").arg(it.key(), it.value().join(u','));
-        const qsizetype seeded =
-            std::count_if(where.keyBegin(), where.keyEnd(),
-                          [](const QString& invoice) { return invoice.startsWith(u'S'); });
-        if (seeded != qsizetype(*refills) * SeedLines)
-            faults << QStringLiteral("lost: %1 of the %2 lines put into the batch")
-                          .arg(qsizetype(*refills) * SeedLines - seeded)
-                          .arg(qsizetype(*refills) * SeedLines);
+        QStringList faults = a.faults;
+        const QStringList open = invoicesOf(payments::BatchTable);
+        const QSet<QString> openSet(open.begin(), open.end());
+        qsizetype seeded = a.seeded;
+        for (const QString& invoice : open) {
+            if (a.archiveOf.contains(invoice))
+                faults << QStringLiteral("%1 is in the open batch and in %2")
+                              .arg(invoice, a.archiveOf.value(invoice));
+            seeded += invoice.startsWith(u'S') ? 1 : 0;
+        }
+        if (openSet.size() != open.size())
+            faults << QStringLiteral("the open batch holds a line twice");
+        const qsizetype put = qsizetype(*refills) * SeedLines;
+        if (seeded != put)
+            faults << QStringLiteral("%1 lines found of the %2 put into the batch")
+                          .arg(seeded)
+                          .arg(put);
         for (const Committed& d : done) {
-            if (d.word == killed::Paid && !where.contains(d.what))
+            if (d.word == killed::Paid && !openSet.contains(d.what) &&
+                !a.archiveOf.contains(d.what))
                 faults << QStringLiteral("lost: paid %1").arg(d.what);
-            if (d.word == killed::Closed && !archived->contains(d.what))
+            if (d.word == killed::Closed && !a.names.contains(d.what))
                 faults << QStringLiteral("lost: archive %1").arg(d.what);
         }
         return faults;
