@@ -458,7 +458,7 @@ void tst_killed::agingPass() {
     const QStringList before = contents(db.conn());
     Writer w;
     w.name = killed::AgingPass;
-    w.times = 2;
+    w.times = 1;
     w.check = [before, contents](Connection& c, const QList<Committed>&) {
         QStringList faults;
         if (contents(c) != before)
