@@ -18,7 +18,7 @@ inline const QString AddAccount = QStringLiteral("account");
 inline const QString SaveLedger = QStringLiteral("ledger");
 inline const QString AgingPass = QStringLiteral("aging");
 
-inline constexpr int LinesPerBatch = 40;     // paid before each close
+inline constexpr int LinesPerBatch = 10;     // paid before each close
 inline constexpr int RecordsPerFile = 60;    // of each downloaded file
 inline constexpr int EntriesPerSave = 8;     // ledger entries saved at once
 inline constexpr qlonglong AgedAccount = 10; // of the invoice fixture
