@@ -23,6 +23,11 @@ public:
     bool ok() const { return m_conn != nullptr; }
     QString skipReason() const { return m_skip; }
     Connection& conn() { return *m_conn; }
+    // Closes the test's own connection and leaves the database to other
+    // processes (a SQLite file then has no open connection until the next
+    // one). conn() may not be used afterwards; the database is still dropped
+    // at the end.
+    void close() { m_conn.reset(); }
     QString connectionText() const { return m_text.toString(); }
     // Another connection to the same database: another workstation.
     std::unique_ptr<Connection> openAnother() const;
