@@ -108,4 +108,11 @@ QString Session::GetConnectionString() {
 
 void Session::OpenConnection() { connection = openWithLogon(DBConnection); }
 
+std::unique_ptr<Connection> Session::openWithoutLogon() {
+    if (const QString error = SelectKind(); !error.isEmpty())
+        throw DbError(error);
+    DBConnection = GetConnectionString();
+    return Connection::open(DBConnection);
+}
+
 } // namespace th

@@ -56,6 +56,11 @@ public:
     QString ServerConnectionString(QString* error = nullptr) const;
     // Opens the shared connection with DBConnection (throws DbError).
     void OpenConnection();
+    // A connection of its own for a run without a user's log-on (the
+    // unattended download, the start-up check): the kind from DBType.dat, a
+    // PostgreSQL password only from libpq's password file. Sets DBConnection;
+    // throws DbError.
+    std::unique_ptr<Connection> openWithoutLogon();
 
     QString caption() const { return QStringLiteral("Account - ") + userName; }
 };

@@ -434,10 +434,7 @@ int runUnattended(const QString& workDir, bool post) {
     Session s(workDir);
     std::unique_ptr<Connection> c;
     try {
-        if (const QString e = s.SelectKind(); !e.isEmpty())
-            throw DbError(e);
-        s.DBConnection = s.GetConnectionString();
-        c = Connection::open(s.DBConnection);
+        c = s.openWithoutLogon();
     } catch (const DbError& e) {
         appendDownloadLog(s.workDir, QStringLiteral("Download"), e.message());
         prompt().message(e.message(), QStringLiteral("Download New Accounts"));

@@ -2,6 +2,8 @@
 
 #include "app/Application.h"
 #include "core/Session.h"
+#include "core/WorkDirectory.h"
+#include "core/frmLogin.h"
 #include "core/frmOptions.h"
 #include "core/frmSetDatabase.h"
 #include "core/frmSetRunMode.h"
@@ -434,6 +436,32 @@ private slots:
         QVERIFY(bye);
         QCOMPARE(bye->windowTitle(), QStringLiteral("Thank You"));
         bye->close();
+    }
+
+    // Started from the desktop menu the first time: in the user's work
+    // directory, made with an empty database, the first administrator is
+    // set up and the workbench opens without a message, on no account.
+    void firstStartInTheUserWorkDirectory() {
+        QTemporaryDir data;
+        const QString dir = QDir(data.path()).filePath(QStringLiteral("tallyhawk"));
+        QCOMPARE(prepareWorkDirectory(dir), QString());
+        QVERIFY(QDir::setCurrent(dir));
+        RecordingPrompt p;
+        Application run;
+        whenModalOf<frmFirstAdmin>([](frmFirstAdmin* d) {
+            d->txtUserName->setText(QStringLiteral("Ada"));
+            d->txtPassword->setText(QStringLiteral("first"));
+            d->txtConfirm->setText(QStringLiteral("first"));
+            d->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+        });
+        QVERIFY(run.logIn());
+        QVERIFY(run.startWorkbench());
+        QCOMPARE(p.texts(), QStringList());
+        TALLYHAWK& w = *run.workbench();
+        QCOMPARE(w.windowTitle(), QStringLiteral("Account - Ada"));
+        QCOMPARE(w.StatusBar1[0]->text(), QStringLiteral("Administrator"));
+        QCOMPARE(w.adoPrimaryRS()->recordCount(), 0);
+        QVERIFY(QFileInfo::exists(QDir(dir).filePath(QStringLiteral("Password.dat"))));
     }
 };
 
