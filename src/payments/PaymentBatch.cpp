@@ -31,11 +31,15 @@ std::optional<Money> batchTotal(Connection& c) {
     return centsOf(r.rows[0][1]);
 }
 
-AddResult addLine(Connection& c, const PaidLine& l, int page) {
-    Transaction t(c);
+void lockBatch(Connection& c) {
     const QString lock = c.dialect().lockForInsert(c.dialect().quote(BatchTable));
     if (!lock.isEmpty())
         c.exec(lock);
+}
+
+AddResult addLine(Connection& c, const PaidLine& l, int page) {
+    Transaction t(c);
+    lockBatch(c);
     const qint64 added = c.exec(
         QStringLiteral(
             "INSERT INTO APAYQUENDA (account, Invoice, Airline, Origin, Destination, AirBill, "
@@ -104,6 +108,9 @@ void checkArchive(Connection& c, const QString& archive) {
 void archiveBatch(Connection& c, const QString& archive) {
     const QString name = c.dialect().checkedName(archive);
     Transaction t(c);
+    // a line added by another workstation between the copy and the delete
+    // would be deleted without being archived
+    lockBatch(c);
     c.exec(c.dialect().createTableAs(name, QStringLiteral("SELECT * FROM APAYQUENDA")));
     c.exec(QStringLiteral("DELETE FROM APAYQUENDA"));
     t.commit();

@@ -35,6 +35,9 @@ enum class AddResult { Added, Duplicate };
 // (blanks ignored) is the same. The test and the insert are one step: two
 // workstations paying the same air waybill at once add it once.
 AddResult addLine(Connection& c, const PaidLine& line, int page);
+// Inside a transaction: no other workstation changes the batch until it ends
+// (SQLite's write transaction already keeps them out).
+void lockBatch(Connection& c);
 
 // Deletes the rows of the page; returns how many.
 qint64 deletePage(Connection& c, qint64 page);
@@ -60,7 +63,8 @@ QString archiveName(const QDateTime& stamp, const QString& dataPath);
 // batch stays as it is.
 void checkArchive(Connection& c, const QString& archive);
 // Copies the batch into the new archive table and empties it, in one
-// transaction: a failure leaves the batch whole in the work table.
+// transaction: a failure leaves the batch whole in the work table. Lines
+// other workstations add meanwhile wait for the end and go into the next batch.
 void archiveBatch(Connection& c, const QString& archive);
 
 // QXDATA.INI in the directory: its first line is the data path.

@@ -631,8 +631,13 @@ bool PaymentDesk::NewBatch() {
         // refused before anything is written: the batch stays whole
         checkArchive(m_c, archive);
         prompt().message(QStringLiteral("Your undo file is ") + undo);
+        // the undo file holds the lines that are archived: none is added
+        // between the two
+        Transaction t(m_c);
+        lockBatch(m_c);
         BackUpData(m_c, QDir(m_workDir).filePath(undo));
         archiveBatch(m_c, archive);
+        t.commit();
     } catch (const std::exception& e) {
         showError(e);
         requeryBatch();

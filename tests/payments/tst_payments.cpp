@@ -45,6 +45,8 @@ private slots:
     void markers();
     void archive_data() { addKinds(); }
     void archive();
+    void archiveWaitsForALineBeingAdded_data() { addKinds(); }
+    void archiveWaitsForALineBeingAdded();
     void oneWorkstationAddsAnAirbill_data() { addKinds(); }
     void oneWorkstationAddsAnAirbill();
     void batchStatements_data() { addKinds(); }
@@ -274,6 +276,43 @@ void tst_payments::archive() {
     }
     QVERIFY(refused);
     QVERIFY(c.tableExists(QStringLiteral("APAYQUENDA")));
+}
+
+// Another workstation adds a line while the batch is closed: the line is
+// either archived or still in the batch, never deleted unarchived.
+void tst_payments::archiveWaitsForALineBeingAdded() {
+    TH_OPEN_DB(db);
+    addBatchRow(db.conn(), QStringLiteral("016"), QStringLiteral("SFO"),
+                QStringLiteral("12345678"), QStringLiteral("10"));
+    std::unique_ptr<Connection> other = db.openAnother();
+    other->begin(); // its line is added, not yet committed
+    QCOMPARE(addLine(*other,
+                     PaidLine{QStringLiteral("10"), QStringLiteral("0001001"),
+                              QStringLiteral("016"), QStringLiteral("SFO"), QStringLiteral("JFK"),
+                              QStringLiteral("87654321"), Money::fromCents(500),
+                              QStringLiteral("Acme Air")},
+                     1),
+             AddResult::Added);
+    const QString name = QStringLiteral("121404-09:07");
+    QString failure;
+    QThread* closing = QThread::create([&] {
+        try {
+            archiveBatch(db.conn(), name);
+        } catch (const DbError& e) {
+            failure = e.message();
+        }
+    });
+    closing->start();
+    QThread::msleep(500); // the close is under way, waiting or not
+    other->commit();
+    QVERIFY(closing->wait(60000));
+    delete closing;
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    Connection& c = db.conn();
+    const int archived =
+        c.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + c.dialect().checkedName(name)).toInt();
+    const int left = c.scalar(QStringLiteral("SELECT COUNT(*) FROM APAYQUENDA")).toInt();
+    QCOMPARE(archived + left, 2);
 }
 
 void tst_payments::oneWorkstationAddsAnAirbill() {
