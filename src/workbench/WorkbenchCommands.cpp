@@ -205,7 +205,11 @@ void editFields(Workspace& ws, int item) {
                          ws.session.caption(), Prompt::Icon::Information);
         return;
     }
-    const auto text = [&core](Field f) { return core.text(f); };
+    // the boxes start from the row read afresh, never from a value that could not be read
+    const std::optional<QStringList> texts = core.editTexts();
+    if (!texts)
+        return;
+    const auto text = [&texts](Field f) { return texts->value(index(f)); };
 
     DialogResult answer;
     switch (item) {
@@ -273,12 +277,12 @@ void editAccount(Workspace& ws) {
     WorkbenchCore& core = ws.core;
     if (!core.accounts() || !core.accounts()->hasCurrent() || core.refusedWhileEditing())
         return;
+    const std::optional<QStringList> texts = core.editTexts();
+    if (!texts)
+        return;
     const QString before = core.accountText().trimmed();
-    QStringList texts;
-    for (const FieldSpec& f : accountFields())
-        texts << core.text(f.field);
     frmEditAccount w(
-        texts, [&core](const QStringList& t) { return core.Update_Record(t); }, ws.window);
+        *texts, [&core](const QStringList& t) { return core.Update_Record(t); }, ws.window);
     w.exec();
     if (w.answer().cancelled())
         return;

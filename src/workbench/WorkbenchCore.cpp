@@ -258,6 +258,20 @@ QString WorkbenchCore::text(Field f) const {
     }
 }
 
+std::optional<QStringList> WorkbenchCore::editTexts() {
+    if (!m_rs || !m_rs->hasCurrent())
+        return std::nullopt;
+    try {
+        QStringList texts(int(accountFields().size()));
+        for (const FieldSpec& f : accountFields())
+            texts[index(f.field)] = format::display(m_rs->value(columnOf(f.field)));
+        return texts;
+    } catch (const DbError& e) {
+        prompt().message(e.message());
+        return std::nullopt;
+    }
+}
+
 // ---------------------------------------------------------------- moving
 
 void WorkbenchCore::move(void (*step)(Recordset&)) {

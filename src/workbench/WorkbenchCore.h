@@ -52,6 +52,10 @@ public:
     QString accountText() const;
     // A field of the current row as the workbench shows it.
     QString text(Field f) const;
+    // Every field of the current row (by index(Field)) for an edit window; when
+    // the row cannot be read the message is shown and there is nothing, so
+    // empty boxes never stand for values that are there.
+    std::optional<QStringList> editTexts();
 
     // ---- moving
     // Each reloads the account's data; an error is shown and leaves the row

@@ -12,6 +12,7 @@
 #include "workbench/WorkbenchCore.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -134,6 +135,50 @@ private slots:
         const int position = path == u"save" || sort ? 1 : 2;
         QCOMPARE(w.adoPrimaryRS()->absolutePosition(), position);
         QCOMPARE(w.txtFields[0]->text(), QString::number(position));
+    }
+
+    // The edit window is filled from the row as it is now: a row that cannot
+    // be read while the server is away gives the message and no window, so
+    // empty boxes are never written over the account afterwards.
+    void editWindowNeedsTheRow() {
+        TestDb db(m_cluster->text());
+        QVERIFY2(db.ok(), qPrintable(db.skipReason()));
+        db.conn().exec(QStringLiteral("INSERT INTO Account (Account, Company, ADDRESS1) "
+                                      "SELECT g, 'Company ' || g, 'Street ' || g "
+                                      "FROM generate_series(1, 5000) AS g"));
+        useWorkDir(db);
+        RecordingPrompt prompt;
+        Application app;
+        TALLYHAWK& w = *app.workbench();
+        app.setLogin(QStringLiteral("Pat"), roles::Collector);
+        QVERIFY(app.Form_Load());
+        QCOMPARE(w.txtFields[0]->text(), QStringLiteral("1"));
+        // a long look down the list: the rows kept in memory no longer hold
+        // the current one
+        const Recordset& rs = *w.adoPrimaryRS();
+        for (int p = 64; p < rs.recordCount(); p += 64)
+            rs.valueAt(p, 0);
+
+        QVERIFY2(m_cluster->stop(), qPrintable(m_cluster->lastError()));
+        bool opened = false;
+        {
+            const OnModal cancel([&](QWidget* dlg) {
+                opened = true;
+                static_cast<QDialog*>(dlg)->reject();
+            });
+            w.action(QStringLiteral("sbmEditFields_3"))->trigger();
+        }
+        QVERIFY(!opened);
+        QCOMPARE(prompt.messages.size(), size_t(1));
+        QVERIFY2(prompt.last().startsWith(QStringLiteral(
+                     "The connection to the database server was lost.")),
+                 qPrintable(prompt.last()));
+
+        QVERIFY2(m_cluster->start(), qPrintable(m_cluster->lastError()));
+        const auto other = db.openAnother();
+        QCOMPARE(other->scalar(QStringLiteral("SELECT Company FROM Account WHERE Account = 1"))
+                     .toString(),
+                 QStringLiteral("Company 1"));
     }
 };
 
