@@ -84,6 +84,19 @@ struct ResultSet {
     bool isEmpty() const { return rows.empty(); }
 };
 
+// The rows of a result kept as the engine gave them; a value is converted
+// when it is first read (Connection::queryRows).
+class ResultRows {
+public:
+    virtual ~ResultRows() = default;
+    virtual int rowCount() const = 0;
+    // An invalid QVariant outside the result.
+    virtual QVariant value(int row, int column) const = 0;
+
+    QStringList columns;
+    std::vector<ColumnType> types;
+};
+
 class BulkWriter;
 class Dialect;
 
@@ -112,6 +125,9 @@ public:
     // and is not sent again; the next statement connects first (with the same
     // settings and password) and fails the same way while the server is away.
     ResultSet query(const QString& sql, const QVariantList& params = {});
+    // As query, for long read-only lists of which a window shows a few rows:
+    // the values are converted as they are read.
+    std::unique_ptr<ResultRows> queryRows(const QString& sql, const QVariantList& params = {});
     // Runs a statement and returns the number of rows it changed.
     qint64 exec(const QString& sql, const QVariantList& params = {});
     // First column of the first row, or an invalid QVariant when there is no row.
@@ -160,6 +176,8 @@ protected:
     // Engine primitives. The SQL is already rewritten for the engine.
     virtual qint64 run(const QString& sql, const QVariantList& params, const Sink* sink) = 0;
     virtual std::vector<qint64> runKeys(const QString& sql, const QVariantList& params) = 0;
+    // By default every value is converted at once.
+    virtual std::unique_ptr<ResultRows> runRows(const QString& sql, const QVariantList& params);
 
 private:
     QString prepare(const QString& sql) const;

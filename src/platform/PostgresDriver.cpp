@@ -497,6 +497,32 @@ protected:
         return affected && *affected ? strtoll(affected, nullptr, 10) : 0;
     }
 
+    // The server's text is kept; a value is converted when it is read.
+    class PgRows final : public ResultRows {
+    public:
+        explicit PgRows(PGresult* r) : m_r(r), m_rows(PQntuples(r)), m_cols(PQnfields(r)) {
+            for (int i = 0; i < m_cols; ++i) {
+                columns << QString::fromUtf8(PQfname(r, i));
+                types.push_back(typeOf(PQftype(r, i)));
+            }
+        }
+        ~PgRows() override { PQclear(m_r); }
+        int rowCount() const override { return m_rows; }
+        QVariant value(int row, int column) const override {
+            if (row < 0 || row >= m_rows || column < 0 || column >= m_cols)
+                return {};
+            return PgConnection::value(m_r, row, column);
+        }
+
+    private:
+        PGresult* m_r;
+        int m_rows, m_cols;
+    };
+
+    std::unique_ptr<ResultRows> runRows(const QString& sql, const QVariantList& params) override {
+        return std::make_unique<PgRows>(execute(sql, params, 0));
+    }
+
     std::vector<qint64> runKeys(const QString& sql, const QVariantList& params) override {
         PGresult* r = execute(sql, params, 1); // binary: no text to parse
         struct Clear {

@@ -188,12 +188,11 @@ void Recordset::openList() {
     m_currentDeleted = false;
 
     if (m_fromQuery) {
-        ResultSet rs = m_c.query(m_q.where, m_q.params);
-        m_names = rs.columns;
-        m_types = rs.types;
-        m_rows.reserve(rs.rows.size());
-        for (QVariantList& values : rs.rows)
-            m_rows.push_back(Row{{}, std::move(values), {}, Row::Clean, true, false});
+        m_result.reset(); // the old result goes before the new one is read
+        m_result = m_c.queryRows(m_q.where, m_q.params);
+        m_names = m_result->columns;
+        m_types = m_result->types;
+        m_rows.resize(size_t(m_result->rowCount())); // filled when read
     } else {
         if (keyed()) {
             m_keys = m_c.loadKeys(listStatement(), m_q.params);
@@ -293,8 +292,16 @@ void Recordset::load(int from, int count) const {
 }
 
 const Recordset::Row& Recordset::rowAt(int position) const {
-    if (!keyed())
-        return m_rows[position];
+    if (!keyed()) {
+        const Row& r = m_rows[position];
+        if (!r.loaded && m_result) {
+            Row& filled = const_cast<Row&>(r);
+            for (int c = 0; c < int(m_names.size()); ++c)
+                filled.values << m_result->value(position, c);
+            filled.loaded = true;
+        }
+        return r;
+    }
     auto it = m_cache.constFind(position);
     if (it == m_cache.constEnd()) {
         load(position, 1);
@@ -460,6 +467,10 @@ QVariant Recordset::valueAt(int position, int column) const {
         return m_edit.values.value(column);
     if (keyed() && !m_cache.contains(position))
         load(position, PageSize);
+    // a total or a search reads one column of a long list: the rest of the
+    // row stays unconverted
+    if (m_result && !m_rows[position].loaded)
+        return m_result->value(position, column);
     return rowAt(position).values.value(column);
 }
 

@@ -186,8 +186,10 @@ private:
     mutable std::vector<std::pair<qint64, int>> m_positions; // otherwise: built when first needed
     int positionOfKey(qint64 key) const; // -1 when the key is not in the list
     mutable QHash<int, Row> m_cache;
-    // everything else
+    // everything else; a list read from a statement keeps the engine's
+    // result and fills a row when it is first read
     std::vector<Row> m_rows;
+    std::unique_ptr<ResultRows> m_result;
     std::vector<QVariant> m_deleted; // batch mode: ids and originals of deleted rows
     std::vector<QVariantList> m_deletedOriginals;
 
