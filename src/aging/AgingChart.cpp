@@ -24,7 +24,7 @@ AgingChart::AgingChart(QWidget* parent)
     auto* series = new QBarSeries;
     series->append(m_total);
     series->append(m_unpaid);
-    auto* c = new QChart;
+    QChart* c = chart(); // the view's own: a chart set in its place would leave it behind
     c->addSeries(series);
     c->setAnimationOptions(QChart::NoAnimation);
     c->legend()->setAlignment(Qt::AlignRight);
@@ -38,7 +38,6 @@ AgingChart::AgingChart(QWidget* parent)
     values->setLabelFormat(QStringLiteral("$%.0f"));
     c->addAxis(values, Qt::AlignLeft);
     series->attachAxis(values);
-    setChart(c);
     setMinimumHeight(170);
     setMaximumHeight(210);
     setTotals({});

@@ -102,7 +102,7 @@ QString TALLYHAWK::accountText() const {
 
 void TALLYHAWK::buildFields(QWidget* host) {
     for (const FieldSpec& f : accountFields()) {
-        auto* e = new QLineEdit;
+        auto* e = new QLineEdit(host); // owned by the window, laid out or not
         e->setObjectName(QStringLiteral("txtFields_%1").arg(index(f.field)));
         e->setProperty("Tag", QString::fromLatin1(f.tag));
         e->setProperty("DataField", QString::fromLatin1(f.column));
