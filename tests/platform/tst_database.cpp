@@ -182,6 +182,16 @@ private slots:
         const QString marked = QString(2, QChar(0xFEFF)) + QStringLiteral("x");
         c.exec(QStringLiteral("INSERT INTO V (i, s) VALUES (99, ?)"), {marked});
         QCOMPARE(c.scalar(QStringLiteral("SELECT s FROM V WHERE i = 99")).toString(), marked);
+        // a NUL inside a text: kept whole on the embedded file; the server cannot
+        // hold one and the statement is refused, never run with the text cut short
+        const QString nul = QString::fromUtf16(u"ab\0cd", 5);
+        const QString insert = QStringLiteral("INSERT INTO V (i, s) VALUES (98, ?)");
+        if (c.kind() == DbKind::Sqlite)
+            c.exec(insert, {nul});
+        else
+            QVERIFY_THROWS_EXCEPTION(DbError, c.exec(insert, {nul}));
+        QCOMPARE(c.scalar(QStringLiteral("SELECT s FROM V WHERE i = 98")),
+                 c.kind() == DbKind::Sqlite ? QVariant(nul) : QVariant());
     }
 
     void transactions_data() { test::addKinds(); }
