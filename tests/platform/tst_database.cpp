@@ -101,6 +101,9 @@ private slots:
                  QStringLiteral("\"121626-14:30qx data\""));
         for (const char* bad : {"", "a\"b", "x; DROP TABLE Account", "a'b", "a]b", "tab\tname"})
             QVERIFY_THROWS_EXCEPTION(DbError, d.checkedName(QString::fromLatin1(bad)));
+        // the server keeps 63 bytes of a name: 32 letters of two bytes are too many
+        QCOMPARE(d.checkedName(QString(31, QChar(0xE4))), u'"' + QString(31, QChar(0xE4)) + u'"');
+        QVERIFY_THROWS_EXCEPTION(DbError, d.checkedName(QString(32, QChar(0xE4))));
     }
 
     // Each engine's driver answers for its own kind, and the names it gives
