@@ -39,8 +39,8 @@
 #include <QTemporaryDir>
 
 #include <functional>
-#include <source_location>
 #include <map>
+#include <source_location>
 
 using namespace th;
 using namespace th::test;
@@ -158,7 +158,9 @@ Files filesUnder(const QString& root, const QString& skip, const QStringList& sk
         if (skipNames.contains(i.fileName().section(u'-', 0, 0)))
             continue;
         out[p] = QStringLiteral("%1 %2 %3")
-                     .arg(i.isSymLink() ? u'l' : i.isDir() ? u'd' : u'f')
+                     .arg(i.isSymLink() ? u'l'
+                          : i.isDir()   ? u'd'
+                                        : u'f')
                      .arg(i.isDir() ? 0 : i.size())
                      .arg(i.lastModified().toMSecsSinceEpoch());
     }
@@ -440,7 +442,8 @@ void workbenchSearches(Run& r, Core& b) {
                 // found: the row shown holds the text, not a pattern of it
                 if (r.prompt.messages.empty() && col != u"Start" &&
                     format::display(b.core.accounts()->value(col)) != e.text)
-                    r.fault(e, QStringLiteral("%1 found a row that does not hold the text").arg(col));
+                    r.fault(e,
+                            QStringLiteral("%1 found a row that does not hold the text").arg(col));
                 return Expect::nothing();
             });
         }
@@ -457,9 +460,9 @@ void workbenchSearches(Run& r, Core& b) {
 }
 
 void workbenchFilters(Run& r, Core& b) {
-    const std::pair<QString, QString> filters[] = {{keywords::Filter, QStringLiteral("COM")},
-                                                   {keywords::Collector,
-                                                    QStringLiteral("Collector")}};
+    const std::pair<QString, QString> filters[] = {
+        {keywords::Filter, QStringLiteral("COM")},
+        {keywords::Collector, QStringLiteral("Collector")}};
     for (const Entry& e : r.corpus) {
         for (const auto& [keyword, col] : filters) {
             r.attempt(e, [&, keyword = keyword, col = col] {
@@ -470,8 +473,8 @@ void workbenchFilters(Run& r, Core& b) {
                         if (v != e.text)
                             r.fault(e, QStringLiteral("the %1 list holds \"%2\"").arg(keyword, v));
                 } else if (r.prompt.messages.empty()) {
-                    r.fault(e, QStringLiteral("the %1 list was refused without a word")
-                                   .arg(keyword));
+                    r.fault(e,
+                            QStringLiteral("the %1 list was refused without a word").arg(keyword));
                 }
                 return Expect::nothing();
             });
@@ -487,7 +490,7 @@ void workbenchFilters(Run& r, Core& b) {
 void notesAndRecalls(Run& r, Core& b) {
     const QString noteOf = QStringLiteral("SELECT Note FROM Notes WHERE Account = 10");
     const QString codeOf = QStringLiteral("SELECT Code FROM Notes WHERE Account = 10");
-    int minute = 0;
+    int days = 0;
     for (const Entry& e : r.corpus) {
         b.home();
         r.attempt(e, [&] {
@@ -504,7 +507,7 @@ void notesAndRecalls(Run& r, Core& b) {
         if (r.prompt.messages.empty())
             storedAs(r, e, column(*r.c, codeOf), e.text);
         r.attempt(e, [&] {
-            b.core.SaveRecallData(Day.addDays(1 + minute++), e.text);
+            b.core.SaveRecallData(Day.addDays(1 + days++), e.text);
             return Expect::change("Recall", 0, 1);
         });
         // the user's name goes into notes and recalls
@@ -516,7 +519,7 @@ void notesAndRecalls(Run& r, Core& b) {
         if (r.prompt.messages.empty())
             storedAs(r, e, column(*r.c, noteOf), e.text + QStringLiteral(" - by name"));
         r.attempt(e, [&] {
-            b.core.SaveRecallData(Day.addDays(1 + minute++), QStringLiteral("9:00 AM"));
+            b.core.SaveRecallData(Day.addDays(1 + days++), QStringLiteral("9:00 AM"));
             return Expect::change("Recall", 0, 1);
         });
         b.session.userName = QStringLiteral("Pat");
@@ -642,8 +645,8 @@ void ledgerSearches(Run& r, Core&) {
         });
         r.attempt(e, [&] {
             const ledger::CheckKey key{QStringLiteral("1001"), QStringLiteral("555"), Day};
-            const ledger::CheckEdit edit{QStringLiteral("125.50"), QString(), e.text,
-                                         e.text,                   e.text,    e.text};
+            const ledger::CheckEdit edit{
+                QStringLiteral("125.50"), QString(), e.text, e.text, e.text, e.text};
             r.shown([&] { ledger::updateChecks(c, key, edit, Day); });
             r.shown([&] {
                 ledger::updateChecks(c, key,
@@ -663,8 +666,8 @@ void paymentSearches(Run& r, Core&) {
         r.attempt(e, [&] {
             for (const SearchMode m : {SearchMode::Account, SearchMode::Invoice, SearchMode::Item})
                 r.shown([&] { payments::viewerSearch(c, m, e.text); });
-            for (const SearchMode m : {SearchMode::Account, SearchMode::Invoice,
-                                       SearchMode::Item, SearchMode::Name})
+            for (const SearchMode m :
+                 {SearchMode::Account, SearchMode::Invoice, SearchMode::Item, SearchMode::Name})
                 r.shown([&] {
                     const ResultSet s = payments::paymentSearch(c, m, e.text);
                     if (m != SearchMode::Name)
@@ -728,7 +731,8 @@ void paymentScreen(Run& r, Core&) {
             return Expect::nothing();
         });
         // an invoice number from the client's files names the payment marker
-        const QString customer = QStringLiteral("Hostile Co %1").arg(++serial, 2, 10, QLatin1Char('0'));
+        const QString customer =
+            QStringLiteral("Hostile Co %1").arg(++serial, 2, 10, QLatin1Char('0'));
         try {
             c.exec(QStringLiteral("INSERT INTO Invoice (AccountNumber, CustomerName, "
                                   "InvoiceNumber, ItemNumber, OriginCity, ShipmentDestination, "
@@ -862,9 +866,8 @@ void paymentMarkers(Run& r) {
                     throw;
                 }
             });
-            if (made &&
-                !QFileInfo(QDir(r.work).filePath(e.text.trimmed() + QStringLiteral(".PAY")))
-                     .isFile())
+            if (made && !QFileInfo(QDir(r.work).filePath(e.text.trimmed() + QStringLiteral(".PAY")))
+                             .isFile())
                 r.fault(e, QStringLiteral("the marker is not in the work directory"));
             if (!made && r.prompt.messages.empty())
                 r.fault(e, QStringLiteral("the marker was refused without a message"));
@@ -877,7 +880,8 @@ void downloadNames(Run& r) {
     const QString folder = exchange::dayFolder(r.work, Day);
     for (const Entry& e : r.corpus) {
         r.attempt(e, [&] {
-            for (const QString& n : {exchange::plainFileName(e.text), exchange::remoteName(e.text)}) {
+            for (const QString& n :
+                 {exchange::plainFileName(e.text), exchange::remoteName(e.text)}) {
                 if (n.isEmpty())
                     continue;
                 for (const QChar ch : n)
@@ -988,7 +992,8 @@ void userNames(Run& r) {
                 r.fault(e, QStringLiteral("the new user cannot log in as a collector"));
             // a name that is not there changes nothing
             const QString other = e.text + QStringLiteral("-nobody");
-            if (again.removeUser(other).done() || again.changeRole(other, QStringLiteral("Administrator")).done())
+            if (again.removeUser(other).done() ||
+                again.changeRole(other, QStringLiteral("Administrator")).done())
                 r.fault(e, QStringLiteral("a change of an unknown user was done"));
             return Expect::nothing();
         });
