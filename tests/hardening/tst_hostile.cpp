@@ -14,6 +14,7 @@
 #include "core/Session.h"
 #include "exchange/Download.h"
 #include "ledger/CheckSearch.h"
+#include "ledger/Ledger.h"
 #include "messaging/AddressBook.h"
 #include "messaging/MailDesk.h"
 #include "payments/InvoiceSearch.h"
@@ -659,6 +660,43 @@ void ledgerSearches(Run& r, Core&) {
     }
 }
 
+// New entries of the ledger window and its batch number, typed.
+void ledgerEntries(Run& r, Core&) {
+    const std::unique_ptr<Recordset> book = ledger::openLedger(*r.c);
+    for (const Entry& e : r.corpus) {
+        for (const QString& amount : {QStringLiteral("12.50"), e.text}) {
+            r.attempt(e, [&] {
+                r.shown([&] {
+                    try {
+                        book->addNew();
+                        for (const char* col :
+                             {"AccountName", "AccountNumber", "checkNo", "BatchNumber", "lInitial",
+                              "PInitial", "SplitCheck"})
+                            book->setValue(QString::fromLatin1(col), e.text);
+                        book->setValue(QStringLiteral("CheckAmount"), amount);
+                        book->setValue(QStringLiteral("DateReceived"), Day);
+                        book->update();
+                        ledger::saveEntries(*book);
+                    } catch (const DbError&) {
+                        book->cancelBatch(); // the window's Cancel: nothing stays pending
+                        throw;
+                    }
+                });
+                return Expect::change("GreenBook", 0, 1);
+            });
+        }
+        // on the entry of the fixture, whose batch number the last entry set
+        r.attempt(e, [&] {
+            r.shown([&] {
+                if (!book->find(QStringLiteral("AccountName"), QStringLiteral("ACME")))
+                    r.fault(e, QStringLiteral("the ledger lost its entry"));
+                ledger::setBatchNumber(*book, e.text);
+            });
+            return Expect::change("GreenBook", 1, 1);
+        });
+    }
+}
+
 void paymentSearches(Run& r, Core&) {
     using payments::SearchMode;
     Connection& c = *r.c;
@@ -1012,6 +1050,7 @@ const std::pair<const char*, DbInput> DbInputs[] = {
     {"account edits and collector", &accountEdits},
     {"new account and collector", &newAccountsAndCollectors},
     {"check ledger search and correction", &ledgerSearches},
+    {"check ledger entries", &ledgerEntries},
     {"payment searches, airbills, address book", &paymentSearches},
     {"payment screen and markers", &paymentScreen},
     {"data path", &dataPath},
