@@ -40,7 +40,9 @@ QString Dialect::rewrite(const QString& sql) const {
 }
 
 QString Dialect::checkedName(const QString& name) const {
-    bool ok = !name.trimmed().isEmpty() && name.size() <= 63;
+    // 63 bytes of UTF-8: the server keeps no longer name whole, it cuts it
+    // short, so that the table made would not be the one named
+    bool ok = !name.trimmed().isEmpty() && name.toUtf8().size() <= 63;
     for (const QChar c : name) {
         if (!ok)
             break;

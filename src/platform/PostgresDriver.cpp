@@ -380,6 +380,11 @@ protected:
             if (v.typeId() == QMetaType::Bool)
                 v = v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
             store[i] = paramText(v, isNull);
+            // a value goes to the server as a C string, and the server's texts
+            // cannot hold NUL anyway: sent, it would be cut short without a word
+            if (store[i].contains('\0'))
+                throw DbError(QStringLiteral("A value holds a NUL character, which the database "
+                                             "server cannot store: the statement was not run."));
             values[i] = isNull ? nullptr : store[i].constData();
         }
         PGresult* r = PQexecParams(m_pg, text.constData(), int(params.size()), nullptr,

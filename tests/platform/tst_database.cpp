@@ -101,6 +101,9 @@ private slots:
                  QStringLiteral("\"121626-14:30qx data\""));
         for (const char* bad : {"", "a\"b", "x; DROP TABLE Account", "a'b", "a]b", "tab\tname"})
             QVERIFY_THROWS_EXCEPTION(DbError, d.checkedName(QString::fromLatin1(bad)));
+        // the server keeps 63 bytes of a name: 32 letters of two bytes are too many
+        QCOMPARE(d.checkedName(QString(31, QChar(0xE4))), u'"' + QString(31, QChar(0xE4)) + u'"');
+        QVERIFY_THROWS_EXCEPTION(DbError, d.checkedName(QString(32, QChar(0xE4))));
     }
 
     // Each engine's driver answers for its own kind, and the names it gives
@@ -182,6 +185,16 @@ private slots:
         const QString marked = QString(2, QChar(0xFEFF)) + QStringLiteral("x");
         c.exec(QStringLiteral("INSERT INTO V (i, s) VALUES (99, ?)"), {marked});
         QCOMPARE(c.scalar(QStringLiteral("SELECT s FROM V WHERE i = 99")).toString(), marked);
+        // a NUL inside a text: kept whole on the embedded file; the server cannot
+        // hold one and the statement is refused, never run with the text cut short
+        const QString nul = QString::fromUtf16(u"ab\0cd", 5);
+        const QString insert = QStringLiteral("INSERT INTO V (i, s) VALUES (98, ?)");
+        if (c.kind() == DbKind::Sqlite)
+            c.exec(insert, {nul});
+        else
+            QVERIFY_THROWS_EXCEPTION(DbError, c.exec(insert, {nul}));
+        QCOMPARE(c.scalar(QStringLiteral("SELECT s FROM V WHERE i = 98")),
+                 c.kind() == DbKind::Sqlite ? QVariant(nul) : QVariant());
     }
 
     void transactions_data() { test::addKinds(); }
