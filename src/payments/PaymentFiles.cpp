@@ -47,9 +47,13 @@ qint64 leadingCents(QByteArrayView field) {
     bool negative = false;
     if (i < field.size() && (field[i] == '-' || field[i] == '+'))
         negative = field[i++] == '-';
+    // a payment is written with at most 17 digits: more are no payment's
     qint64 n = 0;
-    for (; i < field.size() && field[i] >= '0' && field[i] <= '9'; ++i)
+    for (int digits = 1; i < field.size() && field[i] >= '0' && field[i] <= '9'; ++i, ++digits) {
+        if (digits > 17)
+            return 0;
         n = n * 10 + (field[i] - '0');
+    }
     return negative ? -n : n;
 }
 
@@ -191,7 +195,7 @@ PrintResult PrintReport(Connection& c, const QString& dir, const QDate& today) {
     QByteArray report = "Remit Report\r\n\r\n" + today.toString(u"MM-dd-yyyy").toLatin1() +
                         "\r\n\r\nAIRBILL    PAYMENT\r\n" + Rule + CrLf;
     // the records read back, one line each
-    qint64 total = 0;
+    Money sum; // stays at the largest amount rather than overflow
     for (qsizetype from = 0; from < go.size();) {
         qsizetype end = go.indexOf(CrLf, from);
         if (end < 0)
@@ -199,7 +203,7 @@ PrintResult PrintReport(Connection& c, const QString& dir, const QDate& today) {
         QByteArrayView airbill;
         qint64 cents = 0;
         readDetail(QByteArrayView(go).sliced(from, end - from), airbill, cents);
-        total += cents;
+        sum += Money::fromCents(cents);
         report += airbill;
         report += ' ';
         report += format::currency(Money::fromCents(cents)).rightJustified(10).toLatin1();
@@ -207,6 +211,7 @@ PrintResult PrintReport(Connection& c, const QString& dir, const QDate& today) {
         from = end + CrLf.size();
     }
 
+    const qint64 total = sum.cents();
     const QByteArray header = headerRecord(today, total);
     writeFile(inDir(dir, QStringLiteral("HEADER.TXT")), header);
     writeFile(inDir(dir, QStringLiteral("Done.dat")), header + go);

@@ -58,13 +58,23 @@ std::optional<Money> Money::parseLeading(QStringView text) {
 std::optional<Money> Money::fromValue(const QVariant& v) {
     if (v.isNull())
         return std::nullopt;
+    // at most 15 whole digits, as a text: the cents then always fit
+    constexpr qint64 limit = 1'000'000'000'000'000;
     switch (v.typeId()) {
     case QMetaType::Int:
-    case QMetaType::LongLong:
-        return fromCents(v.toLongLong() * 100);
+    case QMetaType::LongLong: {
+        const qint64 whole = v.toLongLong();
+        if (whole <= -limit || whole >= limit)
+            return std::nullopt;
+        return fromCents(whole * 100);
+    }
     case QMetaType::Double:
-    case QMetaType::Float:
-        return fromCents(qRound64(v.toDouble() * 100.0));
+    case QMetaType::Float: {
+        const double cents = v.toDouble() * 100.0;
+        if (!(cents > -double(limit) * 100.0 && cents < double(limit) * 100.0)) // NaN too
+            return std::nullopt;
+        return fromCents(qRound64(cents));
+    }
     default:
         return parse(v.toString());
     }

@@ -10,6 +10,7 @@
 #include <QTime>
 #include <QVariant>
 
+#include <limits>
 #include <optional>
 
 namespace th {
@@ -28,20 +29,33 @@ public:
     // The number a text starts with (after blanks): "12.50 paid" is 12.50;
     // nullopt when it starts with none.
     static std::optional<Money> parseLeading(QStringView text);
-    // A database value (text, whole or floating number); null and bad text give nullopt.
+    // A database value (text, whole or floating number); null, bad text and
+    // a number of more than 15 whole digits (as parse refuses) give nullopt.
     static std::optional<Money> fromValue(const QVariant& v);
 
     qint64 cents() const { return m_cents; }
     QString toString() const; // "1250.50", "-0.07"
-    Money operator+(Money o) const { return fromCents(m_cents + o.m_cents); }
-    Money operator-(Money o) const { return fromCents(m_cents - o.m_cents); }
+    // A sum or difference beyond what the cents can hold stays at the
+    // largest amount of its sign (a stored amount has at most 15 whole
+    // digits, so only a sum of many such rows gets there).
+    Money operator+(Money o) const { return fromCents(saturated(m_cents, o.m_cents, false)); }
+    Money operator-(Money o) const { return fromCents(saturated(m_cents, o.m_cents, true)); }
     Money& operator+=(Money o) {
-        m_cents += o.m_cents;
+        m_cents = saturated(m_cents, o.m_cents, false);
         return *this;
     }
     auto operator<=>(const Money&) const = default;
 
 private:
+    static constexpr qint64 saturated(qint64 a, qint64 b, bool subtract) {
+        qint64 r = 0;
+        if (!(subtract ? __builtin_sub_overflow(a, b, &r) : __builtin_add_overflow(a, b, &r)))
+            return r;
+        // the same largest amount either way, so that it can be negated
+        constexpr qint64 largest = std::numeric_limits<qint64>::max();
+        return (subtract ? b < 0 : b > 0) ? largest : -largest;
+    }
+
     qint64 m_cents = 0;
 };
 

@@ -152,6 +152,51 @@ private slots:
             QCOMPARE(m->cents(), cents);
     }
 
+    // A stored number is an amount on the terms of a text: at most 15 whole
+    // digits. Whatever an engine hands over gives no undefined cents.
+    void moneyOfValues_data() {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<qlonglong>("cents"); // -1: refused
+        QTest::newRow("whole") << QVariant(1250) << 125000LL;
+        QTest::newRow("largest whole") << QVariant(999999999999999LL) << 99999999999999900LL;
+        QTest::newRow("16 digits") << QVariant(1000000000000000LL) << -1LL;
+        QTest::newRow("negative 16 digits") << QVariant(-1000000000000000LL) << -1LL;
+        QTest::newRow("largest integer") << QVariant(std::numeric_limits<qint64>::max()) << -1LL;
+        QTest::newRow("floating") << QVariant(1250.5) << 125050LL;
+        QTest::newRow("huge floating") << QVariant(1e300) << -1LL;
+        QTest::newRow("not a number") << QVariant(std::numeric_limits<double>::quiet_NaN())
+                                       << -1LL;
+        QTest::newRow("infinite") << QVariant(-std::numeric_limits<double>::infinity()) << -1LL;
+        QTest::newRow("16-digit text") << QVariant(QStringLiteral("1000000000000000")) << -1LL;
+    }
+    void moneyOfValues() {
+        QFETCH(QVariant, value);
+        QFETCH(qlonglong, cents);
+        const auto m = Money::fromValue(value);
+        QCOMPARE(m.has_value(), cents != -1);
+        if (m)
+            QCOMPARE(m->cents(), cents);
+    }
+
+    // A total of many of the largest amounts (a batch of a hundred rows)
+    // stays at the largest amount of its sign instead of wrapping around.
+    void moneySumsStayInRange() {
+        const Money largest = *Money::fromValue(999999999999999LL);
+        const qint64 top = std::numeric_limits<qint64>::max();
+        Money up, down;
+        for (int i = 0; i < 100; ++i) {
+            up += largest;
+            down = down - largest;
+        }
+        QCOMPARE(up.cents(), top);
+        QCOMPARE(down.cents(), -top);
+        QCOMPARE((up + largest).cents(), top);
+        QCOMPARE((up - down).cents(), top);
+        QCOMPARE((down + largest).cents(), -top + largest.cents());
+        QVERIFY(format::currency(down).startsWith(QStringLiteral("-$92,233,720,368,547,758.07")));
+        QCOMPARE(down.toString(), QStringLiteral("-92233720368547758.07"));
+    }
+
     void values_data() { test::addKinds(); }
     void values() {
         TH_OPEN_DB(db, false);
