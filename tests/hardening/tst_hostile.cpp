@@ -29,6 +29,7 @@
 #include "reports/CollectorReports.h"
 #include "support/Accounts.h"
 #include "support/Invoices.h"
+#include "support/OpenCore.h"
 #include "support/RecordingPrompt.h"
 #include "support/TestDb.h"
 #include "support/WorkDir.h"
@@ -391,18 +392,7 @@ struct Core {
     explicit Core(const QString& dbDir) : session(dbDir) {
         session.userName = QStringLiteral("Pat");
     }
-    bool open() {
-        if (!session.SelectKind().isEmpty())
-            return false;
-        try {
-            core.OpenTable();
-        } catch (const DbError& e) {
-            qWarning("%s", qPrintable(e.message()));
-            return false;
-        }
-        core.LoadAllData();
-        return true;
-    }
+    bool open() { return openCore(session, core); }
     // Account 10, every account listed.
     void home() {
         core.ReturnToAll();

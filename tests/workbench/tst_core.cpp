@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "platform/Format.h"
 #include "support/Accounts.h"
+#include "support/OpenCore.h"
 #include "support/RecordingPrompt.h"
 #include "support/WorkDir.h"
 #include "workbench/WorkbenchCore.h"
@@ -26,18 +27,7 @@ struct Bench {
         session.userName = QStringLiteral("Pat");
     }
     ~Bench() { setClock(nullptr); }
-    bool open() {
-        if (!session.SelectKind().isEmpty())
-            return false;
-        try {
-            core.OpenTable();
-        } catch (const DbError& e) {
-            qWarning("%s", qPrintable(e.message()));
-            return false;
-        }
-        core.LoadAllData();
-        return true;
-    }
+    bool open() { return openCore(session, core); }
     Recordset& rs() const { return *core.accounts(); }
     QString panel() const { return core.panel(); }
     QString shown() const { return core.accountText(); }
