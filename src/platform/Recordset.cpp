@@ -179,6 +179,16 @@ QString Recordset::selectList() const {
 }
 
 void Recordset::openList() {
+    // a table's list is read before the one shown is dropped: a list that
+    // cannot be read again (the server is away) stays as it was
+    std::vector<qint64> keys;
+    ResultSet rs;
+    if (!m_fromQuery) {
+        if (keyed())
+            keys = m_c.loadKeys(listStatement(), m_q.params);
+        else
+            rs = m_c.query(listStatement(), m_q.params);
+    }
     m_keys.clear();
     m_cache.clear();
     m_rows.clear();
@@ -193,19 +203,16 @@ void Recordset::openList() {
         m_names = m_result->columns;
         m_types = m_result->types;
         m_rows.resize(size_t(m_result->rowCount())); // filled when read
+    } else if (keyed()) {
+        m_keys = std::move(keys);
+        m_positions.clear();
+        m_keysAscending = std::is_sorted(m_keys.begin(), m_keys.end());
     } else {
-        if (keyed()) {
-            m_keys = m_c.loadKeys(listStatement(), m_q.params);
-            m_positions.clear();
-            m_keysAscending = std::is_sorted(m_keys.begin(), m_keys.end());
-        } else {
-            ResultSet rs = m_c.query(listStatement(), m_q.params);
-            m_types.assign(rs.types.begin() + 1, rs.types.end());
-            m_rows.reserve(rs.rows.size());
-            for (QVariantList& values : rs.rows) {
-                const QVariant id = values.takeFirst();
-                m_rows.push_back(Row{id, std::move(values), {}, Row::Clean, true, false});
-            }
+        m_types.assign(rs.types.begin() + 1, rs.types.end());
+        m_rows.reserve(rs.rows.size());
+        for (QVariantList& values : rs.rows) {
+            const QVariant id = values.takeFirst();
+            m_rows.push_back(Row{id, std::move(values), {}, Row::Clean, true, false});
         }
     }
     m_pos = recordCount() > 0 ? 0 : -1;

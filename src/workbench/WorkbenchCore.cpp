@@ -10,6 +10,8 @@
 #include <QCoreApplication>
 #include <QSignalBlocker>
 
+#include <functional>
+
 namespace th {
 
 namespace {
@@ -82,7 +84,61 @@ void WorkbenchCore::openList(const AccountList& list) {
     }
     m_rs = std::move(rs);
     m_list = list;
-    connect(m_rs.get(), &Recordset::currentChanged, this, &WorkbenchCore::accountChanged);
+    m_keyBeforeEdit = storedAccount();
+    connect(m_rs.get(), &Recordset::currentChanged, this, [this] {
+        // a row is shown afresh: no typing over it yet, its key is the stored one
+        m_keyBeforeEdit = storedAccount();
+        followCurrent();
+        emit accountChanged();
+    });
+}
+
+std::optional<qlonglong> WorkbenchCore::storedAccount() const {
+    if (!m_rs || !m_rs->hasCurrent())
+        return std::nullopt;
+    switch (m_rs->editMode()) {
+    case Recordset::EditMode::Add:
+        return std::nullopt; // not stored yet
+    case Recordset::EditMode::Edit:
+        return m_keyBeforeEdit; // the row's value is what is being typed
+    case Recordset::EditMode::None:
+        break;
+    }
+    try {
+        bool ok = false;
+        const qlonglong n = m_rs->value(columnOf(Field::Account)).toLongLong(&ok);
+        return ok ? std::optional<qlonglong>(n) : std::nullopt;
+    } catch (const DbError&) {
+        return std::nullopt;
+    }
+}
+
+void WorkbenchCore::followCurrent() {
+    if (m_holding)
+        return; // the step in progress loads once it is done
+    if (!m_hasLoaded || storedAccount() != m_loaded)
+        LoadAllData();
+}
+
+void WorkbenchCore::thenFollow(const std::function<void()>& step, bool reload) {
+    const bool outer = !m_holding;
+    m_holding = true;
+    try {
+        step();
+    } catch (...) {
+        if (outer) {
+            m_holding = false;
+            followCurrent(); // the list may have moved before the failure
+        }
+        throw;
+    }
+    if (!outer)
+        return;
+    m_holding = false;
+    if (reload)
+        LoadAllData();
+    else
+        followCurrent();
 }
 
 AccountLists WorkbenchCore::choices() const {
@@ -127,6 +183,7 @@ void WorkbenchCore::reopen(const AccountList& list, const QString& panel) {
     emit panelChanged(m_panel);
     QCoreApplication::processEvents();
     emit listReplaced();
+    followCurrent(); // also when the new list is empty
     m_rs->moveFirst();
 }
 
@@ -239,13 +296,13 @@ void WorkbenchCore::ApplyChoice(const QString& keyword, const QString& value) {
 // ---------------------------------------------------------------- the current account
 
 std::optional<qlonglong> WorkbenchCore::account() const {
-    bool ok = false;
-    const qlonglong n = accountText().trimmed().toLongLong(&ok);
-    return ok ? std::optional<qlonglong>(n) : std::nullopt;
+    return storedAccount();
 }
 
 QString WorkbenchCore::accountText() const {
-    return text(Field::Account);
+    // the stored number, not a new one being typed over it
+    const std::optional<qlonglong> n = storedAccount();
+    return n ? QString::number(*n) : QString();
 }
 
 QString WorkbenchCore::text(Field f) const {
@@ -278,12 +335,10 @@ void WorkbenchCore::move(void (*step)(Recordset&)) {
     if (!m_rs || refusedWhileEditing())
         return;
     try {
-        step(*m_rs);
+        thenFollow([&] { step(*m_rs); }, true); // every move reloads, once
     } catch (const DbError& e) {
         prompt().message(e.message());
-        return;
     }
-    LoadAllData();
 }
 
 void WorkbenchCore::first() {
@@ -348,23 +403,37 @@ void WorkbenchCore::LoadAllData() {
     RefreshRisk();
 }
 
+void WorkbenchCore::loaded(const std::optional<qlonglong>& account) {
+    m_loaded = account;
+    m_hasLoaded = true;
+}
+
 void WorkbenchCore::LoadRecallData() {
     {
         const Busy guard(m_tickBusy); // no reminder from the list that is being replaced
         QCoreApplication::processEvents();
     }
-    if (!m_s.connection)
-        return;
     const std::optional<qlonglong> acc = account();
+    if (!m_s.connection) {
+        m_recalls.reset(); // no other account's recalls are watched
+        emit recallsChanged();
+        return;
+    }
+    loaded(acc);
     try {
         m_recalls = std::make_unique<Recordset>(
             *m_s.connection,
             recalls::recallsOfDay(acc ? QVariant(*acc) : QVariant(), clock().today()),
             LockType::Optimistic);
     } catch (const DbError& e) {
-        prompt().message(e.message()); // the recalls loaded before stay
+        // an account's recalls never stand for another's
+        if (m_recalls && m_recallsOf != acc)
+            m_recalls.reset();
+        prompt().message(e.message());
+        emit recallsChanged();
         return;
     }
+    m_recallsOf = acc;
     emit recallsChanged();
 }
 
@@ -374,6 +443,7 @@ QString WorkbenchCore::recallPanel() const {
 
 void WorkbenchCore::LoadNotes() {
     const std::optional<qlonglong> acc = account();
+    loaded(acc);
     std::vector<QVariantList> rows;
     if (acc && m_s.connection) {
         try {
@@ -389,6 +459,7 @@ void WorkbenchCore::RefreshRisk() {
     // every row is emptied first; a band without a row for the account stays empty
     std::vector<QVariantList> rows(4);
     const std::optional<qlonglong> acc = account();
+    loaded(acc);
     static const QStringList statements = [] {
         QStringList s;
         for (const char* table : RiskTables)
@@ -419,8 +490,11 @@ void WorkbenchCore::AddNoteToGrid(const QString& code, const QString& typed) {
         return;
     }
     const std::optional<qlonglong> acc = account();
-    if (!acc || !m_s.connection)
+    if (!acc || !m_s.connection) {
+        prompt().message(QStringLiteral("There is no account to add a note to: the note was not saved."),
+                         QStringLiteral("Add Note"), Prompt::Icon::Critical);
         return;
+    }
     try {
         notes::add(*m_s.connection, *acc, m_s.userName, code, typed, clock().now());
     } catch (const DbError& e) {
@@ -546,8 +620,10 @@ void WorkbenchCore::FindAccount(const QString& number) {
     if (!m_rs)
         return;
     try {
-        if (!find(QStringLiteral("Account"), number))
-            notFound(QStringLiteral("Account ") + number + QStringLiteral(" not found!"), true);
+        thenFollow([&] {
+            if (!find(QStringLiteral("Account"), number))
+                notFound(QStringLiteral("Account ") + number + QStringLiteral(" not found!"), true);
+        });
     } catch (const DbError& e) {
         prompt().message(e.message());
     }
@@ -561,8 +637,10 @@ void WorkbenchCore::FindOthers(const QString& column, const QString& value) {
     if (!m_rs)
         return;
     try {
-        if (!find(column, value))
-            notFound(u'\'' + value + QStringLiteral("' not found!"), false);
+        thenFollow([&] {
+            if (!find(column, value))
+                notFound(u'\'' + value + QStringLiteral("' not found!"), false);
+        });
     } catch (const DbError& e) {
         prompt().message(e.message());
     }
@@ -572,16 +650,18 @@ void WorkbenchCore::FindAddress(const QString& street) {
     if (!m_rs)
         return;
     try {
-        bool found = false;
-        {
-            // the fields show the row found, not the end of the list between the two finds
-            const QSignalBlocker quiet(m_rs.get());
-            found = find(QStringLiteral("ADDRESS1"), street);
-        }
-        if (found)
-            m_rs->setAbsolutePosition(m_rs->absolutePosition()); // shows it
-        else if (!find(QStringLiteral("ADDRESS2"), street))
-            notFound(u'\'' + street + QStringLiteral("' not found!"), false);
+        thenFollow([&] {
+            bool found = false;
+            {
+                // the fields show the row found, not the end of the list between the two finds
+                const QSignalBlocker quiet(m_rs.get());
+                found = find(QStringLiteral("ADDRESS1"), street);
+            }
+            if (found)
+                m_rs->setAbsolutePosition(m_rs->absolutePosition()); // shows it
+            else if (!find(QStringLiteral("ADDRESS2"), street))
+                notFound(u'\'' + street + QStringLiteral("' not found!"), false);
+        });
     } catch (const DbError& e) {
         prompt().message(e.message());
     }
@@ -648,38 +728,46 @@ void WorkbenchCore::deleteAccount() {
     if (!m_rs || !m_rs->hasCurrent())
         return;
     try {
-        // only the account row: its notes, recalls and contacts stay
-        m_rs->deleteCurrent();
-        if (!m_rs->isEmpty())
-            m_rs->moveFirst();
-        LoadAllData();
+        thenFollow(
+            [&] {
+                // only the account row: its notes, recalls and contacts stay
+                m_rs->deleteCurrent();
+                if (!m_rs->isEmpty())
+                    m_rs->moveFirst();
+            },
+            true);
         prompt().message(QStringLiteral("Deleted"));
     } catch (const DbError& e) {
         prompt().message(e.message());
         // back to every account, as the filter "ALL" does
         m_listKeyword = keywords::Filter;
         SetFilter(lists::All, keywords::Filter);
-        LoadAllData();
+        followCurrent();
     }
 }
 
 void WorkbenchCore::showAccount(qlonglong number, bool orLast) {
     writeBeforeRequery();
-    if (m_rs) {
-        try {
-            m_rs->requery();
-            if (!m_rs->isEmpty()) {
-                try {
-                    m_rs->setBookmark(QVariant(number));
-                } catch (const DbError&) {
-                    orLast ? m_rs->moveLast() : m_rs->moveFirst();
-                }
-            }
-        } catch (const DbError& e) {
-            prompt().message(e.message());
-        }
+    if (!m_rs) {
+        LoadAllData();
+        return;
     }
-    LoadAllData();
+    try {
+        thenFollow(
+            [&] {
+                m_rs->requery(); // a list that cannot be read again stays as it was
+                if (!m_rs->isEmpty()) {
+                    try {
+                        m_rs->setBookmark(QVariant(number));
+                    } catch (const DbError&) {
+                        orLast ? m_rs->moveLast() : m_rs->moveFirst();
+                    }
+                }
+            },
+            true);
+    } catch (const DbError& e) {
+        prompt().message(e.message()); // the fields and what belongs to them stay together
+    }
 }
 
 void WorkbenchCore::assignCollector(const QString& collector, qlonglong number) {
@@ -687,8 +775,7 @@ void WorkbenchCore::assignCollector(const QString& collector, qlonglong number) 
     try {
         admin::assignCollector(connection(), collector, number);
     } catch (const DbError& e) {
-        prompt().message(e.message());
-        LoadAllData();
+        prompt().message(e.message()); // nothing was assigned: the account stays as shown
         return;
     }
     showAccount(number, false);

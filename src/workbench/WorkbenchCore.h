@@ -15,6 +15,7 @@
 
 #include <QObject>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -46,9 +47,15 @@ public:
     void setListKeyword(const QString& k) { m_listKeyword = k; }
 
     // ---- the current account
-    // Its number; nullopt when there is none (an empty list, a deleted row).
+    // Whatever makes another account current (a move, a search, a list
+    // choice, an add, a delete, a number changed and saved) reloads today's
+    // recalls, the notes and the risk panel for it, so what is shown beside
+    // the fields is always the account's own.
+    //
+    // Its number as stored; nullopt when there is none (an empty list, a
+    // deleted row). A new number typed over it counts once it is saved.
     std::optional<qlonglong> account() const;
-    // Its number as the account field shows it; empty when there is none.
+    // That number as the account field shows it; empty when there is none.
     QString accountText() const;
     // A field of the current row as the workbench shows it.
     QString text(Field f) const;
@@ -82,7 +89,8 @@ public:
     bool writePending();
 
     // ---- what belongs to the current account
-    // Today's recalls, the notes and the risk panel, in this order.
+    // Today's recalls, the notes and the risk panel, in this order. Each
+    // reads the current account when it runs.
     void LoadAllData();
     void LoadRecallData();
     void LoadNotes();
@@ -117,7 +125,7 @@ public:
     // the recall could not be changed (the error shown).
     bool answerReminder(int due, const QString& choice);
 
-    // ---- list choices (the current account's data is not reloaded)
+    // ---- list choices (the account they end on is followed, as after any change)
     // "ALL", QXCOUT15, or by the keyword a portfolio ("filter") or a
     // collector ("collector").
     void SetFilter(const QString& choice, const QString& keyword);
@@ -132,7 +140,7 @@ public:
     // Runs the choice the keyword names, with its value.
     void ApplyChoice(const QString& keyword, const QString& value);
 
-    // ---- search (positions the list; nothing is reloaded)
+    // ---- search (positions the list on the account found, or back on the first)
     // A number that is not one: "Account search number must be numeric!".
     void SearchAccount(const QString& typed);
     void FindAccount(const QString& number);
@@ -188,6 +196,15 @@ private:
     void notFound(const QString& message, bool firstRowBefore);
     // Writes what was typed on the account before the list is read again.
     void writeBeforeRequery();
+    // The stored key of the current row.
+    std::optional<qlonglong> storedAccount() const;
+    // Loads the current account's data unless it is the account loaded last.
+    void followCurrent();
+    // Runs a step that may move through several rows (a search, a delete and
+    // the move after it) and follows the row it ends on once: always after a
+    // move (reload), else only when the account changed.
+    void thenFollow(const std::function<void()>& step, bool reload = false);
+    void loaded(const std::optional<qlonglong>& account);
 
     Session& m_s;
     std::unique_ptr<Recordset> m_rs;
@@ -195,6 +212,11 @@ private:
     QString m_panel;
     QString m_listKeyword;
     std::unique_ptr<Recordset> m_recalls;
+    std::optional<qlonglong> m_recallsOf; // the account m_recalls were read for
+    std::optional<qlonglong> m_loaded;     // the account whose data is shown
+    std::optional<qlonglong> m_keyBeforeEdit; // the current row's key as stored
+    bool m_hasLoaded = false;
+    bool m_holding = false; // a step runs that follows the row it ends on
     ResultModel* m_notes;
     ResultModel* m_risk;
     bool m_editing = false;

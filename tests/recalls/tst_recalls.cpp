@@ -18,6 +18,8 @@
 #include "support/WorkDir.h"
 #include "workbench/TALLYHAWK.h"
 #include "workbench/WorkbenchCore.h"
+#include "workbench/frmSearchBy.h"
+#include "workbench/frmSearchEntry.h"
 #include "workbench/Workspace.h"
 
 #include <QCheckBox>
@@ -318,6 +320,40 @@ private slots:
         b.w.cmdNext_Click();
         QCOMPARE(b.tick(QStringLiteral("cmdDismiss")), QStringLiteral("Call Account 20"));
         QCOMPARE(statusOf("Other"), QStringLiteral("DONE"));
+    }
+
+    // A search makes another account current: the reminder watches that
+    // account's recalls at once, and Reschedule books on the account shown.
+    void reminderFollowsASearch_data() { addKinds(); }
+    void reminderFollowsASearch() {
+        TH_OPEN_DB(db);
+        Connection& c = db.conn();
+        addAccounts(c);
+        addRecall(c, 10, Today, QTime(9, 0), QStringLiteral("Pat"), QStringLiteral("open"));
+        addRecall(c, 30, Today, QTime(9, 0), QStringLiteral("Pat"), QStringLiteral("open"));
+        useWorkDir(db);
+        Bench b;
+        QVERIFY(b.load());
+        QCOMPARE(b.panel(), QStringLiteral("1 recall"));
+        whenModalOf<frmSearchBy>([](frmSearchBy* f) {
+            f->optSearch[0]->click();
+            whenModalOf<frmSearchEntry>([](frmSearchEntry* e) {
+                e->Text1->setText(QStringLiteral("20"));
+                QTest::keyClick(e->Text1, Qt::Key_Return);
+            });
+            f->findChild<QPushButton*>(QStringLiteral("cmdSearch"))->click();
+        });
+        b.w.button(QStringLiteral("cmdSearch"))->click();
+        QCOMPARE(b.app.core().accountText(), QStringLiteral("20"));
+        QCOMPARE(b.panel(), QStringLiteral("No recalls"));
+        b.at(9, 0);
+        QCOMPARE(b.tick(QStringLiteral("cmdDismiss")), QString()); // account 10's waits
+
+        b.app.core().FindAccount(QStringLiteral("30"));
+        QCOMPARE(b.panel(), QStringLiteral("1 recall"));
+        QCOMPARE(b.tick(QStringLiteral("cmdDismiss")), QStringLiteral("Call Account 30"));
+        QCOMPARE(count(c, QStringLiteral("Account = 10 AND Status = 'open'")), 1);
+        QCOMPARE(count(c, QStringLiteral("Account = 30 AND Status = 'DONE'")), 1);
     }
 
     // A filter reopens the account list with the fields unbound for a moment:

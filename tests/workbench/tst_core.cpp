@@ -11,6 +11,8 @@
 #include "support/WorkDir.h"
 #include "workbench/WorkbenchCore.h"
 
+#include <QRegularExpression>
+
 using namespace th;
 using namespace th::test;
 
@@ -298,23 +300,146 @@ private slots:
         QVERIFY(b.prompt.messages.empty());
     }
 
-    // The notes, recall count and risk panel follow at the next move only.
-    void accountPanelsWaitForTheNextMove() {
-        TestDb db(DbKind::Sqlite);
-        fillFiveAccounts(db.conn());
-        db.conn().exec(QStringLiteral(
-            "INSERT INTO Notes VALUES (10, '2004-08-27 10:00:00', 'Active Account', 'first')"));
+    // Whatever makes another account current reloads today's recalls (what
+    // the reminder watches), the notes and the risk panel for it: each row of
+    // the account's data names its account, so any other account's row shows.
+    void panelsFollowTheCurrentAccount_data() {
+        QTest::addColumn<DbKind>("kind");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("expected"); // the account shown afterwards
+        for (const auto& k : Kinds) {
+            const auto row = [&k](const char* name) -> QTestData& { return kindRow(k, name); };
+            // clang-format off
+            row("next") << "next" << "40";
+            row("search by number") << "number" << "20";
+            row("search, not found") << "number 99" << "10";
+            row("search by company") << "company" << "50";
+            row("search by phone") << "phone" << "20";
+            row("search by second street line") << "street" << "40";
+            row("search by start date") << "start" << "20";
+            row("sort by balance") << "balance" << "20";
+            row("collector filter") << "collector" << "30";
+            row("portfolio without accounts, back to all") << "empty filter" << "10";
+            row("sort of an empty table") << "empty table" << "";
+            row("delete") << "delete" << "10";
+            row("added account shown") << "add" << "60";
+            row("number changed on the workbench, saved") << "key in place" << "70";
+            row("number changed in the edit window") << "key edit" << "70";
+            // clang-format on
+        }
+    }
+    void panelsFollowTheCurrentAccount() {
+        QFETCH(QString, path);
+        QFETCH(QString, expected);
+        TH_OPEN_DB(db);
+        Connection& c = db.conn();
+        fillFiveAccounts(c);
+        const QDate today(2004, 8, 27);
+        for (int account : {10, 20, 30, 40, 50, 60, 70}) {
+            c.exec(QStringLiteral("INSERT INTO Notes VALUES (?, ?, 'Active Account', ?)"),
+                   {account, QDateTime(today, QTime(9, 0)), QStringLiteral("note %1").arg(account)});
+            c.exec(QStringLiteral("INSERT INTO Recall (RecallDate, RecallTime, Collector, Account, "
+                                  "Status) VALUES (?, ?, 'PAT', ?, 'Pending')"),
+                   {today, QTime(15, 6), account});
+            c.exec(QStringLiteral("INSERT INTO RiskOneThous (AccountNumber, TotalBalance) "
+                                  "VALUES (?, ?)"),
+                   {account, account});
+        }
         useWorkDir(db);
         Bench b;
         QVERIFY(b.open());
-        b.choose(QStringLiteral("account"));
-        b.core.first();
+        b.core.last();
+        b.core.previous(); // on 40 of 10..50
+        if (path != QLatin1String("next") && path != QLatin1String("delete"))
+            b.core.FindAccount(QStringLiteral("30"));
+        if (path == QLatin1String("delete"))
+            b.core.first();
+
+        if (path == QLatin1String("next")) {
+            b.core.FindAccount(QStringLiteral("30"));
+            b.core.next();
+        } else if (path == QLatin1String("number")) {
+            b.core.SearchAccount(QStringLiteral("20"));
+        } else if (path == QLatin1String("number 99")) {
+            b.core.SearchAccount(QStringLiteral("99"));
+        } else if (path == QLatin1String("company")) {
+            b.core.FindCompany(QStringLiteral("Hilo Parts"));
+        } else if (path == QLatin1String("phone")) {
+            b.core.FindOthers(QStringLiteral("Phone"), QStringLiteral("(214) 555-0120"));
+        } else if (path == QLatin1String("street")) {
+            b.core.FindAddress(QStringLiteral("7 Harbor Way"));
+        } else if (path == QLatin1String("start")) {
+            b.core.FindOthers(QStringLiteral("Start"), QStringLiteral("01/02/01"));
+        } else if (path == QLatin1String("balance")) {
+            b.choose(QStringLiteral("balance"));
+        } else if (path == QLatin1String("collector")) {
+            b.core.first();
+            b.core.SetFilter(QStringLiteral("XYZ"), keywords::Collector);
+        } else if (path == QLatin1String("empty filter")) {
+            b.core.SetFilter(QStringLiteral("QXCOUT99"), keywords::Filter);
+        } else if (path == QLatin1String("empty table")) {
+            c.exec(QStringLiteral("DELETE FROM Account"));
+            b.choose(QStringLiteral("account"));
+        } else if (path == QLatin1String("delete")) {
+            b.core.next(); // 20 goes; the first account is shown
+            b.core.deleteAccount();
+        } else if (path == QLatin1String("add")) {
+            c.exec(QStringLiteral("INSERT INTO Account (Account, Company) VALUES (60, 'New Co')"));
+            b.core.showAccount(60, true);
+        } else if (path == QLatin1String("key in place")) {
+            b.core.setEditing(true);
+            b.rs().setValue(QStringLiteral("Account"), 70);
+            QVERIFY(b.core.save());
+            b.core.setEditing(false);
+        } else if (path == QLatin1String("key edit")) {
+            QStringList texts = *b.core.editTexts();
+            texts[index(Field::Account)] = QStringLiteral("70");
+            QVERIFY(b.core.Update_Record(texts));
+        }
+
+        QCOMPARE(b.shown(), expected);
+        const QString own = expected.isEmpty() ? QString() : QStringLiteral("note ") + expected;
+        QCOMPARE(b.noteTexts().join(u','),
+                 own.isEmpty() ? QString() : QStringLiteral("08/27/2004 9:00 a | Active Account | ") + own);
+        QString risk = b.core.risk()->text(3, 0); // the band's total is the account's number
+        risk.remove(QRegularExpression(QStringLiteral("[^0-9.]")));
+        QCOMPARE(risk.isEmpty() ? QString() : QString::number(risk.toDouble()), expected);
+        Recordset* recalls = b.core.recalls();
+        QVERIFY(recalls);
+        QCOMPARE(recalls->recordCount(), expected.isEmpty() ? 0 : 1);
+        if (!expected.isEmpty()) {
+            recalls->moveFirst();
+            QCOMPARE(recalls->value(QStringLiteral("Account")).toString(), expected);
+        }
+    }
+
+    // While a new number is typed over the account's, the account is still
+    // the stored one: a note or recall lands there, and nothing reloads.
+    void typedNumberIsNotTheAccount_data() { addKinds(); }
+    void typedNumberIsNotTheAccount() {
+        TH_OPEN_DB(db);
+        fillFiveAccounts(db.conn());
+        useWorkDir(db);
+        Bench b;
+        QVERIFY(b.open());
+        b.core.setEditing(true);
+        b.rs().setValue(QStringLiteral("Account"), 20); // another account's number, not saved
+        QCOMPARE(b.shown(), QStringLiteral("10"));
+        QCOMPARE(b.core.account(), std::optional<qlonglong>(10));
+        b.core.AddNoteToGrid(QStringLiteral("Active Account"), QStringLiteral("typed"));
+        b.core.SaveRecallData(QDate(2004, 8, 27), QStringLiteral("4:00 PM"));
+        b.core.cancelEdit();
+        b.core.setEditing(false);
+        const auto count = [&](const char* sql) {
+            return db.conn().query(QString::fromLatin1(sql)).rows.front().front().toInt();
+        };
+        QCOMPARE(count("SELECT COUNT(*) FROM Notes WHERE Account = 10"), 1);
+        QCOMPARE(count("SELECT COUNT(*) FROM Recall WHERE Account = 10"), 1);
+        QCOMPARE(count("SELECT COUNT(*) FROM Notes WHERE Account = 20") +
+                     count("SELECT COUNT(*) FROM Recall WHERE Account = 20"),
+                 0);
         QCOMPARE(b.core.notes()->rowCount(), 1);
-        b.choose(QStringLiteral("balance"));
-        QCOMPARE(b.shown(), QStringLiteral("20"));
-        QCOMPARE(b.core.notes()->rowCount(), 1);
-        b.core.next();
-        QCOMPARE(b.core.notes()->rowCount(), 0);
+        QCOMPARE(b.core.recallPanel(), QStringLiteral("1 recall"));
     }
 
     // ---------------------------------------------------------------- search

@@ -12,6 +12,7 @@
 #include "workbench/WorkbenchCore.h"
 
 #include <QAction>
+#include <QDateTime>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -135,6 +136,48 @@ private slots:
         const int position = path == u"save" || sort ? 1 : 2;
         QCOMPARE(w.adoPrimaryRS()->absolutePosition(), position);
         QCOMPARE(w.txtFields[0]->text(), QString::number(position));
+    }
+
+    // With the server away, a list that cannot be read again after an add or
+    // an assignment stays as it was, and so do the notes beside it; a note
+    // that cannot be stored says so.
+    void rereadFailsTogether_data() {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("an account added") << "add";
+        QTest::newRow("a collector assigned") << "assign";
+    }
+    void rereadFailsTogether() {
+        QFETCH(QString, path);
+        TestDb db(m_cluster->text());
+        QVERIFY2(db.ok(), qPrintable(db.skipReason()));
+        for (int i = 1; i <= 3; ++i)
+            db.conn().exec(QStringLiteral("INSERT INTO Account (Account, Company) VALUES (?, ?)"),
+                           {i, QStringLiteral("Company %1").arg(i)});
+        db.conn().exec(QStringLiteral("INSERT INTO Notes VALUES (1, ?, 'Active Account', 'one')"),
+                       {QDateTime(QDate(2004, 8, 1), QTime(9, 0))});
+        useWorkDir(db);
+        RecordingPrompt prompt;
+        Application app;
+        TALLYHAWK& w = *app.workbench();
+        app.setLogin(QStringLiteral("Pat"), roles::Collector);
+        QVERIFY(app.Form_Load());
+        WorkbenchCore& core = app.core();
+        QCOMPARE(core.notes()->rowCount(), 1);
+
+        QVERIFY2(m_cluster->stop(), qPrintable(m_cluster->lastError()));
+        if (path == u"add")
+            core.showAccount(3, false);
+        else
+            core.assignCollector(QStringLiteral("ABC"), 1);
+        QCOMPARE(prompt.messages.size(), size_t(1));
+        QCOMPARE(w.txtFields[0]->text(), QStringLiteral("1"));
+        QCOMPARE(core.accountText(), QStringLiteral("1"));
+        QCOMPARE(core.notes()->rowCount(), 1);
+        QCOMPARE(core.notes()->text(0, 2), QStringLiteral("one"));
+
+        core.AddNoteToGrid(QStringLiteral("Active Account"), QStringLiteral("lost?"));
+        QCOMPARE(prompt.messages.size(), size_t(2)); // never silent
+        QVERIFY2(m_cluster->start(), qPrintable(m_cluster->lastError()));
     }
 
     // The edit window is filled from the row as it is now: a row that cannot
