@@ -439,7 +439,10 @@ bool TALLYHAWK::eventFilter(QObject* watched, QEvent* e) {
         case moves::Move::Last:
             cmdLast_Click();
             break;
-        case moves::Move::Close: // Escape does nothing here
+        case moves::Move::Close: // Escape is the editing state's Cancel, and nothing else here
+            if (m_core.editing() && cmdCancelEdit->isVisible())
+                cmdCancelEdit_Click();
+            break;
         case moves::Move::None:
             break;
         }

@@ -450,7 +450,9 @@ private slots:
                      .scalar(QStringLiteral("SELECT ADDRESS1 FROM Account WHERE Account = 10"))
                      .toString(),
                  QStringLiteral("1 Main St"));
-        b.w.cmdCancelEdit_Click();
+        QTest::keyClick(b.w.txtFields[2], Qt::Key_Escape); // the editing state's Cancel
+        QVERIFY(!b.w.cmdCancelEdit->isVisibleTo(&b.w));
+        QVERIFY(!b.w.txtFields[2]->isEnabled());
         QCOMPARE(b.w.txtFields[2]->text(), QStringLiteral("1 Main St"));
         b.w.cmdNext_Click(); // the editing state is over
         QCOMPARE(b.position(), 2);
