@@ -1,4 +1,5 @@
 #include "platform/Format.h"
+#include "platform/Clock.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -138,7 +139,7 @@ QDate parseDate(const QString& text) {
     if (const auto m = us.match(t); m.hasMatch()) {
         int y = m.captured(3).toInt();
         if (m.capturedLength(3) == 2)
-            y += y < 30 ? 2000 : 1900;
+            y = fullYear(y, clock().today());
         return QDate(y, m.captured(1).toInt(), m.captured(2).toInt());
     }
     if (const auto m = iso.match(t); m.hasMatch())

@@ -79,7 +79,7 @@ QString clockTime(const QTime& t);
 QString dateTimeText(const QDateTime& t);
 
 // Reads a date typed or stored as "mm/dd/yy", "m/d/yyyy" or "yyyy-mm-dd".
-// Two-digit years fall in 1930-2029.
+// A two-digit year is the one within 50 years of today (fullYear below).
 QDate parseDate(const QString& text);
 // A "##/##/##" box (month, day, two-digit year): blank when nothing was
 // typed into it (empty, the mask "__/__/__", or "//").

@@ -3,6 +3,7 @@
 // locale. CTest runs this test under several locales (LC_ALL).
 
 #include "app/Application.h"
+#include "platform/Clock.h"
 #include "platform/Format.h"
 #include "recalls/frmEditRecall.h"
 #include "recalls/frmViewRecall.h"
@@ -71,6 +72,17 @@ private slots:
                       {"1_/__/__", QDate()}};
         for (const auto& k : masked)
             QCOMPARE(format::parseMaskedDate(QString::fromLatin1(k.typed), today), k.day);
+        // a date typed with slashes reads a two-digit year by the same rule
+        FixedClock clock(QDateTime(today, QTime(12, 0)));
+        setClock(&clock);
+        for (const auto& k : masked)
+            if (k.day.isValid())
+                QCOMPARE(format::parseDate(QString::fromLatin1(k.typed)), k.day);
+        QCOMPARE(format::parseDate(QStringLiteral("3/4/29")), QDate(2029, 3, 4));
+        clock.set(QDateTime(QDate(2031, 3, 1), QTime(12, 0))); // that year's own dates still read
+        QCOMPARE(format::parseDate(QStringLiteral("2/1/31")), QDate(2031, 2, 1));
+        QCOMPARE(format::parseDate(QStringLiteral("2/1/82")), QDate(1982, 2, 1));
+        setClock(nullptr);
         QVERIFY(format::maskIsBlank(QStringLiteral("__/__/__")));
         QVERIFY(!format::maskIsBlank(QStringLiteral("1_/__/__")));
     }
