@@ -11,6 +11,7 @@
 
 #include <sqlite3.h>
 
+#include <string>
 #include <unordered_map>
 
 namespace th::driver {
@@ -138,6 +139,37 @@ private:
     qint64 m_rows = 0;
 };
 
+// ---------------------------------------------------------------- functions
+
+// lower() as the server has it: every letter folded, not only ASCII ones, so
+// that a name search finds "CAFÉ AIR" by "café" on both kinds. ASCII text,
+// nearly every value, is folded in place without a conversion.
+void unicodeLower(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (argc != 1 || sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const int n = sqlite3_value_bytes(argv[0]);
+    if (!text) {
+        sqlite3_result_error_nomem(ctx);
+        return;
+    }
+    bool ascii = true;
+    for (int i = 0; i < n && ascii; ++i)
+        ascii = static_cast<unsigned char>(text[i]) < 0x80;
+    if (ascii) {
+        std::string out(text, size_t(n));
+        for (char& c : out)
+            if (c >= 'A' && c <= 'Z')
+                c = char(c - 'A' + 'a');
+        sqlite3_result_text(ctx, out.data(), n, SQLITE_TRANSIENT);
+        return;
+    }
+    const QByteArray out = QString::fromUtf8(text, n).toLower().toUtf8();
+    sqlite3_result_text(ctx, out.constData(), int(out.size()), SQLITE_TRANSIENT);
+}
+
 // ---------------------------------------------------------------- connection
 
 class SqliteConnection final : public Connection {
@@ -160,6 +192,9 @@ public:
                           rc);
         }
         sqlite3_busy_timeout(m_db, 10000);
+        sqlite3_create_function_v2(m_db, "lower", 1,
+                                   SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                                   &unicodeLower, nullptr, nullptr, nullptr);
         char* err = nullptr;
         // WAL lets several workstations' connections read while one writes;
         // a file that is not a database fails here.

@@ -131,6 +131,24 @@ private slots:
                     .contains(d.paidItemColumn(), Qt::CaseInsensitive));
     }
 
+    // A search "contains" folds every letter alike on both kinds.
+    void containsFoldsEveryLetter_data() { test::addKinds(); }
+    void containsFoldsEveryLetter() {
+        TH_OPEN_DB(db);
+        Connection& c = db.conn();
+        QCOMPARE(c.scalar(QStringLiteral("SELECT lower(?)"), {QStringLiteral("CAFÉ ÅRHUS Air")})
+                     .toString(),
+                 QStringLiteral("café århus air"));
+        QVERIFY(c.scalar(QStringLiteral("SELECT lower(?)"), {QVariant()}).isNull());
+        for (const char* typed : {"café", "CAFÉ", "Århus Air", "é å"}) {
+            const QVariant hit = c.scalar(
+                QStringLiteral("SELECT count(*) FROM (SELECT ? AS Name) AS t WHERE ") +
+                    Dialect::containsCondition(QStringLiteral("Name")),
+                {QStringLiteral("CAFÉ ÅRHUS AIR"), Dialect::containsPattern(QString::fromUtf8(typed))});
+            QCOMPARE(hit.toLongLong(), 1LL);
+        }
+    }
+
     void money_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<qlonglong>("cents"); // -1: refused
