@@ -15,6 +15,7 @@
 #include "messaging/MessagingCommands.h"
 #include "payments/PaymentCommands.h"
 #include "platform/Prompt.h"
+#include "platform/WindowPlacement.h"
 #include "recalls/RecallCommands.h"
 #include "registers/RegisterCommands.h"
 #include "reports/ReportCommands.h"
@@ -35,6 +36,8 @@ Application::Application(const QString& workDir)
     : m_session(std::make_unique<Session>(workDir.isEmpty() ? QDir::currentPath() : workDir)),
       m_core(std::make_unique<WorkbenchCore>(*m_session)),
       m_commands(std::make_unique<CommandRegistry>(*m_session)) {
+    // every window fits the screen; its place is remembered once a user has logged in
+    m_placement = new WindowPlacement(m_session->path(QStringLiteral("Windows.ini")), this);
     m_workbench = new TALLYHAWK(*m_core, *m_commands);
     m_workspace = std::make_unique<Workspace>(
         Workspace{*m_session, *m_core, *m_commands, m_workbench.data(), m_workbench->Timer1});
@@ -128,6 +131,7 @@ bool Application::Form_Load() {
     }
     if (!m_user.isEmpty())
         s.userName = m_user;
+    m_placement->setUser(s.userName);
     w.ShowSettings();
     w.ShowRoleMenus();
     // 6. the shared connection and the account list

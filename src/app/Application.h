@@ -15,6 +15,7 @@ namespace th {
 class CommandRegistry;
 class Session;
 class TALLYHAWK;
+class WindowPlacement;
 class WorkbenchCore;
 struct Workspace;
 
@@ -56,6 +57,7 @@ private:
     std::unique_ptr<CommandRegistry> m_commands;
     QPointer<TALLYHAWK> m_workbench;
     std::unique_ptr<Workspace> m_workspace;
+    WindowPlacement* m_placement = nullptr; // owned as a child
     QString m_user, m_role;
 };
 

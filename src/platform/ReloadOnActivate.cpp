@@ -24,6 +24,7 @@ bool ReloadOnActivate::leftForAnotherWindow() const {
 void ReloadOnActivate::read() {
     m_readOnce = true;
     m_stale = false;
+    m_retry = false;
     m_failed = !m_read();
 }
 
@@ -32,10 +33,16 @@ bool ReloadOnActivate::eventFilter(QObject* watched, QEvent* e) {
         if (e->type() == QEvent::Show && !m_readOnce) {
             read();
         } else if (e->type() == QEvent::ActivationChange && m_when != When::FirstShown) {
-            if (!m_window->isActiveWindow())
-                m_stale = m_stale || m_when == When::EveryActivation || leftForAnotherWindow();
-            else if (m_stale && !m_failed)
+            if (!m_window->isActiveWindow()) {
+                const bool away = leftForAnotherWindow();
+                m_stale = m_stale || m_when == When::EveryActivation || away;
+                // after a failure, only a return from another window tries
+                // again: the cause may be gone, and the failure's own
+                // message closing is no such return
+                m_retry = m_retry || (m_failed && away);
+            } else if (m_stale && (!m_failed || m_retry)) {
                 read();
+            }
         }
     }
     return QObject::eventFilter(watched, e);

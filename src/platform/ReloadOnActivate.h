@@ -1,8 +1,9 @@
 #pragma once
 // A data window reads its rows when it is first shown, and again each time
 // it becomes active after the user was in another window, which may have
-// changed them. A reading that failed is not tried again by itself, so its
-// message does not come back at every activation.
+// changed them. A reading that failed is tried again when the user comes
+// back from another window of the program, not when its own message
+// closes, so the message does not come back at every activation.
 
 #include <QObject>
 
@@ -36,6 +37,7 @@ private:
     bool m_readOnce = false;
     bool m_stale = false;  // the window was left since the rows were read
     bool m_failed = false; // the last reading failed
+    bool m_retry = false;  // since then, the user was in another window
 };
 
 } // namespace th
