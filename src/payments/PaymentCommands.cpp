@@ -28,6 +28,29 @@ template <typename W> W* raised(Workspace& ws) {
     return w;
 }
 
+// An open window of the account's lines follows the workbench to each
+// account it shows.
+template <typename W>
+void followAccount(Workspace& ws, W* w, void (*show)(W*, const QString&)) {
+    QObject::connect(&ws.core, &WorkbenchCore::accountChanged, w,
+                     [&ws, w, show, last = ws.core.accountText()]() mutable {
+                         const QString now = ws.core.accountText();
+                         if (now == last)
+                             return; // new values of the same account
+                         last = now;
+                         show(w, now);
+                     });
+}
+
+void viewerAccount(FrmShowViewer* w, const QString& account) {
+    w->txtAccount->setText(account);
+    w->FindRecords(payments::SearchMode::Account);
+}
+
+void invoiceListAccount(frmFindAccount* w, const QString& account) {
+    w->setAccount(account);
+}
+
 void showViewer(Workspace& ws) {
     if (auto* w = raised<FrmShowViewer>(ws)) {
         w->txtAccount->setText(ws.core.accountText());
@@ -35,6 +58,7 @@ void showViewer(Workspace& ws) {
     }
     auto* w = new FrmShowViewer(ws.session.DBConnection, ws.core.accountText(), ws.window);
     w->setWindowFlag(Qt::Window);
+    followAccount(ws, w, &viewerAccount);
     w->show();
 }
 
@@ -44,9 +68,12 @@ void showPaid(Workspace& ws) {
 }
 
 void showInvoiceList(Workspace& ws) {
-    if (raised<frmFindAccount>(ws))
+    if (auto* w = raised<frmFindAccount>(ws)) {
+        w->setAccount(ws.core.accountText());
         return;
+    }
     auto* w = new frmFindAccount(ws.session.DBConnection, ws.core.accountText(), ws.window);
+    followAccount(ws, w, &invoiceListAccount);
     w->show();
 }
 

@@ -67,6 +67,14 @@ frmFindAccount::frmFindAccount(const QString& connectionText, const QString& acc
     page->addLayout(moves);
 }
 
+void frmFindAccount::setAccount(const QString& account) {
+    if (lblAccount->text() == account.trimmed())
+        return;
+    lblAccount->setText(account.trimmed());
+    if (isVisible())
+        load();
+}
+
 void frmFindAccount::loaded() {
     grdDataGrid->setTitles(payments::accountInvoicesTitles());
     grdDataGrid->setWidths({});

@@ -15,6 +15,9 @@ public:
     frmFindAccount(const QString& connectionText, const QString& account,
                    QWidget* parent = nullptr);
 
+    // Shows another account's lines (read at once when the window is open).
+    void setAccount(const QString& account);
+
     QLabel* lblAccount = nullptr;
     QLabel* lblStatus = nullptr;
     QPushButton* cmdFirst = nullptr;

@@ -180,6 +180,23 @@ void tst_paymentwindows::invoiceList() {
     list->cmdPrevious->click();
     QCOMPARE(list->lblStatus->text(), QStringLiteral("Record: 2"));
     shot(list, QStringLiteral("frmFindAccount"));
+
+    // it follows the workbench to each account shown, and so does the viewer
+    b.w.button(QStringLiteral("cmdViewer"))->click();
+    auto* viewer = b.w.findChild<FrmShowViewer*>();
+    QVERIFY(viewer);
+    QTRY_COMPARE(viewer->MSFlexGrid1->rowCount(), 3);
+    b.w.cmdNext_Click(); // account 20: one line
+    QCOMPARE(list->lblAccount->text(), QStringLiteral("20"));
+    QTRY_COMPARE(list->grdDataGrid->model()->rowCount(), 1);
+    QCOMPARE(viewer->txtAccount->text(), QStringLiteral("20"));
+    QTRY_COMPARE(viewer->MSFlexGrid1->rowCount(), 1);
+    viewer->close();
+    b.app.core().FindAccount(QStringLiteral("30"));
+    QVERIFY(b.app.commands().run(QStringLiteral("mniInvoiceList"))); // brought forward, on 30
+    QCOMPARE(b.w.findChildren<frmFindAccount*>().size(), 1);
+    QCOMPARE(list->lblAccount->text(), QStringLiteral("30"));
+    QTRY_COMPARE(list->grdDataGrid->model()->rowCount(), 2);
     QTest::keyClick(list->grdDataGrid, Qt::Key_Escape);
     QTRY_VERIFY(!b.w.findChild<frmFindAccount*>());
 }
