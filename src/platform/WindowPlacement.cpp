@@ -98,7 +98,10 @@ bool WindowPlacement::eventFilter(QObject* watched, QEvent* e) {
         return false;
     auto* w = static_cast<QWidget*>(watched);
     if (type == QEvent::Show) {
-        if (!w->property(Placed).toBool()) { // once, when the window first opens
+        // once, when the window first opens; the window system fits a
+        // window that opens maximised or full screen
+        if (!w->property(Placed).toBool() &&
+            !(w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
             w->setProperty(Placed, true);
             restore(w, keyOf(w));
             fitToScreen(w);

@@ -21,6 +21,7 @@
 #include "support/WorkDir.h"
 #include "support/Workbench.h"
 #include "workbench/TALLYHAWK.h"
+#include "workbench/WorkbenchCore.h"
 
 #include <QAction>
 #include <QDialog>
