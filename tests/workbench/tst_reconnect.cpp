@@ -24,6 +24,16 @@
 using namespace th;
 using namespace th::test;
 
+namespace {
+
+void addThreeAccounts(Connection& c) {
+    for (int i = 1; i <= 3; ++i)
+        c.exec(QStringLiteral("INSERT INTO Account (Account, Company) VALUES (?, ?)"),
+               {i, QStringLiteral("Company %1").arg(i)});
+}
+
+} // namespace
+
 class TestReconnect : public QObject {
     Q_OBJECT
     QString m_home = QDir::currentPath();
@@ -67,9 +77,7 @@ private slots:
         QFETCH(QString, column);
         TestDb db(m_cluster->text());
         QVERIFY2(db.ok(), qPrintable(db.skipReason()));
-        for (int i = 1; i <= 3; ++i)
-            db.conn().exec(QStringLiteral("INSERT INTO Account (Account, Company) VALUES (?, ?)"),
-                           {i, QStringLiteral("Company %1").arg(i)});
+        addThreeAccounts(db.conn());
         useWorkDir(db);
         RecordingPrompt prompt;
         Application app;
@@ -150,9 +158,7 @@ private slots:
         QFETCH(QString, path);
         TestDb db(m_cluster->text());
         QVERIFY2(db.ok(), qPrintable(db.skipReason()));
-        for (int i = 1; i <= 3; ++i)
-            db.conn().exec(QStringLiteral("INSERT INTO Account (Account, Company) VALUES (?, ?)"),
-                           {i, QStringLiteral("Company %1").arg(i)});
+        addThreeAccounts(db.conn());
         db.conn().exec(QStringLiteral("INSERT INTO Notes VALUES (1, ?, 'Active Account', 'one')"),
                        {QDateTime(QDate(2004, 8, 1), QTime(9, 0))});
         useWorkDir(db);
