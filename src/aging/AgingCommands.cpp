@@ -11,7 +11,10 @@
 #include "workbench/WorkbenchCore.h"
 #include "workbench/Workspace.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QEvent>
+#include <QPointer>
+#include <QWidget>
 
 namespace th {
 
@@ -21,28 +24,71 @@ namespace {
 // Dummy.txt, once the mail subsystem has registered it.
 const QString ComposeLetterCommand = QStringLiteral("ComposeDummyInvoice");
 
+// While the pass runs it lets window events through (the workbench
+// repaints); what the user does on the workbench meanwhile is refused with a
+// beep, so that the account aged stays the account shown.
+class HeldInput : public QObject {
+public:
+    explicit HeldInput(QWidget* window) : m_window(window) { qApp->installEventFilter(this); }
+    ~HeldInput() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        switch (e->type()) {
+        case QEvent::Shortcut: // menus' and buttons' keys reach their actions
+            prompt().beep();
+            return true;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::KeyRelease:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+            break;
+        default:
+            return false;
+        }
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (!w || !m_window || w->window() != m_window)
+            return false;
+        if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::KeyPress)
+            prompt().beep();
+        return true;
+    }
+
+private:
+    QPointer<QWidget> m_window;
+};
+
 // The aging pass of the current account, then the aging window over its
-// tables. A failure of the pass shows the database's message and opens no
-// window.
+// tables. The account is taken once, before the pass. A failure of the pass
+// shows the database's message and opens no window.
 void runAging(Workspace& ws, aging::Pass pass) {
     const std::optional<qlonglong> account = ws.core.account();
     if (!ws.session.connection || !account) {
         prompt().beep();
         return;
     }
+    const QString number = ws.core.text(Field::Account);
+    const QString name = ws.core.text(Field::Company);
     Connection& c = *ws.session.connection;
+    aging::Containers containers = aging::Containers::OfAccount;
     try {
         BusyCursor busy;
+        HeldInput held(ws.window);
         aging::PassHooks hooks;
         hooks.between = [] { QCoreApplication::processEvents(); };
         hooks.pause = [](double seconds) { clock().delay(seconds); };
-        aging::runPass(c, *account, clock().today(), pass, hooks);
+        containers = aging::runPass(c, *account, clock().today(), pass, hooks);
     } catch (const DbError& e) {
         prompt().message(e.message(), QStringLiteral("Invoice Aging"), Prompt::Icon::Critical);
         return;
     }
     frmShowAging w(c, ws.window);
-    w.setAccount(ws.core.text(Field::Account), ws.core.text(Field::Company));
+    w.setAccount(number, name);
+    if (pass == aging::Pass::InvoicesOnly)
+        w.setContainers(containers);
     if (const Command* compose = ws.commands.find(ComposeLetterCommand);
         compose && compose->handler)
         w.composeLetter = [&ws] { ws.commands.run(ComposeLetterCommand); };

@@ -15,9 +15,12 @@ const Bucket Buckets[BucketCount] = {{0, 31, QStringLiteral("0-30")},
 // Some are never made by the pass; they are dropped all the same.
 const char* const InvoiceDrops[] = {"AgeInvoice", "AgePaid", "AgeMatched", "AGED",   "DAYS0",
                                     "DAYS30",     "DAYS60",  "DAYS90",     "DAYS120"};
-const char* const ContainerDrops[] = {"AgeACInvoice", "AgeACPaid", "AgeACMatched",
-                                      "AGEDAC",       "DaysAC0",   "DaysAC30",
-                                      "DaysAC60",     "DaysAC90",  "DaysAC120"};
+const char* const ContainerDrops[] = {"AgeACInvoice", "AgeACPaid",   "AgeACMatched", "AGEDAC",
+                                      "DaysAC0",      "DaysAC30",    "DaysAC60",     "DaysAC90",
+                                      "DaysAC120",    "AgeACAccount"};
+
+// The one-row table that names the account of the container buckets.
+const QString ContainerAccount = QStringLiteral("AgeACAccount");
 
 // The columns of a client table, as a work table copies them: every column
 // (computed ones as plain columns of their type), in the table's order.
@@ -139,13 +142,48 @@ std::vector<Step> passSteps(Connection& c, qlonglong account, const QDate& today
                       d.temporaryTable(QStringLiteral("AgePaid")))});
     }
     b.buckets(QStringLiteral("AgeInvoice"), invoice, &invoiceTable, today);
-    if (full)
+    if (full) {
         b.buckets(QStringLiteral("AgeACInvoice"), container, &containerTable, today);
+        // last: the container buckets are whole once they name their account
+        const QString owner = d.temporaryTable(ContainerAccount);
+        b.steps.push_back({QStringLiteral("CREATE TABLE %1 (AccountNumber BIGINT)").arg(owner)});
+        b.steps.push_back(
+            {QStringLiteral("INSERT INTO %1 (AccountNumber) VALUES (?)").arg(owner), {account}});
+    }
     return b.steps;
 }
 
-void runPass(Connection& c, qlonglong account, const QDate& today, Pass pass,
-             const PassHooks& hooks) {
+namespace {
+
+// Whether the container buckets are the account's; when they are not, they
+// are dropped, so that no window shows another account's lines.
+Containers ownContainers(Connection& c, qlonglong account) {
+    const Dialect& d = c.dialect();
+    bool own = false;
+    try {
+        own = c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE AccountNumber = ?")
+                           .arg(d.temporaryTable(ContainerAccount)),
+                       {account})
+                  .toLongLong() > 0;
+    } catch (const DbError&) {
+        // no full pass on this connection yet
+    }
+    if (own)
+        return Containers::OfAccount;
+    for (int i = 0; i < BucketCount; ++i) {
+        try {
+            c.exec(
+                QStringLiteral("DROP TABLE IF EXISTS %1").arg(d.temporaryTable(containerTable(i))));
+        } catch (const DbError&) {
+        }
+    }
+    return Containers::NotAged;
+}
+
+} // namespace
+
+Containers runPass(Connection& c, qlonglong account, const QDate& today, Pass pass,
+                   const PassHooks& hooks) {
     for (const Step& s : passSteps(c, account, today, pass)) {
         try {
             c.exec(s.sql, s.params);
@@ -156,8 +194,11 @@ void runPass(Connection& c, qlonglong account, const QDate& today, Pass pass,
         if (hooks.between)
             hooks.between();
     }
-    if (pass == Pass::Full && hooks.pause)
+    if (pass != Pass::Full)
+        return ownContainers(c, account);
+    if (hooks.pause)
         hooks.pause(1.0);
+    return Containers::OfAccount;
 }
 
 } // namespace th::aging

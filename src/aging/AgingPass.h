@@ -43,7 +43,14 @@ struct Step {
 enum class Pass {
     Full,        // RunAging: invoices, payments and containers
     InvoicesOnly // ShowAging: the invoice buckets alone, no paid marking; the
-                 // container buckets stay as an earlier pass left them
+                 // container buckets stay as an earlier full pass of the same
+                 // account left them, and are emptied when another account's
+};
+
+// Whose container lines the container buckets hold after a pass.
+enum class Containers {
+    OfAccount, // the account's, as its last full pass bucketed them
+    NotAged    // none: no full pass of the account on this connection
 };
 
 // The pass's statements in their order, for the account, with the age
@@ -59,7 +66,8 @@ struct PassHooks {
 
 // Runs the pass. A failure of a statement after the drops throws DbError
 // with the database's message; the tables are then as far as the pass got.
-void runPass(Connection& c, qlonglong account, const QDate& today, Pass pass,
-             const PassHooks& hooks = {});
+// The full pass records the account its container buckets belong to.
+Containers runPass(Connection& c, qlonglong account, const QDate& today, Pass pass,
+                   const PassHooks& hooks = {});
 
 } // namespace th::aging

@@ -191,12 +191,19 @@ QList<QByteArray> letterLines(const std::vector<AgingLine>& chosen) {
         "Product #     Control #      Date          Amount"};
     // under the headings: product (the air waybill), control (its reference
     // number), invoice date, amount
+    Money total;
+    int listed = 0;
     for (const AgingLine& l : chosen) {
         if (l.paid)
             continue;
         lines << padded(l.cell(3), 14) + padded(l.cell(6), 15) + padded(l.cell(2), 14) +
                      format::currency(l.charge).toUtf8();
+        total += l.charge;
+        ++listed;
     }
+    if (listed > 0)
+        lines << QByteArray{}
+              << padded(QStringLiteral("Total"), 43) + format::currency(total).toUtf8();
     return lines;
 }
 
@@ -211,6 +218,14 @@ QByteArray letterText(const std::vector<AgingLine>& chosen) {
 
 bool writeLetter(const QString& path, const std::vector<AgingLine>& chosen, QString* error) {
     return writeLines(path, letterLines(chosen), error);
+}
+
+std::vector<AgingLine> letterChoice(const Buckets& buckets, std::vector<AgingLine> chosen) {
+    if (!chosen.empty())
+        return chosen;
+    for (const std::vector<AgingLine>& lines : buckets)
+        chosen.insert(chosen.end(), lines.begin(), lines.end());
+    return chosen;
 }
 
 ReportData agingReport(const QString& accountName, const QString& accountNumber,

@@ -72,9 +72,13 @@ bool writeAgingFile(const QString& path, const QString& accountName, const QStri
                     QString* error);
 
 // "Dummy.txt": the four lines of the collection letter, then one line per
-// line chosen that is not paid, under the letter's column headings; CR LF.
+// line chosen that is not paid, under the letter's column headings, and the
+// total of those lines; CR LF.
 QByteArray letterText(const std::vector<AgingLine>& chosen);
 bool writeLetter(const QString& path, const std::vector<AgingLine>& chosen, QString* error);
+// What the letter lists: the lines chosen, or every line of the buckets
+// when none is.
+std::vector<AgingLine> letterChoice(const Buckets& buckets, std::vector<AgingLine> chosen);
 
 // The printed aging report: the account, each bucket's lines with its total,
 // and the grand total.

@@ -2,6 +2,7 @@
 #include "aging/Adjustments.h"
 #include "platform/Binding.h"
 #include "platform/DataGrid.h"
+#include "platform/Format.h"
 #include "platform/Prompt.h"
 #include "platform/Ui.h"
 
@@ -10,6 +11,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace th {
 
@@ -147,6 +150,50 @@ void frmShowAdjustments::refreshed(bool read) {
     // a list read again follows its first row, and the grid with it
     if (!read)
         loadChild();
+}
+
+bool frmShowAdjustments::confirmDelete() {
+    m_afterDelete = {};
+    if (!m_rs->hasCurrent())
+        return true; // the list says why there is nothing to delete
+    const auto text = [this](const char* column) {
+        const QString t = format::display(m_rs->value(QString::fromLatin1(column)));
+        return t.isEmpty() ? QStringLiteral("(none)") : t;
+    };
+    if (!prompt().question(
+            QStringLiteral("Delete the adjustment of account %1, invoice %2, "
+                           "item %3?")
+                .arg(text("AccountNumber"), text("InvoiceNumber"), text("ItemSerialNumber")),
+            windowTitle()))
+        return false;
+    // the grid lists the account's adjustments in the list's order: the
+    // one after this, else the one before
+    try {
+        if (m_child && m_child->hasCurrent() && m_child->bookmark() == m_rs->bookmark()) {
+            const int at = m_child->absolutePosition();
+            const int next = at < m_child->recordCount() ? at + 1 : at - 1;
+            if (next >= 1) {
+                m_child->setAbsolutePosition(next);
+                m_afterDelete = m_child->bookmark();
+            }
+        }
+    } catch (const DbError&) {
+        // the default move
+    }
+    return true;
+}
+
+void frmShowAdjustments::moveAfterDelete() {
+    const Recordset::Bookmark after = std::exchange(m_afterDelete, {});
+    if (!after.isNull()) {
+        try {
+            m_rs->setBookmark(after);
+            return;
+        } catch (const DbError&) {
+            // no longer in the list
+        }
+    }
+    RecordEditor::moveAfterDelete();
 }
 
 } // namespace th

@@ -1,8 +1,9 @@
 #pragma once
 // "AdjustmentTable": the client's invoice adjustments one at a time, with
 // every adjustment of the same account in the grid below. The adjustments
-// are stepped through, added, edited and deleted on the program's
-// connection; the fields take typed text only after "&Add" or "&Edit".
+// are stepped through, added, edited and deleted (after a question) on the
+// program's connection; the fields take typed text only after "&Add" or
+// "&Edit", and Enter in them is "&Update".
 
 #include "platform/Database.h"
 #include "platform/RecordEditor.h"
@@ -36,6 +37,10 @@ protected:
     QString problem() const override;
     void refreshing() override;
     void refreshed(bool read) override;
+    // "&Delete" asks first, naming the adjustment, and then stays within its
+    // account: the account's next adjustment, else its previous one.
+    bool confirmDelete() override;
+    void moveAfterDelete() override;
 
 private:
     void Form_Load();
@@ -45,6 +50,7 @@ private:
 
     Connection& m_c;
     std::unique_ptr<Recordset> m_child;
+    Recordset::Bookmark m_afterDelete; // the row to show once the current one is deleted
 };
 
 } // namespace th

@@ -49,6 +49,9 @@ frmShowAging::frmShowAging(Connection& c, QWidget* parent) : QDialog(parent), m_
     lblAccountName = new QLabel;
     lblAccountName->setObjectName(QStringLiteral("lblAccountName"));
     lblAccountName->hide();
+    lblContainers = new QLabel;
+    lblContainers->setObjectName(QStringLiteral("lblContainers"));
+    lblContainers->hide();
 
     // each bucket's totals and their chart
     grdSummary = new FlexGrid(QStringLiteral("grdSummary"));
@@ -100,7 +103,8 @@ frmShowAging::frmShowAging(Connection& c, QWidget* parent) : QDialog(parent), m_
     cmdBack = ui::button(QStringLiteral("cmdBack"), QStringLiteral("&Back"));
     cmdSave->setToolTip(QStringLiteral("Writes the aging summary Aging.dat and opens it"));
     cmdLetter->setToolTip(
-        QStringLiteral("Writes the collection letter with the unpaid lines chosen in the grids"));
+        QStringLiteral("Writes the collection letter with the unpaid lines chosen in the grids "
+                       "(all of them when none is chosen)"));
     connect(cmdSave, &QPushButton::clicked, this, &frmShowAging::saveAndView);
     connect(cmdLetter, &QPushButton::clicked, this, &frmShowAging::collectionLetter);
     connect(cmdPrint, &QPushButton::clicked, this, &frmShowAging::print);
@@ -121,6 +125,7 @@ frmShowAging::frmShowAging(Connection& c, QWidget* parent) : QDialog(parent), m_
     layout->addWidget(lblAccountNumber);
     layout->addWidget(lblAccountName);
     layout->addLayout(top);
+    layout->addWidget(lblContainers);
     layout->addWidget(grids, 1);
     layout->addLayout(ui::buttonRow({cmdSave, cmdLetter, cmdPrint, cmdBack}));
     layout->addWidget(StatusBar1);
@@ -139,6 +144,16 @@ void frmShowAging::setAccount(const QString& number, const QString& name) {
     lblAccountName->setText(name);
     panels[1]->setText(number);
     panels[2]->setText(name);
+}
+
+void frmShowAging::setContainers(aging::Containers containers) {
+    lblContainers->setText(
+        containers == aging::Containers::OfAccount
+            ? QStringLiteral("Invoices aged again; the ACTION lines are those of this account's "
+                             "last Run Aging, paid lines are not marked.")
+            : QStringLiteral("Invoices only: this account's container (ACTION) lines have not "
+                             "been aged; Run Aging ages them. Paid lines are not marked."));
+    lblContainers->show();
 }
 
 void frmShowAging::formatGrids() {
@@ -272,7 +287,7 @@ std::vector<aging::AgingLine> frmShowAging::chosenLines() const {
 void frmShowAging::collectionLetter() {
     const QString path = QDir::current().filePath(QStringLiteral("Dummy.txt"));
     QString error;
-    if (!aging::writeLetter(path, chosenLines(), &error)) {
+    if (!aging::writeLetter(path, aging::letterChoice(m_buckets, chosenLines()), &error)) {
         prompt().message(error, Caption, Prompt::Icon::Critical);
         return;
     }

@@ -6,6 +6,7 @@
 // active. Writes the aging summary (shown in the text editor), the
 // collection letter (handed to the mail window) and prints the aging report.
 
+#include "aging/AgingPass.h"
 #include "aging/AgingReport.h"
 #include "platform/Database.h"
 
@@ -35,6 +36,9 @@ public:
 
     // The account the pass aged: the hidden labels and the status panels.
     void setAccount(const QString& number, const QString& name);
+    // After an invoices-only pass: says whose container lines the grids
+    // show (lblContainers).
+    void setContainers(aging::Containers containers);
 
     // What the collection letter does once Dummy.txt is written: the mail
     // window's log-on and compose. Without it the letter is shown in the
@@ -50,7 +54,8 @@ public:
     bool SaveAgingFile();
     // "Save and &View": the summary, then the text editor on it.
     void saveAndView();
-    // "Collection &Letter": Dummy.txt with the chosen unpaid lines, then the mail.
+    // "Collection &Letter": Dummy.txt with the unpaid lines chosen (every
+    // unpaid line when none is chosen) and their total, then the mail.
     void collectionLetter();
     // "&Print": the aging report in the print preview.
     void print();
@@ -62,6 +67,7 @@ public:
 
     QLabel* lblAccountNumber = nullptr;
     QLabel* lblAccountName = nullptr;
+    QLabel* lblContainers = nullptr;
     QStatusBar* StatusBar1 = nullptr;
     std::array<QLabel*, 3> panels{};
     std::array<QTableView*, 5> msfDataGrid{};

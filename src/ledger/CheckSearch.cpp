@@ -22,9 +22,9 @@ QDate typedDay(const QString& box, const QString& what, const QDate& today) {
     return d;
 }
 
-// A typed amount as the parameter of a money column.
+// A typed amount ("125.5", "$1,250.00") as the parameter of a money column.
 QVariant typedAmount(const QString& text) {
-    const std::optional<Money> m = Money::parse(text);
+    const std::optional<Money> m = Money::parseTyped(text);
     if (!m)
         throw DbError(QStringLiteral("The Check Amount \"") + text +
                       QStringLiteral("\" is not a number."));

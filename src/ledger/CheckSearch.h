@@ -65,7 +65,7 @@ void setCheckSearchKind(const QString& kind);
 QString promptFor(const QString& kind);
 
 // The rows of the kind: the ledger history by account number, the ledger
-// by check number or by check amount (typed as "125.5"). Throws DbError
+// by check number or by check amount (typed as "125.5" or "$1,250.00"). Throws DbError
 // when an amount is not one. Nothing found and no text for any other kind.
 Search searchByKind(Connection& c, const QString& kind, const QString& text);
 QString historySearchStatement();

@@ -1,8 +1,6 @@
 #include "ledger/Ledger.h"
 #include "platform/Format.h"
 
-#include <QRegularExpression>
-
 #include <algorithm>
 
 namespace th::ledger {
@@ -21,19 +19,24 @@ const qint64 AmountLimit = 1'000'000'000'000LL; // in cents
 const int TypeMismatch = 13;
 const int Overflow = 6;
 
-void checkAmount(const QVariant& v) {
-    if (v.isNull())
-        return;
-    const std::optional<Money> m = Money::fromValue(v);
+// The Check Amount of an entry as the ledger stores it. A blank amount is
+// no amount and is refused like any other text that is none; an amount
+// may be typed with a dollar sign and thousands separators ("$1,234.56").
+Money checkedAmount(const QVariant& v) {
+    const std::optional<Money> m =
+        v.typeId() == QMetaType::QString ? Money::parseTyped(v.toString()) : Money::fromValue(v);
     if (!m)
-        throw DbError(QStringLiteral("Type mismatch: the Check Amount \"%1\" is not a number.")
-                          .arg(v.toString()),
+        throw DbError(v.isNull() ? QStringLiteral("Type mismatch: the Check Amount is blank.")
+                                 : QStringLiteral("Type mismatch: the Check Amount \"%1\" is "
+                                                  "not a number.")
+                                       .arg(v.toString()),
                       DbError::Kind::General, TypeMismatch);
     if (m->cents() >= AmountLimit || m->cents() <= -AmountLimit)
         throw DbError(
             QStringLiteral("Overflow: the Check Amount %1 has more than ten whole digits.")
                 .arg(v.toString().trimmed()),
             DbError::Kind::General, Overflow);
+    return *m;
 }
 
 void writeCurrent(Recordset& ledger, const QString& column, const QVariant& value) {
@@ -114,9 +117,32 @@ void goToPosition(Recordset& ledger, int position) {
 }
 
 void saveEntries(Recordset& ledger) {
-    if (ledger.editMode() != Recordset::EditMode::None || ledger.hasCurrent())
-        checkAmount(ledger.value(QStringLiteral("CheckAmount")));
+    if (ledger.editMode() != Recordset::EditMode::None || ledger.hasCurrent()) {
+        const QString column = QStringLiteral("CheckAmount");
+        const QVariant typed = ledger.value(column);
+        const Money amount = checkedAmount(typed);
+        if (typed.typeId() == QMetaType::QString)
+            ledger.setValue(column, amount.toString()); // as the column holds it
+    }
     ledger.updateBatch();
+}
+
+QString accountNameStatement() {
+    return QStringLiteral("SELECT Company FROM Account WHERE Account = ?");
+}
+
+QString accountMismatch(Connection& c, const QString& number, const QString& name) {
+    const QString typed = number.trimmed();
+    bool whole = false;
+    const qlonglong account = typed.toLongLong(&whole);
+    const ResultSet found = whole ? c.query(accountNameStatement(), {account}) : ResultSet();
+    if (found.rows.empty())
+        return QStringLiteral("There is no account \"%1\".").arg(number);
+    const QString company = found.rows.front().value(0).toString();
+    if (company.simplified().compare(name.simplified(), Qt::CaseInsensitive) == 0)
+        return {};
+    return QStringLiteral("Account %1 is %2, not %3.")
+        .arg(typed, company.simplified(), name.simplified());
 }
 
 void setProcessDate(Recordset& ledger, const QDate& day) {
@@ -129,18 +155,7 @@ void setBatchNumber(Recordset& ledger, const QString& batch) {
 }
 
 QDate typedDay(const QString& text, const QDate& today) {
-    static const QRegularExpression shortYear(QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{2})$"));
-    static const QRegularExpression longYear(QStringLiteral("^\\d{1,2}/\\d{1,2}/\\d{4}$"));
-    const QString t = text.trimmed();
-    if (const auto m = shortYear.match(t); m.hasMatch())
-        return format::parseMaskedDate(QStringLiteral("%1/%2/%3")
-                                           .arg(m.captured(1), 2, u'0')
-                                           .arg(m.captured(2), 2, u'0')
-                                           .arg(m.captured(3)),
-                                       today);
-    if (longYear.match(t).hasMatch())
-        return format::parseDate(t);
-    return {};
+    return format::parseTypedDate(text, today);
 }
 
 // ---------------------------------------------------------------- the cash receipt report

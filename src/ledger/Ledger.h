@@ -45,11 +45,20 @@ void previousEntry(Recordset& ledger);
 void goToPosition(Recordset& ledger, int position);
 
 // Writes the ledger's pending entries in one batch. A Check Amount that the
-// ledger cannot hold (not a number, or more than ten whole digits) is
+// ledger cannot hold (blank, not a number, or more than ten whole digits) is
 // refused on both kinds of database before anything is written: DbError 13
-// (a type mismatch) or 6 (an overflow). Whatever fails leaves the entries
+// (a type mismatch) or 6 (an overflow); one typed as "$1,234.56" is stored
+// as 1234.56. Whatever fails leaves the entries
 // pending, nothing of them written. Throws DbError.
 void saveEntries(Recordset& ledger);
+
+// What speaks against the account number and account name of a new entry
+// belonging together: no account has that number, or the account of that
+// number has another name (letter case and blanks aside). Empty when they
+// agree. Throws DbError.
+QString accountMismatch(Connection& c, const QString& number, const QString& name);
+// The account lookup it runs.
+QString accountNameStatement();
 
 // Writes the process date (an invalid date empties it) or the batch number
 // (an empty text empties it) of the current entry, then reads the ledger
@@ -57,8 +66,9 @@ void saveEntries(Recordset& ledger);
 // written and the ledger is read again all the same. Throws DbError.
 void setProcessDate(Recordset& ledger, const QDate& day);
 void setBatchNumber(Recordset& ledger, const QString& batch);
-// A day typed as "mm/dd/yy" or "m/d/yy" (the year within 50 years of today)
-// or as "m/d/yyyy"; invalid for anything else.
+// A day typed as a date box takes it (format::parseTypedDate: "mm/dd/yy",
+// "m/d/yy" with the year within 50 years of today, "m/d/yyyy", "mmddyy");
+// invalid for anything else.
 QDate typedDay(const QString& text, const QDate& today);
 
 // ---- the cash receipt report

@@ -1,11 +1,12 @@
 #include "ledger/frmDates.h"
 #include "ledger/Ledger.h"
 #include "platform/Clock.h"
+#include "platform/DateBox.h"
+#include "platform/Format.h"
 #include "platform/Prompt.h"
 #include "platform/Report.h"
 #include "platform/Ui.h"
 
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -18,15 +19,6 @@ namespace {
 
 const QString CashReceiptCaption = QStringLiteral("Cash Receipt Report");
 
-QDateEdit* picker(const QString& name, const QDate& day) {
-    auto* d = new QDateEdit(day);
-    d->setObjectName(name);
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("M/d/yyyy"));
-    d->setMinimumWidth(d->fontMetrics().horizontalAdvance(QStringLiteral("12/31/2099")) + 48);
-    return d;
-}
-
 } // namespace
 
 frmDates::frmDates(Connection& c, QWidget* parent) : QDialog(parent), m_c(c) {
@@ -35,8 +27,8 @@ frmDates::frmDates(Connection& c, QWidget* parent) : QDialog(parent), m_c(c) {
 
     // the month so far
     const QDate today = clock().today();
-    dteStart = picker(QStringLiteral("dteStart"), QDate(today.year(), today.month(), 1));
-    dteEnd = picker(QStringLiteral("dteEnd"), today);
+    dteStart = new DateBox(QStringLiteral("dteStart"), QDate(today.year(), today.month(), 1));
+    dteEnd = new DateBox(QStringLiteral("dteEnd"), today);
     lblStart = ui::buddyLabel(QStringLiteral("Starting Date:"), dteStart);
     lblEnd = ui::buddyLabel(QStringLiteral("Ending Date:"), dteEnd);
 
@@ -71,6 +63,15 @@ ReportData frmDates::cashReceiptData() const {
 }
 
 void frmDates::CashReceiptReport() {
+    if (dteStart->date() > dteEnd->date()) {
+        prompt().message(
+            QStringLiteral("The Starting Date %1 is after the Ending Date %2: "
+                           "enter a Starting Date on or before the Ending Date.")
+                .arg(format::dayText(dteStart->date()), format::dayText(dteEnd->date())),
+            windowTitle(), Prompt::Icon::Warning);
+        dteStart->setFocus();
+        return;
+    }
     ReportData report;
     try {
         BusyCursor busy;

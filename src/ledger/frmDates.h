@@ -7,12 +7,13 @@
 
 #include <QDialog>
 
-class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QPushButton;
 
 namespace th {
+
+class DateBox;
 
 class frmDates : public QDialog {
     Q_OBJECT
@@ -22,7 +23,8 @@ public:
 
     void cmdOK_Click();
     // The cash receipt report of the span in the print preview; the dialog
-    // closes when the preview does.
+    // closes when the preview does. A span that starts after its end is
+    // refused with a message.
     void CashReceiptReport();
     // What that report shows (throws DbError).
     ReportData cashReceiptData() const;
@@ -30,8 +32,8 @@ public:
     QGroupBox* fraDates = nullptr;
     QLabel* lblStart = nullptr;
     QLabel* lblEnd = nullptr;
-    QDateEdit* dteStart = nullptr;
-    QDateEdit* dteEnd = nullptr;
+    DateBox* dteStart = nullptr;
+    DateBox* dteEnd = nullptr;
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
 

@@ -5,15 +5,16 @@
 #include "ledger/frmSearchCheck.h"
 #include "ledger/frmUpdateCheck.h"
 #include "platform/Clock.h"
+#include "platform/DateBox.h"
 #include "platform/Format.h"
 #include "platform/Prompt.h"
 #include "platform/Ui.h"
 
 #include <QAction>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -59,15 +60,10 @@ frmLedger::frmLedger(Connection& c, QWidget* parent) : QDialog(parent), m_c(c) {
     connect(m_binder, &FieldBinder::failed, this, [](const QString& m) { prompt().message(m); });
 
     // ---- the entry controls
-    dtReceived = new QDateEdit;
-    dtReceived->setObjectName(QStringLiteral("dtReceived"));
-    dtReceived->setCalendarPopup(true);
-    dtReceived->setDisplayFormat(QStringLiteral("M/d/yyyy"));
+    dtReceived = new DateBox(QStringLiteral("dtReceived"));
     // an entry without a day shows the picker blank
     dtReceived->setMinimumDate(QDate(1900, 1, 1));
     dtReceived->setSpecialValueText(QStringLiteral(" "));
-    dtReceived->setMinimumWidth(
-        dtReceived->fontMetrics().horizontalAdvance(QStringLiteral("12/31/2099")) + 48);
     const QString names[] = {QStringLiteral("txtReceived_0"), QStringLiteral("txtReceived_1"),
                              QStringLiteral("txtReceived_2"), QStringLiteral("txtReceived_3")};
     for (int i = 0; i < 4; ++i)
@@ -305,22 +301,54 @@ void frmLedger::cmdUpdDB_Click() {
             return;
         }
     }
+    const QString checkNo = txtReceived[2]->text(), name = txtReceived[0]->text();
     try {
+        // a check booked to another account's name is asked about first
+        const QString mismatch = ledger::accountMismatch(m_c, txtReceived[1]->text(), name);
+        if (!mismatch.isEmpty() &&
+            !prompt().question(mismatch + QStringLiteral("\nSave the entry all the same?"),
+                               windowTitle())) {
+            txtReceived[1]->setFocus();
+            return;
+        }
         ledger::saveEntries(*m_rs);
     } catch (const DbError& e) {
         // the entry stays open as it was typed, to be corrected or cancelled
         prompt().message(ledger::errorText(e, UpdateTail), UpdateTitle, Prompt::Icon::Critical);
         return;
     }
+    // the window stays on the entry saved, and says so
+    Recordset::Bookmark saved;
+    try {
+        saved = m_rs->bookmark();
+    } catch (const DbError&) {
+    }
     try {
         m_rs->requery();
-        if (m_savedPosition > 0)
-            ledger::goToPosition(*m_rs, m_savedPosition);
+        try {
+            m_rs->setBookmark(saved);
+        } catch (const DbError&) {
+            if (m_savedPosition > 0) // read again without it (another user deleted it)
+                ledger::goToPosition(*m_rs, m_savedPosition);
+        }
     } catch (const DbError& e) {
         prompt().message(ledger::errorText(e, UpdateTail), UpdateTitle, Prompt::Icon::Critical);
     }
     setEnabled(false);
     showState(false);
+    prompt().message(QStringLiteral("Check %1 of %2 was saved in the Ledger.").arg(checkNo, name),
+                     windowTitle(), Prompt::Icon::Information);
+}
+
+void frmLedger::keyPressEvent(QKeyEvent* e) {
+    // Enter on a button presses it, as Space does; in a box it presses nothing
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        if (auto* b = qobject_cast<QPushButton*>(focusWidget()); b && b->isEnabled()) {
+            b->click();
+            return;
+        }
+    }
+    QDialog::keyPressEvent(e);
 }
 
 void frmLedger::cmdCancel_Click() {

@@ -14,13 +14,15 @@
 
 class QAction;
 class QComboBox;
-class QDateEdit;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
 
 namespace th {
+
+class DateBox;
 
 class frmLedger : public QDialog {
     Q_OBJECT
@@ -54,7 +56,7 @@ public:
     void mnuSearch_Click();
     void mniRPDReceived_Click();
 
-    QDateEdit* dtReceived = nullptr;
+    DateBox* dtReceived = nullptr;
     // 0 Account Name, 1 Account Number, 2 Check No, 3 Check Amount
     std::array<QLineEdit*, 4> txtReceived{};
     QComboBox* cmbInitial = nullptr;
@@ -83,6 +85,9 @@ public:
     QAction* mnuSearch = nullptr;
     QMenu* mnuReport = nullptr;
     QAction* mniRPDReceived = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void Form_Load();

@@ -3,12 +3,12 @@
 #include "ledger/CheckSearch.h"
 #include "ledger/Ledger.h"
 #include "platform/Clock.h"
+#include "platform/DateBox.h"
 #include "platform/Format.h"
 #include "platform/Prompt.h"
 #include "platform/Ui.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -93,10 +93,8 @@ frmUpdateCheck::frmUpdateCheck(Connection& c, QWidget* parent)
                           2 * grdUpdate->frameWidth() +
                           grdUpdate->verticalScrollBar()->sizeHint().width();
 
-    dtReceived = new QDateEdit;
-    dtReceived->setObjectName(QStringLiteral("dtReceived"));
-    dtReceived->setDisplayFormat(QStringLiteral("M/d/yyyy"));
-    dtReceived->setDate(clock().today());
+    dtReceived = new DateBox(QStringLiteral("dtReceived"));
+    dtReceived->setCalendarPopup(false);
     txtReceived[0] = box(QStringLiteral("txtReceived_0"), QStringLiteral("WWWWWWWWWWWWWWWW"));
     txtReceived[1] = box(QStringLiteral("txtReceived_1"), QStringLiteral("0000000000"));
     txtReceived[2] = box(QStringLiteral("txtReceived_2"), QStringLiteral("0000000000"));
@@ -117,10 +115,14 @@ frmUpdateCheck::frmUpdateCheck(Connection& c, QWidget* parent)
     cmdUpdate = ui::button(QStringLiteral("cmdUpdate"), QStringLiteral("&Update"));
     cmdCancelUp = ui::button(QStringLiteral("cmdCancelUp"), QStringLiteral("&Cancel Update"));
     // Enter presses no button here: none of them is to be pressed by chance
+    // (in the search boxes it searches)
     for (QPushButton* b : {cmdFind, cmdExit, cmdDelete, cmdUpdate, cmdCancelUp})
         b->setAutoDefault(false);
 
     connect(cmdFind, &QPushButton::clicked, this, &frmUpdateCheck::cmdFind_Click);
+    // Enter in a search box searches
+    connect(txtCheckNo, &QLineEdit::returnPressed, this, &frmUpdateCheck::cmdFind_Click);
+    connect(mskRDate, &QLineEdit::returnPressed, this, &frmUpdateCheck::cmdFind_Click);
     connect(cmdExit, &QPushButton::clicked, this, &QDialog::reject);
     connect(cmdUpdate, &QPushButton::clicked, this, &frmUpdateCheck::cmdUpdate_Click);
     connect(cmdDelete, &QPushButton::clicked, this, &frmUpdateCheck::cmdDelete_Click);

@@ -51,6 +51,19 @@ std::optional<Money> Money::parse(const QString& text) {
     return m && used == t.size() ? m : std::nullopt;
 }
 
+std::optional<Money> Money::parseTyped(const QString& text) {
+    // sign and dollar sign in either order, then digits grouped by commas
+    static const QRegularExpression typed(
+        QStringLiteral("^([+-]?)\\$?([+-]?)(\\d{1,3}(?:,\\d{3})+|\\d*)(\\.\\d*)?$"));
+    const QString t = text.trimmed();
+    const auto m = typed.match(t);
+    if (!m.hasMatch() || (!m.captured(1).isEmpty() && !m.captured(2).isEmpty()))
+        return std::nullopt;
+    QString plain = m.captured(1) + m.captured(2) + m.captured(3) + m.captured(4);
+    plain.remove(u',');
+    return parse(plain);
+}
+
 std::optional<Money> Money::parseLeading(QStringView text) {
     qsizetype used = 0;
     return decimalPrefix(text.trimmed(), &used);
@@ -153,12 +166,12 @@ bool maskIsBlank(const QString& text) {
 }
 
 QDate parseMaskedDate(const QString& text, const QDate& today) {
-    static const QRegularExpression re(QStringLiteral("^(\\d{2})/(\\d{2})/(\\d{2})$"));
-    const auto m = re.match(text);
-    if (maskIsBlank(text) || !m.hasMatch())
+    if (maskIsBlank(text))
         return {};
-    return QDate(fullYear(m.captured(3).toInt(), today), m.captured(1).toInt(),
-                 m.captured(2).toInt());
+    // a month or day typed with one digit leaves a blank of the mask: "4_/1_/24"
+    QString typed = text;
+    typed.remove(u'_').remove(u' ');
+    return parseTypedDate(typed, today);
 }
 
 int fullYear(int twoDigits, const QDate& today) {
@@ -181,6 +194,21 @@ QTime parseTime(const QString& text) {
         h = h % 12 + (ap.startsWith(u'p') ? 12 : 0);
     }
     return QTime(h, m.captured(2).toInt(), m.captured(3).toInt());
+}
+
+QDate parseTypedDate(const QString& text, const QDate& today) {
+    static const QRegularExpression parted(
+        QStringLiteral("^(\\d{1,2})[/.-](\\d{1,2})[/.-](\\d{2}|\\d{4})$"));
+    static const QRegularExpression digits(QStringLiteral("^(\\d{2})(\\d{2})(\\d{2}|\\d{4})$"));
+    const QString t = text.trimmed();
+    auto m = parted.match(t);
+    if (!m.hasMatch())
+        m = digits.match(t);
+    if (!m.hasMatch())
+        return {};
+    const int y = m.captured(3).toInt();
+    return QDate(m.capturedLength(3) == 2 ? fullYear(y, today) : y, m.captured(1).toInt(),
+                 m.captured(2).toInt());
 }
 
 QString display(const QVariant& v) {

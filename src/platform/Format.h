@@ -26,6 +26,11 @@ public:
     }
     // "1250", "1250.5", "-3.07", " 1250.00 "; commas are not accepted here.
     static std::optional<Money> parse(const QString& text);
+    // An amount as a user types it: what parse() reads, and also with a
+    // dollar sign and thousands separators of the US form: "$125",
+    // "1,234.56", "-$1,000", "$-5". A comma must separate groups of three
+    // digits ("1,23" is refused).
+    static std::optional<Money> parseTyped(const QString& text);
     // The number a text starts with (after blanks): "12.50 paid" is 12.50;
     // nullopt when it starts with none.
     static std::optional<Money> parseLeading(QStringView text);
@@ -84,7 +89,8 @@ QDate parseDate(const QString& text);
 // A "##/##/##" box (month, day, two-digit year): blank when nothing was
 // typed into it (empty, the mask "__/__/__", or "//").
 bool maskIsBlank(const QString& text);
-// The day such a box holds; its year is the one within 50 years of today
+// The day such a box holds (a month or day may be typed with one digit,
+// "4_/1_/24"); its year is the one within 50 years of today
 // (the 49 years before it and the 50 after: in 2026 "01/02/77" is 1977 and
 // "01/02/76" is 2076). Invalid when the box is blank or holds no date.
 QDate parseMaskedDate(const QString& text, const QDate& today);
@@ -92,6 +98,11 @@ QDate parseMaskedDate(const QString& text, const QDate& today);
 int fullYear(int twoDigits, const QDate& today);
 // Reads "h:mm AM", "h:mm a", "hh:mm" or "hh:mm:ss".
 QTime parseTime(const QString& text);
+// A day as users type it into a date box: "4/1/2024", "04/01/2024",
+// "4/1/24", "040124" or "04012024" (month, day, year; "-" or "." may stand
+// for "/"). A two-digit year is the one within 50 years of today
+// (fullYear). Invalid for anything else.
+QDate parseTypedDate(const QString& text, const QDate& today);
 
 // A database value as a field shows it: dates in the short form above,
 // numbers as stored, text unchanged, null as empty.

@@ -92,6 +92,11 @@ void RecordEditor::setList(std::unique_ptr<Recordset> rs, const std::vector<QLin
     m_rs = std::move(rs);
     for (size_t i = 0; i < fields.size() && i < size_t(columns.size()); ++i)
         m_binder->bind(fields[i], columns[qsizetype(i)]);
+    for (QLineEdit* e : fields)
+        connect(e, &QLineEdit::returnPressed, this, [this] {
+            if (m_mode != Mode::Browse)
+                cmdUpdate_Click();
+        });
     m_binder->setRecordset(m_rs.get());
     connect(m_rs.get(), &Recordset::currentChanged, this, &RecordEditor::showPosition);
     connect(m_rs.get(), &Recordset::listChanged, this, &RecordEditor::showPosition);
@@ -223,21 +228,24 @@ void RecordEditor::cmdCancel_Click() {
 }
 
 void RecordEditor::cmdDelete_Click() {
-    if (!m_rs || m_mode != Mode::Browse)
+    if (!m_rs || m_mode != Mode::Browse || !confirmDelete())
         return;
     try {
         m_rs->deleteCurrent();
-        // on to the row that followed; after the last row, the new last row
-        if (!m_rs->isEmpty()) {
-            if (!m_rs->eof())
-                m_rs->moveNext();
-            if (m_rs->eof())
-                m_rs->moveLast();
-        }
+        if (!m_rs->isEmpty())
+            moveAfterDelete();
     } catch (const DbError& e) {
         failed(e.message());
     }
     showPosition();
+}
+
+void RecordEditor::moveAfterDelete() {
+    // on to the row that followed; after the last row, the new last row
+    if (!m_rs->eof())
+        m_rs->moveNext();
+    if (m_rs->eof())
+        m_rs->moveLast();
 }
 
 void RecordEditor::cmdRefresh_Click() {

@@ -3,7 +3,8 @@
 // fields, with the buttons of a data form: "&Add", "&Edit", "&Update",
 // "&Cancel", "&Delete", "&Refresh", "&Close" and the four moves beside the
 // record's position. The fields take typed text only while a row is added
-// or edited; Esc and the moving keys work the list while browsing.
+// or edited, and Enter in one of them is "&Update"; Esc and the moving keys
+// work the list while browsing.
 // A window built on it makes its fields and its grid, lays out the page
 // with buttonRow() and navigationRow(), and hands its list to setList().
 
@@ -87,6 +88,11 @@ protected:
     // not).
     virtual void refreshing() {}
     virtual void refreshed(bool read) { Q_UNUSED(read); }
+    // Around "&Delete": whether the current row may go (a window that asks
+    // first answers with the user's answer), and the row to show once it
+    // is gone (by default the row that followed it, else the new last row).
+    virtual bool confirmDelete() { return true; }
+    virtual void moveAfterDelete();
 
     bool eventFilter(QObject* watched, QEvent* e) override;
 

@@ -49,21 +49,31 @@ public:
     double ascent() const { return m_ascent; }
     double advance(const QString& text) const { return m_fm.horizontalAdvance(text); }
 
+    // The width a text on one line takes at most, told without shaping:
+    // kerning makes a text a little narrower or wider than its advances.
+    double bound(const QString& text) const {
+        double sum = 0;
+        for (QChar c : text) {
+            const char16_t u = oneLine(c).unicode();
+            sum += u < m_advance.size() ? m_advance[u] : m_maxWidth;
+        }
+        return sum * 1.02;
+    }
+
     // The text on one line, cut short with "…" when it is wider than width.
     QString fitted(QString text, double width) const {
-        double bound = 0;
-        for (QChar& c : text) {
-            if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\t'))
-                c = QLatin1Char(' ');
-            bound += c.unicode() < m_advance.size() ? m_advance[c.unicode()] : m_maxWidth;
-        }
-        // kerning makes a text a little narrower or wider than its advances
-        if (bound * 1.02 <= width)
-            return text;
-        return m_fm.elidedText(text, Qt::ElideRight, width);
+        for (QChar& c : text)
+            c = oneLine(c);
+        return bound(text) <= width ? text : m_fm.elidedText(text, Qt::ElideRight, width);
     }
 
 private:
+    static QChar oneLine(QChar c) {
+        return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\t')
+                   ? QLatin1Char(' ')
+                   : c;
+    }
+
     QFont m_font;
     QFontMetricsF m_fm;
     double m_lineSpacing;
@@ -98,6 +108,10 @@ private:
     };
     // Where the rows begin on the first page and on the others.
     double rowsTop(bool firstPage) const;
+    // Widens the columns whose texts do not fit at the expense of those
+    // with room to spare, after setting the text smaller if need be.
+    void fitColumns(const QPaintDevice& device);
+    std::vector<double> textWidths() const;
     void paintLine(QPainter& p, const ReportFont& f, const QString& text, double y) const;
     void paintCells(QPainter& p, const ReportFont& f, const QStringList& cells, double y) const;
 
@@ -109,6 +123,7 @@ private:
     double m_bottom;    // where the page footer begins
     double m_rowHeight; // rows, column titles and footer lines
     double m_gap;
+    double m_pad; // the room a cell keeps on either side
     std::vector<Column> m_columns;
     QStringList m_titles; // of the columns
 };
@@ -126,7 +141,8 @@ Layout::Layout(const ReportData& report, const QPaintDevice& device)
     double total = 0;
     for (const ReportColumn& c : report.columns)
         total += std::max(c.width, 0);
-    const double pad = 1.5 * m_mm;
+    m_pad = 1.5 * m_mm;
+    const double pad = m_pad;
     double x = 0;
     for (const ReportColumn& c : report.columns) {
         const double share =
@@ -136,6 +152,58 @@ Layout::Layout(const ReportData& report, const QPaintDevice& device)
             Column{x + pad, std::max(w - 2 * pad, 0.0), c.alignment & Qt::AlignHorizontal_Mask});
         x += w;
         m_titles.append(c.title);
+    }
+    fitColumns(device);
+}
+
+std::vector<double> Layout::textWidths() const {
+    std::vector<double> need(m_columns.size());
+    for (size_t i = 0; i < need.size(); ++i)
+        need[i] = m_bold.bound(m_titles[qsizetype(i)]);
+    for (const QStringList& row : m_report.rows)
+        for (size_t i = 0; i < need.size() && i < size_t(row.size()); ++i)
+            need[i] = std::max(need[i], m_text.bound(row[qsizetype(i)]));
+    return need;
+}
+
+void Layout::fitColumns(const QPaintDevice& device) {
+    // An identifier or an amount cut short misleads: the columns take the
+    // widths their texts need where the page has room for them. A text too
+    // wide for any page still ends in "…".
+    std::vector<double> need = textWidths();
+    double room = 0, wanted = 0;
+    for (size_t i = 0; i < m_columns.size(); ++i) {
+        room += m_columns[i].width;
+        wanted += need[i];
+    }
+    // smaller text where that makes every text fit; a text that cannot fit
+    // even so keeps the text as it is and is cut short
+    constexpr double textPoints = 9, smallest = 7;
+    if (wanted > room) {
+        const double points = std::floor(textPoints * room / wanted * 10) / 10;
+        if (points >= smallest) {
+            m_text = ReportFont(points, false, device);
+            m_bold = ReportFont(points, true, device);
+            m_rowHeight = std::max(m_text.lineSpacing(), m_bold.lineSpacing()) + 0.8 * m_mm;
+            need = textWidths();
+        }
+    }
+    double deficit = 0, surplus = 0;
+    for (size_t i = 0; i < m_columns.size(); ++i) {
+        const double gap = need[i] - m_columns[i].width;
+        (gap > 0 ? deficit : surplus) += std::abs(gap);
+    }
+    if (deficit <= 0 || surplus <= 0)
+        return;
+    const double moved = std::min(deficit, surplus);
+    const double pad = m_pad;
+    double x = 0;
+    for (size_t i = 0; i < m_columns.size(); ++i) {
+        Column& c = m_columns[i];
+        const double gap = need[i] - c.width;
+        c.width += gap > 0 ? gap * moved / deficit : gap * moved / surplus;
+        c.x = x + pad;
+        x += c.width + 2 * pad;
     }
 }
 

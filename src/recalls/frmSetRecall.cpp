@@ -1,5 +1,6 @@
 #include "recalls/frmSetRecall.h"
 #include "platform/Clock.h"
+#include "platform/DateBox.h"
 #include "recalls/UpDown.h"
 
 #include <QDateEdit>
@@ -35,10 +36,7 @@ frmSetRecall::frmSetRecall(const QString& account, QWidget* parent)
     lblAccount->setObjectName(QStringLiteral("lblAccount"));
     Label3 = new QLabel(QStringLiteral("Day"));
     Label3->setObjectName(QStringLiteral("Label3"));
-    DTPicker1 = new QDateEdit;
-    DTPicker1->setObjectName(QStringLiteral("DTPicker1"));
-    DTPicker1->setCalendarPopup(true);
-    DTPicker1->setDisplayFormat(QStringLiteral("M/d/yyyy")); // the same under every locale
+    DTPicker1 = new DateBox(QStringLiteral("DTPicker1"));
     Label3->setBuddy(DTPicker1);
     Label1 = new QLabel(QStringLiteral("Time"));
     Label1->setObjectName(QStringLiteral("Label1"));

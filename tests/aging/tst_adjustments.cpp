@@ -257,12 +257,15 @@ void tst_adjustments::addAndEdit() {
              Money::fromCents(4025));
     QVERIFY(stored(c, QStringLiteral("DtInitiated"), QStringLiteral("0999")).isNull());
 
-    // "&Edit", then "&Update": the change is stored, the row stays current
+    // "&Edit", then Enter in a field ("&Update"): the change is stored, the
+    // row stays current
+    QTest::keyClick(w.txtFields[2], Qt::Key_Return); // browsing: nothing
+    QCOMPARE(buttonSet(w), QStringLiteral("browse"));
     w.cmdEdit->click();
     QCOMPARE(w.lblStatus->text(), QStringLiteral("Edit record"));
     QCOMPARE(buttonSet(w), QStringLiteral("edit"));
     w.txtFields[2]->setText(QStringLiteral("10"));
-    w.cmdUpdate->click();
+    QTest::keyClick(w.txtFields[2], Qt::Key_Return);
     QCOMPARE(prompt.texts(), QStringList());
     QCOMPARE(w.lblStatus->text(), QStringLiteral("Record: 4"));
     QCOMPARE(buttonSet(w), QStringLiteral("browse"));
@@ -312,6 +315,9 @@ void tst_adjustments::editCancelAndEscape() {
     QCOMPARE(prompt.beeps, 0);
 }
 
+// "&Delete" asks, naming the adjustment; a row deleted gives way to the next
+// adjustment of its account (else the one before it), and only when the
+// account has none left to the list's next row.
 void tst_adjustments::deleteMoves() {
     TH_OPEN_DB(db);
     Connection& c = db.conn();
@@ -320,21 +326,29 @@ void tst_adjustments::deleteMoves() {
     frmShowAdjustments w(c);
     w.show();
     QStringList steps;
-    auto step = [&] {
+    auto step = [&](bool yes) {
+        prompt.answers.push_back(yes);
         w.cmdDelete->click();
         steps << QStringLiteral("%1 | %2 | %3")
                      .arg(w.lblStatus->text(), w.txtFields[5]->text(), gridInvoices(w).join(u','));
     };
-    step(); // the first row: the row that followed is current
-    w.cmdLast->click();
-    step(); // the last row: the new last row is current
-    step(); // the only row: none is left
-    QCOMPARE(steps, (QStringList{"Record: 1 | 1002 | 1002", "Record: 1 | 1002 | 1002",
-                                 "Record: 0 |  | "}));
+    step(false); // No: nothing is deleted
+    QCOMPARE(count(c), 3);
+    QCOMPARE(prompt.questions.size(), size_t(1));
+    QCOMPARE(prompt.questions[0].text,
+             QStringLiteral("Delete the adjustment of account 10, invoice 1001, item AWB-1?"));
+    QCOMPARE(prompt.questions[0].title, QStringLiteral("AdjustmentTable"));
+    step(true); // 1001 of account 10: on to 1003, the account's next, not 1002 of account 20
+    step(true); // 1003, the last of its account and of the list: the new last row
+    step(true); // the only row: none is left
+    QCOMPARE(steps, (QStringList{"Record: 1 | 1001 | 1001,1003", "Record: 2 | 1003 | 1003",
+                                 "Record: 1 | 1002 | 1002", "Record: 0 |  | "}));
     QCOMPARE(count(c), 0);
     QVERIFY(prompt.messages.empty());
-    w.cmdDelete->click(); // nothing to delete: the layer says so, the window stays
+    QCOMPARE(prompt.questions.size(), size_t(4));
+    w.cmdDelete->click(); // nothing to delete: the layer says so, unasked; the window stays
     QCOMPARE(prompt.messages.size(), size_t(1));
+    QCOMPARE(prompt.questions.size(), size_t(4));
     QVERIFY(w.isVisible());
 }
 

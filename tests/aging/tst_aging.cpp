@@ -267,7 +267,8 @@ private slots:
         QCOMPARE(fileBytes(dir.filePath(QStringLiteral("Dummy.txt"))),
                  expected(QStringLiteral("Dummy.txt"), QStringLiteral("aging")));
 
-        // the lines chosen follow under the headings, the paid ones left out
+        // the lines chosen follow under the headings, the paid ones left out,
+        // and their total after them
         aging::AgingLine owed, paid;
         owed.values = {QStringLiteral("7001"),
                        QDate(2026, 6, 12),

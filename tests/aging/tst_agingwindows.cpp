@@ -4,6 +4,7 @@
 
 #include "aging/AgingChart.h"
 #include "aging/frmShowAging.h"
+#include "core/Commands.h"
 #include "core/Roles.h"
 #include "core/Session.h"
 #include "messaging/MessagingCommands.h"
@@ -17,6 +18,7 @@
 #include "support/TestDb.h"
 #include "support/WorkDir.h"
 #include "support/Workbench.h"
+#include "workbench/WorkbenchCore.h"
 
 #include <QAction>
 #include <QLabel>
@@ -106,6 +108,10 @@ private slots:
     void agingWindow();
     void failedPass_data() { addKinds(); }
     void failedPass();
+    void movesWaitForThePass_data() { addKinds(); }
+    void movesWaitForThePass();
+    void invoicesOnlyKeepsToTheAccount_data() { addKinds(); }
+    void invoicesOnlyKeepsToTheAccount();
 };
 
 void tst_agingwindows::agingWindow() {
@@ -165,6 +171,21 @@ void tst_agingwindows::agingWindow() {
         QCOMPARE(b.editor.opened.size(), 1);
         QVERIFY(b.editor.opened[0].endsWith(QStringLiteral("/Aging.dat")));
 
+        // with no line chosen the letter lists every unpaid line, and their total
+        w->composeLetter = nullptr; // (shown in the text editor)
+        w->cmdLetter->click();
+        const QList<QByteArray> all = fileBytes(QStringLiteral("Dummy.txt")).split('\n');
+        QCOMPARE(all.size(), 11); // four lines, four unpaid lines, an empty line, the total, ""
+        QVERIFY(all[1].startsWith("Invoice #"));
+        QVERIFY(all[4].startsWith("10000002      "));
+        QVERIFY(all[5].startsWith("20000001      C-1"));
+        QVERIFY(all[6].startsWith("10000003      "));
+        QVERIFY(all[7].startsWith("10000004      "));
+        QCOMPARE(all[8], QByteArray("\r"));
+        QCOMPARE(all[9], QByteArray("Total").leftJustified(43) + "$1,555.75\r");
+        QVERIFY(b.editor.opened.last().endsWith(QStringLiteral("/Dummy.txt")));
+        w->composeLetter = [&] { b.app.commands().run(QStringLiteral("ComposeDummyInvoice")); };
+
         // the letter names the unpaid lines chosen (the paid one is left out)
         g[0]->selectAll();
         QCOMPARE(w->chosenLines().size(), size_t(3));
@@ -181,9 +202,11 @@ void tst_agingwindows::agingWindow() {
         w->cmdLetter->click();
         setMailHooksFactory(nullptr);
         const QList<QByteArray> letter = fileBytes(QStringLiteral("Dummy.txt")).split('\n');
-        QCOMPARE(letter.size(), 7); // four lines, two chosen lines, and after the last CR LF
+        // four lines, two chosen lines, an empty line, their total, and after the last CR LF
+        QCOMPARE(letter.size(), 9);
         QVERIFY(letter[4].startsWith("10000002      "));
         QVERIFY(letter[5].startsWith("20000001      C-1"));
+        QCOMPARE(letter[7], QByteArray("Total").leftJustified(43) + "$280.25\r");
         QCOMPARE(mail.logOns, 1);
         QCOMPARE(composed.toUtf8(), fileBytes(QStringLiteral("Dummy.txt")).replace("\r\n", "\n"));
         QVERIFY(mail.sent.isEmpty());
@@ -239,6 +262,87 @@ void tst_agingwindows::failedPass() {
     b.w.action(QStringLiteral("mnuShowAging"))->trigger();
     QCOMPARE(opened, 1);
     QCOMPARE(b.prompt.messages.size(), size_t(1));
+}
+
+// The pass lets window events through; paging on the workbench meanwhile
+// (its button, its key) is refused, and the window shows the account aged.
+void tst_agingwindows::movesWaitForThePass() {
+    TH_OPEN_DB(db);
+    fillFiveAccounts(db.conn());
+    fillAging(db.conn());
+    useWorkDir(db);
+    Bench b(roles::Collector);
+    QVERIFY(b.load());
+    QTimer::singleShot(0, [&] {
+        QTest::mouseClick(b.w.button(QStringLiteral("cmdNext")), Qt::LeftButton);
+        QTest::keyClick(&b.w, Qt::Key_PageDown);
+    });
+    QStringList shown;
+    whenAgingRead([&](frmShowAging* w) {
+        shown = QStringList{w->panels[1]->text(), w->panels[2]->text(), w->lblAccountNumber->text(),
+                            w->lblAccountName->text()};
+        shown << columnOf(w->msfDataGrid[1], 3);
+        w->reject();
+    });
+    b.w.button(QStringLiteral("cmdAging"))->click();
+    QCOMPARE(shown, QStringList({"10", "Acme Air", "10", "Acme Air", "10000003"}));
+    QCOMPARE(b.app.core().account(), std::optional<qlonglong>(10));
+    QCOMPARE(b.prompt.beeps, 2);
+    // once the pass is over the workbench moves again
+    QTest::mouseClick(b.w.button(QStringLiteral("cmdNext")), Qt::LeftButton);
+    QCOMPARE(b.app.core().account(), std::optional<qlonglong>(20));
+}
+
+// "Invoice Aging (invoices only)" shows the container lines of the last full
+// pass only when that pass aged the same account, and says which.
+void tst_agingwindows::invoicesOnlyKeepsToTheAccount() {
+    TH_OPEN_DB(db);
+    fillFiveAccounts(db.conn());
+    fillAging(db.conn());
+    useWorkDir(db);
+    Bench b(roles::Administrator);
+    QVERIFY(b.load());
+    struct Seen {
+        QStringList actions; // the container lines' serials, all grids
+        QString note;
+        bool noteShown = false;
+    };
+    const auto run = [&](const QString& command) {
+        Seen seen;
+        whenAgingRead([&](frmShowAging* w) {
+            for (QTableView* g : w->msfDataGrid)
+                for (int r = 0; r < g->model()->rowCount(); ++r)
+                    if (g->model()->index(r, 0).data().toString() == u"ACTION")
+                        seen.actions << g->model()->index(r, 3).data().toString();
+            seen.note = w->lblContainers->text();
+            seen.noteShown = !w->lblContainers->isHidden();
+            w->reject();
+        });
+        b.w.action(command)->trigger();
+        return seen;
+    };
+    const QString full = QStringLiteral("mnuRunAging"), invoices = QStringLiteral("mnuShowAging");
+
+    // no full pass yet: nothing of the containers, and it says so
+    Seen seen = run(invoices);
+    QVERIFY(seen.actions.isEmpty());
+    QVERIFY(seen.noteShown);
+    QVERIFY(seen.note.contains(QStringLiteral("not been aged")));
+
+    seen = run(full);
+    QCOMPARE(seen.actions, QStringList{QStringLiteral("20000001")});
+    QVERIFY(!seen.noteShown);
+    seen = run(invoices);
+    QCOMPARE(seen.actions, QStringList{QStringLiteral("20000001")});
+    QVERIFY(seen.note.contains(QStringLiteral("last Run Aging")));
+
+    // on another account the first account's container line is not shown
+    b.w.cmdNext_Click();
+    QCOMPARE(b.app.core().account(), std::optional<qlonglong>(20));
+    seen = run(invoices);
+    QVERIFY(seen.actions.isEmpty());
+    QVERIFY(seen.note.contains(QStringLiteral("not been aged")));
+    QVERIFY(b.prompt.messages.empty());
 }
 
 QTEST_MAIN(tst_agingwindows)

@@ -294,6 +294,8 @@ void tst_checksearch::showCheck() {
     search(QStringLiteral("125.5"));
     QCOMPARE(listed(w.lvwResults, 1), QStringList({"1001", "1003"}));
     shot(&w, QStringLiteral("frmShowCheck"));
+    search(QStringLiteral("$125.50")); // as users type amounts
+    QCOMPARE(listed(w.lvwResults, 1), QStringList({"1001", "1003"}));
     search(QStringLiteral("1.00"));
     QCOMPARE(s.prompt.last(), QStringLiteral("No data found for Check Amt: 1.00"));
     QCOMPARE(s.prompt.messages.back().title, QStringLiteral("Search By Check Amount"));
@@ -361,6 +363,15 @@ void tst_checksearch::updateCheck() {
     QCOMPARE(w.txtCheckNo->text(), QString());
     QCOMPARE(w.mskRDate->displayText(), QStringLiteral("__/__/__"));
 
+    // Enter in either search box searches
+    for (QLineEdit* box : {static_cast<QLineEdit*>(w.mskRDate), w.txtCheckNo}) {
+        w.ClearControls();
+        w.txtCheckNo->setText(QStringLiteral("555"));
+        QTest::keyClicks(w.mskRDate, QStringLiteral("082704"));
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(w.grdUpdate->model()->rowCount(), 3);
+    }
+
     const QStringList before = ledgerRows(db.conn());
     find(w, QStringLiteral("555"), QStringLiteral("082704"));
     QCOMPARE(w.grdUpdate->model()->rowCount(), 3);
@@ -403,7 +414,7 @@ void tst_checksearch::updateCheck() {
 
     // the process date emptied stores no date, "y" stores "Y": in both parts
     // of the check, and only there
-    w.txtReceived[3]->setText(QStringLiteral("60"));
+    w.txtReceived[3]->setText(QStringLiteral("$1,060"));
     w.mskPDate->clear();
     w.txtSplit->setText(QStringLiteral("y"));
     w.cmbPInitial->setEditText(QStringLiteral("GH"));
@@ -413,9 +424,10 @@ void tst_checksearch::updateCheck() {
     QStringList expected = before;
     expected.replaceInStrings(
         QStringLiteral("8/27/2004|1001|ACME Freight|555|125.50|AB|9/1/2004|CD|B7|N"),
-        QStringLiteral("8/27/2004|1001|ACME Freight|555|60.00|AB||GH|B9|Y"));
-    expected.replaceInStrings(QStringLiteral("8/27/2004|1001|ACME Freight|555|74.50|AB||||"),
-                              QStringLiteral("8/27/2004|1001|ACME Freight|555|60.00|AB||GH|B9|Y"));
+        QStringLiteral("8/27/2004|1001|ACME Freight|555|1060.00|AB||GH|B9|Y"));
+    expected.replaceInStrings(
+        QStringLiteral("8/27/2004|1001|ACME Freight|555|74.50|AB||||"),
+        QStringLiteral("8/27/2004|1001|ACME Freight|555|1060.00|AB||GH|B9|Y"));
     expected.sort();
     QCOMPARE(ledgerRows(db.conn()), expected);
     // the window is cleared

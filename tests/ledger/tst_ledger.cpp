@@ -12,6 +12,7 @@
 #include "ledger/frmLedger.h"
 #include "ledger/frmSearchCheck.h"
 #include "ledger/frmUpdateCheck.h"
+#include "platform/DateBox.h"
 #include "platform/Format.h"
 #include "platform/Report.h"
 #include "support/Accounts.h"
@@ -208,6 +209,8 @@ private slots:
     void typedDay();
     void cashReceipts_data();
     void cashReceipts();
+    void cashReceiptsFit_data() { addKinds(); }
+    void cashReceiptsFit();
 
     // the windows
     void emptyLedger_data() { addKinds(); }
@@ -218,6 +221,10 @@ private slots:
     void menus();
     void datesDialog_data() { addKinds(); }
     void datesDialog();
+    void addNewChecks_data() { addKinds(); }
+    void addNewChecks();
+    void typedDates_data();
+    void typedDates();
 };
 
 // The window's list: its columns in the order it reads them, by account name
@@ -263,9 +270,15 @@ void tst_ledger::amounts_data() {
         int error;
     } cases[] = {{"amount", "75.5", 0},
                  {"ten whole digits", "9999999999.99", 0},
+                 {"thousands separator", "1,250.00", 0},
+                 {"dollar sign", "$125", 0},
+                 {"both", "-$1,234,567.80", 0},
                  {"word", "abc", 13},
-                 {"thousands separator", "1,250.00", 13},
-                 {"eleven whole digits", "12345678901", 6}};
+                 {"blank", "   ", 13},
+                 {"misplaced separator", "12,50", 13},
+                 {"two signs", "-$-5", 13},
+                 {"eleven whole digits", "12345678901", 6},
+                 {"eleven with separators", "$12,345,678,901", 6}};
     for (const auto kind : {DbKind::Sqlite, DbKind::Postgres})
         for (const auto& c : cases)
             QTest::addRow("%s: %s", kind == DbKind::Sqlite ? "sqlite" : "postgres", c.name)
@@ -292,7 +305,7 @@ void tst_ledger::amounts() {
         QCOMPARE(ledgerCount(db.conn()), 8);
         QCOMPARE(Money::fromValue(db.conn().scalar(QStringLiteral(
                      "SELECT CheckAmount FROM GreenBook WHERE CheckNo = 'CK-9009'"))),
-                 Money::parse(amount));
+                 Money::parseTyped(amount));
         return;
     }
     int number = -1;
@@ -440,6 +453,27 @@ void tst_ledger::cashReceipts() {
         QVERIFY(text.contains(QStringLiteral("Grand total: $0.00 (0 checks)")));
 }
 
+// The printed report cuts no identifier and no amount: its columns take the
+// room their texts need from the columns that have room to spare.
+void tst_ledger::cashReceiptsFit() {
+    TH_OPEN_DB(db);
+    fillLedger(db.conn());
+    addCheck(db.conn(), {"Consolidated Transoceanic Air Cargo Forwarders", "1234567890",
+                         "CK-2024-0401-0001", "1234567.89", QDate(2005, 1, 3), "JDX",
+                         QDate(2005, 1, 5), "MKX", "040224-0017", "N"});
+    const ReportData r = ledger::cashReceiptReport(db.conn(), QDate(2005, 1, 1), QDate(2005, 1, 31),
+                                                   QDate(2005, 2, 5));
+    QTemporaryDir dir;
+    const QString text = pdfText(r, dir.filePath(QStringLiteral("fit.pdf")));
+    QVERIFY(!text.isEmpty());
+    shotPdf(r, QStringLiteral("CashReceiptReport-wide"));
+    for (const char* cell :
+         {"Consolidated Transoceanic Air Cargo Forwarders", "1234567890", "CK-2024-0401-0001",
+          "$1,234,567.89", "040224-0017", "Grand total: $1,236,248.69 (8 checks)"})
+        QVERIFY2(text.contains(QString::fromLatin1(cell)), qPrintable(text));
+    QVERIFY2(!text.contains(QChar(0x2026)), qPrintable(text)); // nothing cut short
+}
+
 // ---------------------------------------------------------------- the windows
 
 // An empty ledger says so once; the first entry is checked box by box and
@@ -492,8 +526,13 @@ void tst_ledger::emptyLedger() {
         QCOMPARE(ledgerCount(db.conn()), 0);
         b.prompt.clear();
         w->cmbInitial->setEditText(QStringLiteral("PQ"));
+        b.prompt.answers = {true}; // saved all the same, though no account is " "
         w->cmdUpdDB->click();
-        QVERIFY(b.prompt.messages.empty());
+        QCOMPARE(b.prompt.questions.size(), size_t(1));
+        QCOMPARE(b.prompt.questions[0].text,
+                 QStringLiteral("There is no account \" \".\nSave the entry all the same?"));
+        QCOMPARE(b.prompt.texts(),
+                 QStringList({"Check CK-0001 of First Air was saved in the Ledger."}));
         QVERIFY(!w->adding());
         QCOMPARE(
             rowOf(db.conn(), QStringLiteral("CK-0001")),
@@ -595,6 +634,7 @@ void tst_ledger::browseAndAdd() {
         w->cmbInitial->setEditText(QStringLiteral("JD"));
         const auto other = db.openAnother();
         other->exec(QStringLiteral("ALTER TABLE GreenBook RENAME TO GreenBookAway"));
+        b.prompt.answers = {true}; // (no account 70)
         w->cmdUpdDB->click();
         other->exec(QStringLiteral("ALTER TABLE GreenBookAway RENAME TO GreenBook"));
         QCOMPARE(b.prompt.messages.size(), size_t(1));
@@ -627,6 +667,7 @@ void tst_ledger::browseAndAdd() {
         w->txtReceived[3]->setText(QStringLiteral("12,50"));
         w->cmbInitial->setCurrentIndex(1); // "ab", from the list
         shot(w, QStringLiteral("frmLedger-adding"));
+        b.prompt.answers = {true}; // (no account 90)
         w->cmdUpdDB->click();
         QCOMPARE(b.prompt.messages.size(), size_t(1));
         const auto& error = b.prompt.messages.front();
@@ -643,18 +684,23 @@ void tst_ledger::browseAndAdd() {
         QCOMPARE(w->txtReceived[3]->text(), QStringLiteral("12,50"));
         QCOMPARE(w->cmbInitial->currentText(), QStringLiteral("ab"));
 
-        // corrected, it is saved without a process date, initials, batch or split
+        // corrected, it is saved without a process date, initials, batch or
+        // split; the window stays on it and says so
         b.prompt.clear();
         w->txtReceived[3]->setText(QStringLiteral("12.5"));
+        b.prompt.answers = {true};
         w->cmdUpdDB->click();
-        QVERIFY(b.prompt.messages.empty());
+        QCOMPARE(b.prompt.texts(),
+                 QStringList({"Check CK-9009 of Zulu Air was saved in the Ledger."}));
+        QCOMPARE(b.prompt.messages[0].title, QStringLiteral("Check Ledger"));
         QVERIFY(!w->adding());
         QCOMPARE(
             rowOf(db.conn(), QStringLiteral("CK-9009")),
             QStringList({"2/5/2005", "90", "Zulu Air", "CK-9009", "12.50", "ab", "", "", "", ""}));
         QCOMPARE(w->recordset()->recordCount(), 8);
-        QCOMPARE(w->recordset()->absolutePosition(), 5);
-        QCOMPARE(w->txtReceived[0]->text(), QStringLiteral("Delta Parts"));
+        QCOMPARE(w->recordset()->absolutePosition(), 8);
+        QCOMPARE(w->txtReceived[0]->text(), QStringLiteral("Zulu Air"));
+        w->cmdFirst->click();
         w->cmdLast->click();
         QCOMPARE(w->txtReceived[0]->text(), QStringLiteral("Zulu Air"));
         QCOMPARE(w->txtReceived[3]->text(), QStringLiteral("12.50"));
@@ -784,6 +830,27 @@ void tst_ledger::datesDialog() {
     QVERIFY(d.isVisible());
 
     d.setWindowTitle(QStringLiteral("Cash Receipt Report"));
+    // a span that starts after its end is refused, and says why
+    d.dteStart->setDate(QDate(2005, 1, 10));
+    d.dteEnd->setDate(QDate(2005, 1, 4));
+    {
+        bool previewed = false;
+        OnModal closePreview([&](QWidget* m) {
+            if (auto* p = qobject_cast<QPrintPreviewDialog*>(m)) {
+                previewed = true;
+                p->reject();
+            }
+        });
+        d.cmdOK->click();
+        QVERIFY(!previewed);
+    }
+    QVERIFY(d.isVisible());
+    QCOMPARE(prompt.texts(),
+             QStringList({"The Starting Date 1/10/2005 is after the Ending Date 1/4/2005: enter a "
+                          "Starting Date on or before the Ending Date."}));
+    QCOMPARE(prompt.messages[0].title, QStringLiteral("Cash Receipt Report"));
+    prompt.clear();
+
     d.dteStart->setDate(QDate(2005, 1, 4));
     d.dteEnd->setDate(QDate(2005, 1, 10));
     QTemporaryDir dir;
@@ -803,6 +870,112 @@ void tst_ledger::datesDialog() {
     QVERIFY(!d.isVisible());
     QCOMPARE(d.result(), int(QDialog::Accepted));
     QVERIFY(prompt.messages.empty());
+}
+
+// "&ADD NEW" as the bookkeeper works it: Enter on "Update DB" saves; a
+// number and a name of different accounts are asked about; a blank amount
+// is refused, one with a dollar sign and separators is stored as the
+// amount; the window stays on the entry saved.
+void tst_ledger::addNewChecks() {
+    TH_OPEN_DB(db);
+    fillFiveAccounts(db.conn());
+    fillLedger(db.conn());
+    useWorkDir(db);
+    Bench b(roles::BookKeeper);
+    QVERIFY(b.load());
+    bool checked = false;
+    whenModalOf<frmLedger>([&](frmLedger* w) {
+        checked = true;
+        const Closer closer{w};
+        const auto enterOnUpdate = [w] {
+            w->cmdUpdDB->setFocus();
+            QTest::keyClick(w->cmdUpdDB, Qt::Key_Return);
+        };
+        w->cmdAddNew->click();
+        w->txtReceived[0]->setText(QStringLiteral("Zeta Freight"));
+        w->txtReceived[1]->setText(QStringLiteral("10"));
+        w->txtReceived[2]->setText(QStringLiteral("CK-8008"));
+        w->txtReceived[3]->setText(QStringLiteral("$1,234.56"));
+        w->cmbInitial->setEditText(QStringLiteral("JD"));
+
+        // account 10 is another company: asked, and No keeps the entry open
+        enterOnUpdate();
+        QCOMPARE(b.prompt.questions.size(), size_t(1));
+        QCOMPARE(b.prompt.questions[0].text,
+                 QStringLiteral("Account 10 is Acme Air, not Zeta Freight.\nSave the entry all "
+                                "the same?"));
+        QVERIFY(w->adding());
+        QCOMPARE(w->focusWidget(), w->txtReceived[1]);
+        QCOMPARE(ledgerCount(db.conn()), 7);
+
+        // the number of Zeta Freight (letter case aside): nothing asked; a
+        // blank amount is refused as no amount
+        w->txtReceived[0]->setText(QStringLiteral("ZETA freight"));
+        w->txtReceived[1]->setText(QStringLiteral("30"));
+        w->txtReceived[3]->setText(QStringLiteral("   "));
+        enterOnUpdate();
+        QCOMPARE(b.prompt.questions.size(), size_t(1));
+        QCOMPARE(b.prompt.messages.size(), size_t(1));
+        QCOMPARE(b.prompt.messages[0].title, QStringLiteral("Error : Update - Add New"));
+        QVERIFY2(b.prompt.messages[0].text.startsWith(
+                     QStringLiteral("An Error no: 13 was encountered!\nWith Description : ")),
+                 qPrintable(b.prompt.messages[0].text));
+        QVERIFY(b.prompt.messages[0].text.contains(QStringLiteral("blank")));
+        QVERIFY(w->adding());
+        QCOMPARE(ledgerCount(db.conn()), 7);
+
+        b.prompt.clear();
+        w->txtReceived[3]->setText(QStringLiteral("$1,234.56"));
+        enterOnUpdate();
+        QCOMPARE(b.prompt.texts(),
+                 QStringList({"Check CK-8008 of ZETA freight was saved in the Ledger."}));
+        QVERIFY(!w->adding());
+        QCOMPARE(rowOf(db.conn(), QStringLiteral("CK-8008")).mid(1, 4),
+                 QStringList({"30", "ZETA freight", "CK-8008", "1234.56"}));
+        QCOMPARE(w->txtReceived[2]->text(), QStringLiteral("CK-8008"));
+        QCOMPARE(w->txtReceived[3]->text(), QStringLiteral("1234.56"));
+    });
+    QVERIFY(b.app.commands().run(QStringLiteral("mnuLedgerBook")));
+    QVERIFY(checked);
+}
+
+void tst_ledger::typedDates_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QDate>("day");
+    const QDate before(2005, 2, 1); // the picker's day
+    QTest::newRow("m/d/yyyy") << "4/1/2024" << QDate(2024, 4, 1);
+    QTest::newRow("mm/dd/yyyy") << "04/01/2024" << QDate(2024, 4, 1);
+    QTest::newRow("m/dd/yyyy") << "4/30/2024" << QDate(2024, 4, 30);
+    QTest::newRow("m/d/yy") << "4/1/24" << QDate(2024, 4, 1);
+    QTest::newRow("mmddyy") << "040124" << QDate(2024, 4, 1);
+    QTest::newRow("mmddyyyy") << "12312004" << QDate(2004, 12, 31);
+    QTest::newRow("yy fifty years back") << "1/2/56" << QDate(1956, 1, 2);
+    QTest::newRow("dashes") << "4-1-2024" << QDate(2024, 4, 1);
+    QTest::newRow("no such day") << "2/30/2024" << before;
+    QTest::newRow("three-digit year") << "4/1/202" << before;
+    QTest::newRow("corrected") << "4/1/2025\b4" << QDate(2024, 4, 1); // Backspace
+}
+
+// A date box takes a day typed whole, however it is written; what is no day
+// leaves the day as it was.
+void tst_ledger::typedDates() {
+    QFETCH(QString, typed);
+    QFETCH(QDate, day);
+    TestDb db(DbKind::Sqlite);
+    RecordingPrompt prompt;
+    FixedClock clock(QDateTime(QDate(2005, 2, 5), QTime(10, 0)));
+    setClock(&clock);
+    const auto restore = qScopeGuard([] { setClock(nullptr); });
+    frmDates d(db.conn());
+    d.show();
+    QApplication::setActiveWindow(&d);
+    d.dteStart->setFocus();
+    QTest::keyClicks(d.dteStart, typed);
+    QCOMPARE(d.dteStart->date(), day); // read at once, before the box is left
+    QTest::keyClick(d.dteStart, Qt::Key_Tab);
+    QCOMPARE(d.dteStart->date(), day);
+    QCOMPARE(d.dteStart->text(), format::dayText(day));
+    QCOMPARE(d.dteEnd->date(), QDate(2005, 2, 5));
 }
 
 QTEST_MAIN(tst_ledger)
