@@ -42,6 +42,17 @@ bool isPassword(const Setting& s) {
     return s.key == u"password" || s.key == u"pwd";
 }
 
+// A key given twice would leave one of its values unused without a word.
+void refuseRepeated(const std::vector<Setting>& settings) {
+    const QString twice = repeatedSetting(
+        settings, {{QStringLiteral("password"), QStringLiteral("pwd")},
+                   {QStringLiteral("host"), QStringLiteral("server")},
+                   {QStringLiteral("database"), QStringLiteral("initial catalog")},
+                   {QStringLiteral("user"), QStringLiteral("user id")}});
+    if (!twice.isEmpty())
+        throw DbError(QStringLiteral("the key %1 is given twice: give each key once.").arg(twice));
+}
+
 void refuse(bool password, const QStringList& unknown) {
     if (password)
         throw DbError(QStringLiteral("A connection text must not hold a password."));
@@ -72,7 +83,9 @@ ConnectionText ConnectionText::parse(const QString& text) {
     QString provider;
     bool password = false;
     QStringList unknown;
-    for (const Setting& s : settingsOf(text)) {
+    const std::vector<Setting> settings = settingsOf(text);
+    refuseRepeated(settings);
+    for (const Setting& s : settings) {
         if (s.key == u"provider")
             provider = s.value.toLower();
         else if (s.key == u"data source")
@@ -105,7 +118,9 @@ ConnectionText ConnectionText::parseServer(const QString& settings) {
     ConnectionText t;
     bool password = false;
     QStringList unknown;
-    for (const Setting& s : settingsOf(settings)) {
+    const std::vector<Setting> given = settingsOf(settings);
+    refuseRepeated(given);
+    for (const Setting& s : given) {
         if (isPassword(s))
             password = true;
         else if (!takeServerSetting(t, s))
