@@ -6,6 +6,10 @@
 
 namespace th {
 
+namespace {
+const qint64 LongestLine = LargestSettingsFile; // a settings line is short; more is not read
+}
+
 FirstLine readFirstLine(const QString& path) {
     FirstLine r;
     const SettingsBytes file = readSettingsBytes(path);
@@ -14,7 +18,8 @@ FirstLine readFirstLine(const QString& path) {
         r.error = file.error;
         return r;
     }
-    QByteArray bytes = file.bytes;
+    // the first line, of a settings line's length at most
+    QByteArray bytes = file.bytes.left(LongestLine - 1);
     if (const qsizetype end = bytes.indexOf('\n'); end >= 0)
         bytes.truncate(end + 1);
     if (bytes.startsWith("\xEF\xBB\xBF"))

@@ -236,6 +236,11 @@ Layout readLayout(const QString& path) {
                 .arg(path, QFileInfo(path).absolutePath()));
     if (f.status == SettingsBytes::Failed)
         throw LayoutError(QStringLiteral("The layout cannot be read: %1").arg(f.error));
+    if (f.truncated)
+        throw LayoutError(QStringLiteral("The layout %1 is larger than %2 bytes: it is not a "
+                                         "layout.")
+                              .arg(path)
+                              .arg(LargestSettingsFile));
     return parseLayout(QString::fromUtf8(f.bytes));
 }
 

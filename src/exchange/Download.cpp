@@ -409,9 +409,13 @@ QString completionText(const TransferResult& r, const QStringList& notFetched,
     const auto section = [&text](const QString& title, const QStringList& lines) {
         if (lines.isEmpty())
             return;
+        constexpr qsizetype Shown = 50; // the download log has them all
         text += QStringLiteral("\r\n") + title + QStringLiteral(":\r\n");
-        for (const QString& l : lines)
+        for (const QString& l : lines.mid(0, Shown))
             text += QStringLiteral("  ") + l + QStringLiteral("\r\n");
+        if (lines.size() > Shown)
+            text += QStringLiteral("  ... and %1 more (the download log has each)\r\n")
+                        .arg(lines.size() - Shown);
     };
     section(QStringLiteral("Not fetched"), notFetched);
     section(QStringLiteral("Not imported"), r.failed);

@@ -312,11 +312,15 @@ void frmDownload::cmdConnect_Click() {
             got.isEmpty()
                 ? QStringLiteral("No file of today to fetch.")
                 : QStringLiteral("Received %1 file(s) into %2").arg(got.size()).arg(folder));
-        if (!failed.isEmpty())
+        if (!failed.isEmpty()) {
+            constexpr qsizetype Shown = 20; // the log has them all
+            QString lines = failed.mid(0, Shown).join(u'\n');
+            if (failed.size() > Shown)
+                lines += QStringLiteral("\n... and %1 more").arg(failed.size() - Shown);
             showError(QStringLiteral("These files were not fetched (the download log %1 has "
                                      "each):\n%2")
-                          .arg(downloadLogPath(m_workDir, clock().today()),
-                               failed.join(u'\n')));
+                          .arg(downloadLogPath(m_workDir, clock().today()), lines));
+        }
         if (!got.isEmpty()) // what the day folder holds now
             prompt().message(folderListing(folder), Caption, Prompt::Icon::Information);
     } catch (const ftp::FtpError& e) {

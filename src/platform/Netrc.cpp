@@ -52,7 +52,7 @@ std::optional<QString> netrcPassword(const QString& host, const QString& user) {
     if (path.isEmpty())
         path = QDir::home().filePath(QStringLiteral(".netrc"));
     const SettingsBytes file = readSettingsBytes(path, LargestNetrc);
-    if (file.status != SettingsBytes::Ok)
+    if (file.status != SettingsBytes::Ok || file.truncated)
         return std::nullopt;
     const QStringList words = netrcWords(QString::fromUtf8(file.bytes));
 

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QStringList>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -39,14 +40,7 @@ SettingsBytes readSettingsBytes(const QString& path, qint64 largest) {
         return fail(QStringLiteral("%1 is a directory, not a file.").arg(path));
     if (!S_ISREG(st.st_mode))
         return fail(QStringLiteral("%1 is not a regular file.").arg(path));
-    const auto tooLarge = [&] {
-        return fail(QStringLiteral("%1 is larger than %2 bytes: it is not a settings file.")
-                        .arg(path)
-                        .arg(largest));
-    };
-    if (st.st_size > largest)
-        return tooLarge();
-    // the size may change under the read: never more than one byte past the limit
+    // the size may change under the read: one byte past the limit tells
     r.bytes.resize(qsizetype(largest) + 1);
     qsizetype got = 0;
     while (got < r.bytes.size()) {
@@ -60,9 +54,8 @@ SettingsBytes readSettingsBytes(const QString& path, qint64 largest) {
             break;
         got += n;
     }
-    if (got > largest)
-        return tooLarge();
-    r.bytes.truncate(got);
+    r.truncated = got > largest;
+    r.bytes.truncate(std::min<qsizetype>(got, qsizetype(largest)));
     r.status = SettingsBytes::Ok;
     return r;
 }

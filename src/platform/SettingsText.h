@@ -11,18 +11,19 @@
 
 namespace th {
 
-// What a settings file may hold at most: a settings line is short.
+// What is read of a settings file at most: a settings line is short.
 inline constexpr qint64 LargestSettingsFile = 64 * 1024;
 
 struct SettingsBytes {
     enum Status { Ok, Missing, Failed } status = Missing;
-    QByteArray bytes;
-    QString error; // Failed: a sentence naming the file
+    QByteArray bytes;       // the first `largest` bytes at most
+    bool truncated = false; // the file holds more than was read
+    QString error;          // Failed: a sentence naming the file
 };
 
-// Reads a settings file whole, never waiting for a writer: what is not a
-// regular file (a FIFO, a device, a directory) and a file larger than
-// `largest` bytes are refused. The one reader of every settings file.
+// Reads a settings file, never waiting for a writer and never more than
+// `largest` bytes: what is not a regular file (a FIFO, a device, a
+// directory) is refused. The one reader of every settings file.
 SettingsBytes readSettingsBytes(const QString& path, qint64 largest = LargestSettingsFile);
 
 struct Setting {

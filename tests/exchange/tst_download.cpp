@@ -733,8 +733,7 @@ void TestDownload::settingsThatAreNoFiles_data() {
 }
 
 // A FIFO (or anything but a regular file) in place of a settings file is
-// refused at once, never waited on; a file larger than settings are is
-// refused without being read whole.
+// refused at once, never waited on or read without end.
 void TestDownload::settingsThatAreNoFiles() {
     QFETCH(QString, file);
     QTemporaryDir dir;
@@ -755,10 +754,12 @@ void TestDownload::settingsThatAreNoFiles() {
     release.join();
     QVERIFY2(error.contains(path + QStringLiteral(" is not a regular file.")), qPrintable(error));
 
+    // a device that never ends
     QVERIFY(QFile::remove(path));
-    QVERIFY(writeAll(path, "Site=x;" + QByteArray(LargestSettingsFile, ' ') + "\n"));
-    const QString large = readSetting(file, dir.path());
-    QVERIFY2(large.contains(QStringLiteral("is larger than 65536 bytes")), qPrintable(large));
+    QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    const QString device = readSetting(file, dir.path());
+    QVERIFY2(device.contains(path + QStringLiteral(" is not a regular file.")),
+             qPrintable(device));
 }
 
 void TestDownload::settingGivenTwice_data() {
