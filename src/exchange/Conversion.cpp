@@ -56,7 +56,8 @@ ConversionResult ConvertData(const QString& downloaded, const QString& converted
         return r;
     }
     QFile out(converted);
-    QDir().mkpath(QFileInfo(converted).path());
+    // the sub-folder of the converted copies, in the folder that is there
+    QDir().mkdir(QFileInfo(converted).path());
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         r.error = QStringLiteral("%1 cannot be written: %2").arg(converted, out.errorString());
         return r;

@@ -43,7 +43,7 @@ inline constexpr char ConvertedFolder[] = ".converted";
 QString convertedPath(const QString& downloaded);
 
 // Converts the downloaded file into the converted file (created or
-// overwritten, its folder made when missing). A last record shorter than 382 characters is written as it
+// overwritten; its own folder made when missing). A last record shorter than 382 characters is written as it
 // is, and reported.
 ConversionResult ConvertData(const QString& downloaded, const QString& converted);
 

@@ -43,12 +43,15 @@ bool isPassword(const Setting& s) {
 }
 
 // A key given twice would leave one of its values unused without a word.
-void refuseRepeated(const std::vector<Setting>& settings) {
-    const QString twice = repeatedSetting(
-        settings, {{QStringLiteral("password"), QStringLiteral("pwd")},
-                   {QStringLiteral("host"), QStringLiteral("server")},
-                   {QStringLiteral("database"), QStringLiteral("initial catalog")},
-                   {QStringLiteral("user"), QStringLiteral("user id")}});
+// Keys of one group name one setting (a connection text knows older names).
+void refuseRepeated(const std::vector<Setting>& settings, bool olderNames) {
+    std::vector<std::vector<QString>> groups{{QStringLiteral("password"), QStringLiteral("pwd")}};
+    if (olderNames)
+        groups.insert(groups.end(),
+                      {{QStringLiteral("host"), QStringLiteral("server")},
+                       {QStringLiteral("database"), QStringLiteral("initial catalog")},
+                       {QStringLiteral("user"), QStringLiteral("user id")}});
+    const QString twice = repeatedSetting(settings, groups);
     if (!twice.isEmpty())
         throw DbError(QStringLiteral("the key %1 is given twice: give each key once.").arg(twice));
 }
@@ -84,7 +87,7 @@ ConnectionText ConnectionText::parse(const QString& text) {
     bool password = false;
     QStringList unknown;
     const std::vector<Setting> settings = settingsOf(text);
-    refuseRepeated(settings);
+    refuseRepeated(settings, true);
     for (const Setting& s : settings) {
         if (s.key == u"provider")
             provider = s.value.toLower();
@@ -119,7 +122,7 @@ ConnectionText ConnectionText::parseServer(const QString& settings) {
     bool password = false;
     QStringList unknown;
     const std::vector<Setting> given = settingsOf(settings);
-    refuseRepeated(given);
+    refuseRepeated(given, false);
     for (const Setting& s : given) {
         if (isPassword(s))
             password = true;

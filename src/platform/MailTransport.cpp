@@ -155,7 +155,8 @@ std::optional<MailServer> readMailServer(const QString& workDir, QString* error)
             *error = QStringLiteral("The mail settings file %1").arg(file.error);
         return std::nullopt;
     }
-    QString line = QString::fromUtf8(file.bytes.left(file.bytes.indexOf('\n')));
+    const qsizetype end = file.bytes.indexOf('\n');
+    QString line = QString::fromUtf8(end < 0 ? file.bytes : file.bytes.left(end));
     while (line.endsWith(u'\r'))
         line.chop(1);
     return parseMailServer(line, error);

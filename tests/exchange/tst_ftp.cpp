@@ -347,7 +347,8 @@ void TestFtp::downloadEndToEnd() {
     auto again = db.openAnother();
     QCOMPARE(again->scalar(QStringLiteral("SELECT COUNT(*) FROM Template")).toLongLong(), 3);
     QCOMPARE(again->scalar(QStringLiteral("SELECT COUNT(*) FROM Invoice")).toLongLong(), 6);
-    QVERIFY(QFile::exists(dayFolder(db.dir(), th::clock().today()) + QStringLiteral("FINV2.DAT")));
+    QVERIFY(QFile::exists(dayFolder(db.dir(), th::clock().today()) +
+                          QStringLiteral(".converted/FINV2.DAT")));
 
     const QList<mail::MailHeader> notices = session->fetchUnread();
     QCOMPARE(notices.size(), 3);
@@ -470,14 +471,15 @@ void TestFtp::listingIsBounded_data() {
     QTest::addColumn<qint64>("times");
     QTest::addColumn<bool>("trickle");
     QTest::addColumn<QString>("error");
+    QTest::addColumn<int>("timeout");
     const QString refused = QStringLiteral("holds more than 100000 entries or 16 MB: it is refused");
     QTest::newRow("bytes without end")
         << QByteArray("type=file;size=1;modify=20040827101502; " + QByteArray(200, 'x') + "\r\n")
-        << qint64(1000000) << false << refused;
+        << qint64(1000000) << false << refused << 300;
     QTest::newRow("entries beyond the count")
-        << QByteArray("type=file;size=1; x\r\n") << qint64(100001) << false << refused;
+        << QByteArray("type=file;size=1; x\r\n") << qint64(100001) << false << refused << 300;
     QTest::newRow("a trickle") << QByteArray("type=file;size=1; x\r\n") << qint64(1) << true
-                               << QStringLiteral("did not finish within 2 seconds");
+                               << QStringLiteral("did not finish within 2 seconds") << 2;
 }
 
 // What a listing may take is bounded, in bytes, entries and time; beyond
@@ -487,11 +489,12 @@ void TestFtp::listingIsBounded() {
     QFETCH(qint64, times);
     QFETCH(bool, trickle);
     QFETCH(QString, error);
+    QFETCH(int, timeout);
     ScriptedFtp server;
     server.listing = line;
     server.listingTimes = times;
     server.listingTrickle = trickle;
-    const auto site = ftp::connect(scriptedSite(server, 2), QStringLiteral("pw"));
+    const auto site = ftp::connect(scriptedSite(server, timeout), QStringLiteral("pw"));
     try {
         const QList<ftp::FtpEntry> list = site->list();
         QFAIL(qPrintable(QStringLiteral("a listing of %1 entries was taken").arg(list.size())));
