@@ -1,39 +1,27 @@
 #include "core/SettingsFile.h"
+#include "platform/SettingsText.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 
 namespace th {
 
 namespace {
-const qint64 LongestLine = 64 * 1024; // a settings line is short; more is not read
+const qint64 LongestLine = LargestSettingsFile; // a settings line is short; more is not read
 }
 
 FirstLine readFirstLine(const QString& path) {
     FirstLine r;
-    const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink())
-        return r;
-    if (info.isDir()) {
-        r.status = FirstLine::Failed;
-        r.error = QStringLiteral("%1 is a directory, not a file.").arg(path);
+    const SettingsBytes file = readSettingsBytes(path);
+    if (file.status != SettingsBytes::Ok) {
+        r.status = file.status == SettingsBytes::Missing ? FirstLine::Missing : FirstLine::Failed;
+        r.error = file.error;
         return r;
     }
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        r.status = f.error() == QFileDevice::OpenError && !info.exists() ? FirstLine::Missing
-                                                                        : FirstLine::Failed;
-        r.error = f.errorString();
-        return r;
-    }
-    QByteArray bytes = f.readLine(LongestLine);
-    if (bytes.isEmpty() && f.error() != QFileDevice::NoError) {
-        r.status = FirstLine::Failed;
-        r.error = f.errorString();
-        return r;
-    }
+    // the first line, of a settings line's length at most
+    QByteArray bytes = file.bytes.left(LongestLine - 1);
+    if (const qsizetype end = bytes.indexOf('\n'); end >= 0)
+        bytes.truncate(end + 1);
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
     while (bytes.endsWith('\n') || bytes.endsWith('\r'))

@@ -5,6 +5,7 @@
 #include "platform/Database.h"
 #include "platform/Dialect.h"
 #include "platform/Format.h"
+#include "platform/SettingsText.h"
 
 #include <QDate>
 #include <QDir>
@@ -43,7 +44,8 @@ qint64 readFull(QFile& f, char* data, qint64 size) {
 
 QString convertedPath(const QString& downloaded) {
     const QFileInfo info(downloaded);
-    return QDir(info.path()).filePath(u'F' + info.fileName());
+    return QDir(info.path())
+        .filePath(QString::fromLatin1(ConvertedFolder) + u'/' + u'F' + info.fileName());
 }
 
 ConversionResult ConvertData(const QString& downloaded, const QString& converted) {
@@ -54,6 +56,8 @@ ConversionResult ConvertData(const QString& downloaded, const QString& converted
         return r;
     }
     QFile out(converted);
+    // the sub-folder of the converted copies, in the folder that is there
+    QDir().mkdir(QFileInfo(converted).path());
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         r.error = QStringLiteral("%1 cannot be written: %2").arg(converted, out.errorString());
         return r;
@@ -224,11 +228,21 @@ Layout parseLayout(const QString& text) {
 }
 
 Layout readLayout(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    const SettingsBytes f = readSettingsBytes(path);
+    if (f.status == SettingsBytes::Missing)
         throw LayoutError(
-            QStringLiteral("The layout %1 cannot be read: %2").arg(path, f.errorString()));
-    return parseLayout(QString::fromUtf8(f.readAll()));
+            QStringLiteral("The layout %1 of the client's invoice records is missing. Make it "
+                           "with \"tallyhawk-db layout --work %2\" and check its columns "
+                           "against the client's records.")
+                .arg(path, QFileInfo(path).absolutePath()));
+    if (f.status == SettingsBytes::Failed)
+        throw LayoutError(QStringLiteral("The layout cannot be read: %1").arg(f.error));
+    if (f.truncated)
+        throw LayoutError(QStringLiteral("The layout %1 is larger than %2 bytes: it is not a "
+                                         "layout.")
+                              .arg(path)
+                              .arg(LargestSettingsFile));
+    return parseLayout(QString::fromUtf8(f.bytes));
 }
 
 QString defaultLayoutText() {

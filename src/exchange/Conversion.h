@@ -33,11 +33,17 @@ struct ConversionResult {
     bool ok() const { return error.isEmpty(); }
 };
 
-// The converted file of a downloaded one: "F" and its name, in its folder.
+// The sub-folder of the downloaded files' folder that holds their converted
+// copies, apart from the client's files: no file of the client's can take
+// its name (a hidden name is never fetched).
+inline constexpr char ConvertedFolder[] = ".converted";
+
+// The converted file of a downloaded one: "F" and its name, in the
+// ConvertedFolder of its folder.
 QString convertedPath(const QString& downloaded);
 
 // Converts the downloaded file into the converted file (created or
-// overwritten). A last record shorter than 382 characters is written as it
+// overwritten; its own folder made when missing). A last record shorter than 382 characters is written as it
 // is, and reported.
 ConversionResult ConvertData(const QString& downloaded, const QString& converted);
 

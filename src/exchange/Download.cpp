@@ -9,7 +9,9 @@
 #include "platform/Format.h"
 #include "platform/MailTransport.h"
 #include "platform/Prompt.h"
+#include "platform/SettingsText.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -29,14 +31,18 @@ FtpSettings parseFtpSettings(const QString& line) {
         s.error = QStringLiteral("Ftp.dat: ") + why;
         return s;
     };
-    for (const QString& pair : line.split(u';', Qt::SkipEmptyParts)) {
-        if (pair.trimmed().isEmpty())
-            continue;
-        const qsizetype eq = pair.indexOf(u'=');
-        if (eq < 0)
+    const std::vector<Setting> settings = settingsOf(line);
+    for (const QString& pair : line.split(u';', Qt::SkipEmptyParts))
+        if (!pair.trimmed().isEmpty() && !pair.contains(u'='))
             return fail(QStringLiteral("\"%1\" is not a Key=value pair.").arg(pair.trimmed()));
-        const QString key = pair.left(eq).trimmed().toLower();
-        const QString value = pair.mid(eq + 1).trimmed();
+    if (const QString twice = repeatedSetting(
+            settings, {{QStringLiteral("site"), QStringLiteral("host")},
+                       {QStringLiteral("password"), QStringLiteral("pwd")}});
+        !twice.isEmpty())
+        return fail(QStringLiteral("the key %1 is given twice: give each key once.").arg(twice));
+    for (const Setting& kv : settings) {
+        const QString& key = kv.key;
+        const QString& value = kv.value;
         if (key == u"site" || key == u"host") {
             s.site.host = value;
         } else if (key == u"port") {
@@ -58,13 +64,21 @@ FtpSettings parseFtpSettings(const QString& line) {
                 return fail(QStringLiteral("TLS is Try or Required, not \"%1\".").arg(value));
         } else if (key == u"ca") {
             s.site.caFile = value;
+        } else if (key == u"timeout") {
+            bool ok = false;
+            s.site.timeout = value.toInt(&ok);
+            if (!ok || s.site.timeout < 1 || s.site.timeout > MaxFtpTimeout)
+                return fail(QStringLiteral("Timeout is the seconds a listing or a transfer may "
+                                           "take, 1 to %1, not \"%2\".")
+                                .arg(MaxFtpTimeout)
+                                .arg(value));
         } else if (key == u"password" || key == u"pwd") {
             return fail(QStringLiteral("a password is never stored: it comes from the netrc "
                                        "file or is typed."));
         } else {
             return fail(QStringLiteral("the key \"%1\" is unknown (Site, Port, User, Folder, "
-                                       "TLS, CA).")
-                            .arg(pair.left(eq).trimmed()));
+                                       "TLS, CA, Timeout).")
+                            .arg(kv.name));
         }
     }
     return s;
@@ -205,32 +219,57 @@ Notifier mailNotifier(const QString& workDir, const std::function<void()>& betwe
 
 namespace {
 
-struct Imported {
-    QSet<QString> files;     // downloaded files imported
-    QSet<QString> converted; // their converted copies
+// What a file holds, as the import record keeps it.
+struct Content {
+    qint64 size = -1;
+    QByteArray hash; // SHA-256, hex
+    bool operator==(const Content&) const = default;
 };
 
-Imported readImported(const QString& folder) {
-    Imported r;
-    QFile f(QDir(folder).filePath(QString::fromLatin1(ImportedRecord)));
+// Empty hash when the file cannot be read.
+Content contentOf(const QString& path) {
+    Content c;
+    QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        return r;
-    for (const QByteArray& raw : f.readAll().split('\n')) {
-        const QStringList parts = QString::fromUtf8(raw).trimmed().split(u'\t');
-        if (parts.value(0).isEmpty())
-            continue;
-        r.files.insert(parts[0]);
-        if (parts.size() > 1)
-            r.converted.insert(parts[1]);
+        return c;
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    if (!h.addData(&f))
+        return c;
+    c.size = f.size();
+    c.hash = h.result().toHex();
+    return c;
+}
+
+// The last import of each name.
+QHash<QString, Content> readImported(const QString& folder) {
+    QHash<QString, Content> r;
+    const SettingsBytes file = readSettingsBytes(
+        QDir(folder).filePath(QString::fromLatin1(ImportedRecord)), 16 * 1024 * 1024);
+    qsizetype at = 0;
+    const QByteArray& bytes = file.bytes;
+    while (at < bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', at);
+        if (end < 0)
+            end = bytes.size();
+        const QList<QByteArray> parts = bytes.mid(at, end - at).trimmed().split('\t');
+        at = end + 1;
+        if (parts.size() < 3 || parts[0].isEmpty())
+            continue; // an earlier record's line without the content: imported again
+        Content c;
+        c.size = parts[1].toLongLong();
+        c.hash = parts[2];
+        r.insert(QString::fromUtf8(parts[0]), c);
     }
     return r;
 }
 
-QString recordImported(const QString& folder, const QString& file, const QString& converted) {
+QString recordImported(const QString& folder, const QString& file, const Content& content) {
     QFile f(QDir(folder).filePath(QString::fromLatin1(ImportedRecord)));
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
+    const QByteArray line =
+        file.toUtf8() + '\t' + QByteArray::number(content.size) + '\t' + content.hash + '\n';
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append) || f.write(line) != line.size() ||
+        !f.flush())
         return QStringLiteral("%1 cannot be written: %2").arg(f.fileName(), f.errorString());
-    f.write((file + u'\t' + converted + u'\n').toUtf8());
     return {};
 }
 
@@ -272,18 +311,15 @@ QStringList DownloadRun::pendingFiles() const {
     const QString dir = folder();
     if (!QFileInfo(dir).isDir())
         return {};
-    const Imported done = readImported(dir);
-    // plain files only: sub-folders and hidden files (the record) are skipped
-    const QStringList names = QDir(dir).entryList(QDir::Files, QDir::Name);
-    const QSet<QString> present(names.begin(), names.end());
+    const QHash<QString, Content> done = readImported(dir);
+    // plain files only: sub-folders (the converted copies) and hidden files
+    // (the record) are skipped
     QStringList out;
-    for (const QString& name : names) {
-        if (done.files.contains(name) || done.converted.contains(name))
-            continue;
-        // a converted copy: "F" and the name of a downloaded file beside it
-        if (name.startsWith(u'F') && present.contains(name.mid(1)))
-            continue;
+    for (const QString& name : QDir(dir).entryList(QDir::Files, QDir::Name)) {
         if (plainFileName(name) != name)
+            continue;
+        const auto earlier = done.constFind(name);
+        if (earlier != done.cend() && *earlier == contentOf(QDir(dir).filePath(name)))
             continue;
         out << name;
     }
@@ -296,24 +332,33 @@ TransferResult DownloadRun::MakeTransfer() {
     const QStringList files = pendingFiles();
     if (files.isEmpty())
         return r;
+    const auto notImported = [&r](const QStringList& names, const QString& why) {
+        for (const QString& name : names)
+            r.failed << name + QStringLiteral(": ") + why;
+    };
     Layout layout;
     try {
         layout = readLayout(QDir(m_workDir).filePath(QString::fromLatin1(LayoutFileName)));
     } catch (const LayoutError& e) {
         report(e.message(), errors::BadLayout, r);
+        notImported(files, e.message());
         return r;
     }
+    const QHash<QString, Content> earlier = readImported(dir);
     for (qsizetype i = 0; i < files.size(); ++i) {
         const QString& name = files[i];
         if (i >= MaxFiles) {
-            report(QStringLiteral("The day folder holds more than %1 files: %2 and those after "
-                                  "it are not imported.")
-                       .arg(MaxFiles)
-                       .arg(name),
-                   errors::TooManyFiles, r);
+            const QString why = QStringLiteral("The day folder holds more than %1 files: %2 and "
+                                               "those after it are not imported.")
+                                    .arg(MaxFiles)
+                                    .arg(name);
+            report(why, errors::TooManyFiles, r);
+            notImported(files.mid(i), QStringLiteral("more than %1 files in the day folder")
+                                          .arg(MaxFiles));
             return r;
         }
         const QString downloaded = QDir(dir).filePath(name);
+        const Content content = contentOf(downloaded);
         const QString converted = convertedPath(downloaded);
         const ConversionResult conv = ConvertData(downloaded, converted);
         if (!conv.ok())
@@ -328,18 +373,26 @@ TransferResult DownloadRun::MakeTransfer() {
         const ImportResult imp = importTemplate(m_c, layout, converted);
         if (!imp.ok()) {
             report(imp.error, conv.ok() ? errors::ImportFailed : errors::FileNotFound, r);
-            return r;
+            notImported({name}, imp.error);
+            continue;
         }
         log(name, QStringLiteral("Template: %1 rows").arg(imp.rows));
         if (m_postEach) {
             const PostResult post = PostToInvoices();
             if (!post.ok()) {
                 report(post.error, errors::ImportFailed, r);
-                return r;
+                notImported({name}, post.error);
+                continue;
             }
         }
-        if (const QString e = recordImported(dir, name, QFileInfo(converted).fileName());
-            !e.isEmpty())
+        if (const auto before = earlier.constFind(name); before != earlier.cend()) {
+            log(name, QStringLiteral("changed since its import (%1 bytes then, %2 now): imported "
+                                     "again, replacing the earlier import")
+                          .arg(before->size)
+                          .arg(content.size));
+            r.replaced << name;
+        }
+        if (const QString e = recordImported(dir, name, content); !e.isEmpty())
             log(QStringLiteral("frmDownload MakeTransfer"), e);
         r.imported << name;
         r.rows = imp.rows;
@@ -347,9 +400,39 @@ TransferResult DownloadRun::MakeTransfer() {
     return r;
 }
 
-QString DownloadRun::sendCompletion() {
-    return notice(DownloadSubject, QStringLiteral("QX Download Done Successfully!!!  ") +
-                                       format::dateTimeText(clock().now()));
+QString completionText(const TransferResult& r, const QStringList& notFetched,
+                       const QDateTime& now) {
+    if (r.ok() && notFetched.isEmpty())
+        return QStringLiteral("QX Download Done Successfully!!!  ") + format::dateTimeText(now);
+    QString text = QStringLiteral("QX Download finished with errors  ") +
+                   format::dateTimeText(now) + QStringLiteral("\r\n");
+    const auto section = [&text](const QString& title, const QStringList& lines) {
+        if (lines.isEmpty())
+            return;
+        constexpr qsizetype Shown = 50; // the download log has them all
+        text += QStringLiteral("\r\n") + title + QStringLiteral(":\r\n");
+        for (const QString& l : lines.mid(0, Shown))
+            text += QStringLiteral("  ") + l + QStringLiteral("\r\n");
+        if (lines.size() > Shown)
+            text += QStringLiteral("  ... and %1 more (the download log has each)\r\n")
+                        .arg(lines.size() - Shown);
+    };
+    section(QStringLiteral("Not fetched"), notFetched);
+    section(QStringLiteral("Not imported"), r.failed);
+    if (r.failed.isEmpty() && r.errorNumber != 0)
+        section(QStringLiteral("Error"), {QStringLiteral("%1 (%2)").arg(r.error).arg(r.errorNumber)});
+    QStringList imported;
+    for (const QString& name : r.imported)
+        imported << (r.replaced.contains(name)
+                         ? name + QStringLiteral(" (replacing its earlier import)")
+                         : name);
+    section(QStringLiteral("Imported"), imported.isEmpty() ? QStringList{QStringLiteral("none")}
+                                                           : imported);
+    return text;
+}
+
+QString DownloadRun::sendCompletion(const TransferResult& r, const QStringList& notFetched) {
+    return notice(DownloadSubject, completionText(r, notFetched, clock().now()));
 }
 
 PostResult DownloadRun::PostToInvoices() {
@@ -419,13 +502,14 @@ PostResult postToInvoices(Connection& c, const Layout& layout) {
     return r;
 }
 
-int runDownload(Connection& c, const QString& workDir, const Notifier& notify, bool post) {
+int runDownload(Connection& c, const QString& workDir, const Notifier& notify, bool post,
+                const QStringList& notFetched) {
     DownloadRun run(c, workDir, notify);
     run.setPostEach(post);
     BusyCursor busy;
-    const bool ok = run.MakeTransfer().ok();
-    const QString noticeError = run.sendCompletion();
-    if (!ok)
+    const TransferResult r = run.MakeTransfer();
+    const QString noticeError = run.sendCompletion(r, notFetched);
+    if (!r.ok() || !notFetched.isEmpty())
         return 1;
     return noticeError.isEmpty() ? 0 : 3;
 }
@@ -440,11 +524,11 @@ int runUnattended(const QString& workDir, bool post) {
         prompt().message(e.message(), QStringLiteral("Download New Accounts"));
         return 2;
     }
-    fetchDaysFiles(s.workDir, defaultConnector());
-    return runDownload(*c, s.workDir, mailNotifier(s.workDir), post);
+    const QStringList notFetched = fetchDaysFiles(s.workDir, defaultConnector());
+    return runDownload(*c, s.workDir, mailNotifier(s.workDir), post, notFetched);
 }
 
-QString fetchDaysFiles(const QString& workDir, const FtpConnector& connector) {
+QStringList fetchDaysFiles(const QString& workDir, const FtpConnector& connector) {
     const FtpSettings s = readFtpSettings(workDir);
     if (s.status == FtpSettings::Missing)
         return {};
@@ -454,15 +538,17 @@ QString fetchDaysFiles(const QString& workDir, const FtpConnector& connector) {
             const QDate today = clock().today();
             const auto ftp =
                 connector(s.site, netrcPassword(s.site.host, s.site.user).value_or(QString()));
-            fetchFiles(*ftp, daysFiles(ftp->list(), today), dayFolder(workDir, today), workDir);
+            QStringList failed;
+            fetchFiles(*ftp, daysFiles(ftp->list(), today), dayFolder(workDir, today), workDir, {},
+                       &failed);
             ftp->close();
-            return {};
+            return failed;
         } catch (const ftp::FtpError& e) {
             error = e.message;
         }
     }
     appendDownloadLog(workDir, QStringLiteral("Fetch"), error);
-    return error;
+    return {error};
 }
 
 // ------------------------------------------------------------ FTP exchange
@@ -487,24 +573,15 @@ QList<ftp::FtpEntry> daysFiles(const QList<ftp::FtpEntry>& listing, const QDate&
 
 QStringList fetchFiles(ftp::FtpConnection& ftp, const QList<ftp::FtpEntry>& entries,
                        const QString& folder, const QString& workDir,
-                       const std::function<void(qint64)>& progress) {
+                       const std::function<void(qint64)>& progress, QStringList* failed) {
     QStringList fetched;
     if (!QDir().mkpath(folder))
         throw ftp::FtpError(QStringLiteral("The day folder %1 cannot be made.").arg(folder));
     // a name that is not plain never names a local file as it stands; a hidden
-    // one could be the folder's import record
+    // one could be the folder's import record or its converted copies
     const auto plain = [](const QString& name) {
         return !name.isEmpty() && plainFileName(name) == name && !name.startsWith(u'.');
     };
-    // each fetched file gets its converted copy beside it ("F" and its name),
-    // which must not be another file of the folder
-    const QStringList held = QDir(folder).entryList(QDir::Files);
-    QSet<QString> converted;
-    for (const QString& name : held)
-        converted.insert(u'F' + name);
-    for (const ftp::FtpEntry& e : entries)
-        if (!e.directory && plain(e.name))
-            converted.insert(u'F' + e.name);
     qint64 before = 0;
     for (const ftp::FtpEntry& e : entries) {
         if (e.directory)
@@ -517,19 +594,21 @@ QStringList fetchFiles(ftp::FtpConnection& ftp, const QList<ftp::FtpEntry>& entr
                 QStringLiteral("\"%1\" is not a plain file name: not fetched").arg(shown));
             continue;
         }
-        if (converted.contains(name)) {
-            appendDownloadLog(
-                workDir, QStringLiteral("Fetch"),
-                QStringLiteral("\"%1\" would be the converted copy of %2: not fetched")
-                    .arg(shown, name.mid(1)));
+        const QString local = QDir(folder).filePath(name);
+        try {
+            const qint64 got = ftp.get(e.name, local, [&](qint64 bytes) {
+                if (progress)
+                    progress(before + bytes);
+            });
+            before += got;
+        } catch (const ftp::FtpError& error) {
+            // the next file may well come: a refused or broken transfer is this file's
+            appendDownloadLog(workDir, QStringLiteral("Fetch ") + shown,
+                              QStringLiteral("not fetched: ") + error.message);
+            if (failed)
+                *failed << shown + QStringLiteral(": ") + error.message;
             continue;
         }
-        const QString local = QDir(folder).filePath(name);
-        const qint64 got = ftp.get(e.name, local, [&](qint64 bytes) {
-            if (progress)
-                progress(before + bytes);
-        });
-        before += got;
         appendDownloadLog(workDir, e.name, local);
         fetched << local;
     }

@@ -26,10 +26,13 @@ namespace th::exchange {
 // ------------------------------------------------------------ settings
 
 // Ftp.dat in the work directory, one line of "Key=value;" pairs:
-//   Site=ftp.example.com;Port=21;User=agency;Folder=outgoing;TLS=Try;CA=/path/ca.pem
-// TLS is Try (default: when the server offers it) or Required. A Password
-// key is refused: the password comes from netrc or is typed.
+//   Site=ftp.example.com;Port=21;User=agency;Folder=outgoing;TLS=Try;CA=/path/ca.pem;Timeout=300
+// TLS is Try (default: when the server offers it) or Required. Timeout: the
+// seconds the log-on, the listing and each transfer may take at most
+// (default 300). A Password key is refused: the password comes from netrc or
+// is typed. A key given twice is refused.
 inline const QString FtpSettingsFile = QStringLiteral("Ftp.dat");
+inline constexpr int MaxFtpTimeout = 24 * 60 * 60;
 
 struct FtpSettings {
     enum Status { Ok, Missing, Failed } status = Missing;
@@ -104,15 +107,19 @@ inline constexpr int BadLayout = 3625;    // the layout file is missing or wrong
 // ------------------------------------------------------------ the download run
 
 inline constexpr int MaxFiles = 10;
-// The record of the day folder's imported files (and their converted copies).
+// The record of the day folder's imports: a line per import, the file's
+// name, its size and its SHA-256 (hex), separated by tabs. A file whose
+// content differs from its last import is imported again.
 inline constexpr char ImportedRecord[] = ".imported";
 
 struct TransferResult {
     QStringList imported; // the day folder's files imported now, in order
+    QStringList replaced; // of them, those whose earlier import they replace
+    QStringList failed;   // "name: why" of each file not imported
     qint64 rows = 0;      // rows of Template from the last one
-    int errorNumber = 0;  // the error reported, 0 when none
+    int errorNumber = 0;  // the last error reported, 0 when none
     QString error;
-    bool ok() const { return errorNumber == 0; }
+    bool ok() const { return errorNumber == 0 && failed.isEmpty(); }
 };
 
 struct PostResult {
@@ -126,15 +133,18 @@ class DownloadRun {
 public:
     DownloadRun(Connection& c, const QString& workDir, Notifier notify);
 
-    // Imports the day folder: each plain file that is neither imported nor a
-    // converted copy, in order of name, at most 10, is converted to its "F"
-    // copy and made Template. Errors are logged and mailed.
+    // Imports the day folder: each plain file not imported with its present
+    // content, in order of name, at most 10, is converted to its "F" copy in
+    // the sub-folder ConvertedFolder and made Template. A file that fails is
+    // logged and mailed, and the next one is imported.
     TransferResult MakeTransfer();
     // The files MakeTransfer takes, in order (all of them, an eleventh too).
     QStringList pendingFiles() const;
-    // "QX Download Done Successfully!!!", two blanks, the date and time.
-    // Returns an empty text or why it could not be sent (logged).
-    QString sendCompletion();
+    // When all was fetched and imported: "QX Download Done Successfully!!!",
+    // two blanks, the date and time; else the files imported and those not
+    // fetched or imported, and why. Returns an empty text or why it could not
+    // be sent (logged).
+    QString sendCompletion(const TransferResult& r = {}, const QStringList& notFetched = {});
     // Template's lines into Invoice by the layout's column map.
     PostResult PostToInvoices();
     // With it, MakeTransfer posts each file's lines right after its import
@@ -159,10 +169,17 @@ private:
 // (ItemSerialNumber) Invoice holds already or that came earlier in Template.
 PostResult postToInvoices(Connection& c, const Layout& layout);
 
+// The text of the completion notice (see DownloadRun::sendCompletion).
+QString completionText(const TransferResult& r, const QStringList& notFetched,
+                       const QDateTime& now);
+
 // The unattended run in the work directory: MakeTransfer (with post, each
-// file posted after its import), the completion notice. 0 when all went well; 1 when the import
-// or the posting failed; 3 when only the notice could not be sent.
-int runDownload(Connection& c, const QString& workDir, const Notifier& notify, bool post);
+// file posted after its import), the completion notice. notFetched: the
+// files of the site that could not be fetched ("name: why"). 0 when all went
+// well; 1 when a file was not fetched, imported or posted; 3 when only the
+// notice could not be sent.
+int runDownload(Connection& c, const QString& workDir, const Notifier& notify, bool post,
+                const QStringList& notFetched = {});
 // The same as the program's "--download [--post]": opens the database of the
 // work directory as the program does (no log-on; a server's password from
 // libpq's password file), fetches the day's files of the client's site when
@@ -179,17 +196,21 @@ FtpConnector defaultConnector();
 // The day's files of a listing: plain files whose time falls on the day (local).
 QList<ftp::FtpEntry> daysFiles(const QList<ftp::FtpEntry>& listing, const QDate& day);
 // Fetches the entries into the folder (created when missing) under their
-// plain names; a refused name is skipped and logged. progress: the bytes
-// received so far in all. Returns the local paths. Throws ftp::FtpError.
+// plain names; a refused name is skipped and logged. A file that cannot be
+// fetched is logged and added to `failed` ("name: why"), and the next one
+// is fetched. progress: the bytes received so far in all. Returns the local
+// paths. Throws ftp::FtpError when the folder cannot be made.
 QStringList fetchFiles(ftp::FtpConnection& ftp, const QList<ftp::FtpEntry>& entries,
                        const QString& folder, const QString& workDir,
-                       const std::function<void(qint64)>& progress = {});
+                       const std::function<void(qint64)>& progress = {},
+                       QStringList* failed = nullptr);
 
 // The unattended fetch: the day's files of the site Ftp.dat names (the
-// password from netrc) into the day folder. Nothing without Ftp.dat; an
-// error (unreadable settings, refused log-on, a failed transfer) is logged
-// and returned, and the run goes on with what the day folder holds.
-QString fetchDaysFiles(const QString& workDir, const FtpConnector& connector);
+// password from netrc) into the day folder. Nothing without Ftp.dat. Returns
+// what failed, each logged ("what: why": unreadable settings, a refused
+// log-on or listing, each file not fetched); the run goes on with what the
+// day folder holds.
+QStringList fetchDaysFiles(const QString& workDir, const FtpConnector& connector);
 
 // Done.dat of the payment batch: in the directory QXDATA.INI names when it
 // is one, else in the work directory (where the report writes it).

@@ -109,7 +109,7 @@ frmDownload::frmDownload(const QString& workDir, Connection* connection, FtpConn
     lblGET->setMinimumHeight(lblGET->fontMetrics().height() * 2 + 4);
     lblStat = new QLabel(QStringLiteral("Bytes Received:"));
     lblStat->setObjectName(QStringLiteral("lblStat"));
-    lblBR = new QLabel;
+    lblBR = new QLabel(QStringLiteral("0"));
     lblBR->setObjectName(QStringLiteral("lblBR"));
     lblBR->setMinimumWidth(lblBR->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")));
 
@@ -164,7 +164,10 @@ frmDownload::~frmDownload() {
 
 void frmDownload::SetPanels() {
     panels[0]->setText(QStringLiteral("Waiting: ") + QString::number(lstData->count()));
-    panels[1]->setText(QStringLiteral("Processed: ") + QString::number(lstData->currentRow()));
+    // no entry chosen is said so, not shown as an index of -1
+    const int row = lstData->currentRow();
+    panels[1]->setText(QStringLiteral("Processed: ") +
+                       (row < 0 ? QStringLiteral("none") : QString::number(row)));
     panels[2]->setText(QStringLiteral("Running: ") + format::dayText(clock().today()));
 }
 
@@ -238,15 +241,22 @@ bool frmDownload::ensureConnected() {
 void frmDownload::StartTransfer() {
     m_command = QStringLiteral("DIR");
     lblBR->clear();
-    lblStat->setText(QStringLiteral("Bytes Received:"));
     paintRed(lblStat, true);
+}
+
+void frmDownload::EndTransfer(const QString& count) {
+    lblBR->setText(count);
+    paintRed(lblStat, false);
 }
 
 void frmDownload::cmdConnect_Click() {
     if (m_transferring)
         return;
     BusyCursor busy;
+    lblStat->setText(QStringLiteral("Bytes Received:"));
     StartTransfer();
+    qint64 received = 0;
+    const auto rest = qScopeGuard([&] { EndTransfer(QString::number(received)); });
     if (!ensureConnected())
         return;
     // the selected files, else the day's files of the listing
@@ -263,6 +273,8 @@ void frmDownload::cmdConnect_Click() {
         std::sort(m_listing.begin(), m_listing.end(),
                   [](const ftp::FtpEntry& a, const ftp::FtpEntry& b) { return a.name < b.name; });
         lstData->clear();
+        QStringList badTimes;
+        int timeError = 0;
         for (const ftp::FtpEntry& e : m_listing) {
             // a name is shown, never obeyed: control characters are not shown
             QString line = listingLine(e);
@@ -270,19 +282,47 @@ void frmDownload::cmdConnect_Click() {
                 if (ch.unicode() < 0x20)
                     ch = u' ';
             lstData->addItem(line);
+            if (const FileDate d = fileTimeToDate(e.fileTime); !e.directory && d.error != 0) {
+                badTimes << e.name;
+                timeError = d.error;
+            }
         }
         SetPanels();
+        if (!badTimes.isEmpty())
+            prompt().message(QStringLiteral("The time of %1 on the site cannot be converted "
+                                            "(error %2): it is shown as no date.")
+                                 .arg(badTimes.size() == 1
+                                          ? badTimes[0]
+                                          : QStringLiteral("%1 files").arg(badTimes.size()))
+                                 .arg(timeError),
+                             Caption, Prompt::Icon::Warning);
         if (wanted.isEmpty())
             wanted = daysFiles(m_listing, clock().today());
         const QString folder = dayFolder(m_workDir, clock().today());
-        const QStringList got = fetchFiles(*m_ftp, wanted, folder, m_workDir, [this](qint64 n) {
-            lblBR->setText(QString::number(n));
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        });
+        QStringList failed;
+        const QStringList got = fetchFiles(
+            *m_ftp, wanted, folder, m_workDir,
+            [&](qint64 n) {
+                received = n;
+                lblBR->setText(QString::number(n));
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            },
+            &failed);
         lblGET->setText(
             got.isEmpty()
                 ? QStringLiteral("No file of today to fetch.")
                 : QStringLiteral("Received %1 file(s) into %2").arg(got.size()).arg(folder));
+        if (!failed.isEmpty()) {
+            constexpr qsizetype Shown = 20; // the log has them all
+            QString lines = failed.mid(0, Shown).join(u'\n');
+            if (failed.size() > Shown)
+                lines += QStringLiteral("\n... and %1 more").arg(failed.size() - Shown);
+            showError(QStringLiteral("These files were not fetched (the download log %1 has "
+                                     "each):\n%2")
+                          .arg(downloadLogPath(m_workDir, clock().today()), lines));
+        }
+        if (!got.isEmpty()) // what the day folder holds now
+            prompt().message(folderListing(folder), Caption, Prompt::Icon::Information);
     } catch (const ftp::FtpError& e) {
         appendDownloadLog(m_workDir, QStringLiteral("Connect ") + txt[0]->text().trimmed(),
                           e.message);
@@ -297,6 +337,7 @@ void frmDownload::DropFiles(const QStringList& paths) {
     m_command = QStringLiteral("PUT");
     if (!ensureConnected()) {
         StartTransfer();
+        EndTransfer(QStringLiteral("0"));
         return;
     }
     beginTransfer();
@@ -328,7 +369,9 @@ void frmDownload::DropFiles(const QStringList& paths) {
         }
     }
     BusyCursor busy;
+    // as "&Connect" leaves it, the caption staying "Sending File(s)"; none left to send
     StartTransfer();
+    EndTransfer(QStringLiteral("0"));
 }
 
 void frmDownload::cmdPost_Click() {

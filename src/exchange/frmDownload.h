@@ -69,6 +69,8 @@ protected:
 private:
     void SetPanels();
     void StartTransfer();
+    // At rest: the count beside lblStat, which is no longer red.
+    void EndTransfer(const QString& count);
     bool ensureConnected();
     void showError(const QString& text);
     void closeConnection();

@@ -42,6 +42,20 @@ bool isPassword(const Setting& s) {
     return s.key == u"password" || s.key == u"pwd";
 }
 
+// A key given twice would leave one of its values unused without a word.
+// Keys of one group name one setting (a connection text knows older names).
+void refuseRepeated(const std::vector<Setting>& settings, bool olderNames) {
+    std::vector<std::vector<QString>> groups{{QStringLiteral("password"), QStringLiteral("pwd")}};
+    if (olderNames)
+        groups.insert(groups.end(),
+                      {{QStringLiteral("host"), QStringLiteral("server")},
+                       {QStringLiteral("database"), QStringLiteral("initial catalog")},
+                       {QStringLiteral("user"), QStringLiteral("user id")}});
+    const QString twice = repeatedSetting(settings, groups);
+    if (!twice.isEmpty())
+        throw DbError(QStringLiteral("the key %1 is given twice: give each key once.").arg(twice));
+}
+
 void refuse(bool password, const QStringList& unknown) {
     if (password)
         throw DbError(QStringLiteral("A connection text must not hold a password."));
@@ -72,7 +86,9 @@ ConnectionText ConnectionText::parse(const QString& text) {
     QString provider;
     bool password = false;
     QStringList unknown;
-    for (const Setting& s : settingsOf(text)) {
+    const std::vector<Setting> settings = settingsOf(text);
+    refuseRepeated(settings, true);
+    for (const Setting& s : settings) {
         if (s.key == u"provider")
             provider = s.value.toLower();
         else if (s.key == u"data source")
@@ -105,7 +121,9 @@ ConnectionText ConnectionText::parseServer(const QString& settings) {
     ConnectionText t;
     bool password = false;
     QStringList unknown;
-    for (const Setting& s : settingsOf(settings)) {
+    const std::vector<Setting> given = settingsOf(settings);
+    refuseRepeated(given, false);
+    for (const Setting& s : given) {
         if (isPassword(s))
             password = true;
         else if (!takeServerSetting(t, s))

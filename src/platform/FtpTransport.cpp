@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QDate>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QSaveFile>
 #include <QTime>
@@ -11,6 +12,8 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <mutex>
 
@@ -29,7 +32,12 @@ void globalInit() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+// The last second of the year 9999: a later time is none a server means.
+constexpr qint64 LatestSeconds = 253402300799LL;
+
 quint64 fileTimeOfMsecs(qint64 msecsSinceEpoch) {
+    if (msecsSinceEpoch > LatestSeconds * 1000)
+        return 0;
     const qint64 ms = msecsSinceEpoch + EpochOffsetMs;
     return ms < 0 ? 0 : quint64(ms) * 10000ULL;
 }
@@ -71,6 +79,7 @@ public:
                  encodedPath(site.folder);
         // logs in and changes to the folder, nothing else
         try {
+            startClock();
             prepare(m_base);
             curl_easy_setopt(m_h, CURLOPT_NOBODY, 1L);
             perform(QStringLiteral("Connecting to %1").arg(site.host));
@@ -82,20 +91,31 @@ public:
     ~CurlConnection() override { close(); }
 
     QList<FtpEntry> list() override {
+        startClock();
         QList<FtpEntry> out;
         QByteArray body;
+        bool more = false;
         prepare(m_base);
         curl_easy_setopt(m_h, CURLOPT_CUSTOMREQUEST, "MLSD");
         sinkTo(body);
-        if (tryPerform())
-            return parseMlsd(body);
+        if (tryPerform()) {
+            out = parseMlsd(body, MaxListingEntries, &more);
+            if (more)
+                throw tooLong();
+            return out;
+        }
+        if (m_sinkFull || timedOut())
+            throw lastError(QStringLiteral("Listing the folder"));
         // a server without MLSD: the names, then each one's size and time
         body.clear();
         prepare(m_base);
         curl_easy_setopt(m_h, CURLOPT_DIRLISTONLY, 1L);
         sinkTo(body);
         perform(QStringLiteral("Listing the folder"));
-        for (const QString& name : parseNameList(body)) {
+        const QStringList names = parseNameList(body, MaxListingEntries, &more);
+        if (more)
+            throw tooLong();
+        for (const QString& name : names) {
             FtpEntry e;
             e.name = name;
             prepare(fileUrl(e.name));
@@ -106,7 +126,11 @@ public:
                 curl_easy_getinfo(m_h, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &size);
                 curl_easy_getinfo(m_h, CURLINFO_FILETIME_T, &time);
                 e.size = size < 0 ? 0 : qint64(size);
-                e.fileTime = time < 0 ? 0 : fileTimeOfMsecs(qint64(time) * 1000);
+                e.fileTime = time < 0 || time > LatestSeconds
+                                 ? 0
+                                 : fileTimeOfMsecs(qint64(time) * 1000);
+            } else if (timedOut()) {
+                throw lastError(QStringLiteral("Listing the folder"));
             } else {
                 e.directory = true; // SIZE refused: most servers refuse it on folders
             }
@@ -117,31 +141,53 @@ public:
 
     qint64 get(const QString& remoteName, const QString& localPath,
                const Progress& progress) override {
-        QSaveFile file(localPath);
-        if (!file.open(QIODevice::WriteOnly))
-            throw FtpError(
-                QStringLiteral("%1 cannot be written: %2").arg(localPath, file.errorString()));
-        prepare(fileUrl(remoteName));
-        m_file = &file;
-        m_progress = progress;
-        m_moved = 0;
-        curl_easy_setopt(m_h, CURLOPT_WRITEFUNCTION, &CurlConnection::writeFile);
-        curl_easy_setopt(m_h, CURLOPT_WRITEDATA, this);
-        const bool ok = tryPerform();
-        m_file = nullptr;
-        m_progress = {};
-        if (!ok) {
+        startClock();
+        // a file that grows while it is fetched is fetched again, a few times
+        constexpr int Tries = 3;
+        qint64 now = -1;
+        for (int attempt = 1; attempt <= Tries; ++attempt) {
+            QSaveFile file(localPath);
+            if (!file.open(QIODevice::WriteOnly))
+                throw FtpError(
+                    QStringLiteral("%1 cannot be written: %2").arg(localPath, file.errorString()));
+            prepare(fileUrl(remoteName));
+            // to the end of the data, not to the size the server gave before: a
+            // file that grows is not cut there
+            curl_easy_setopt(m_h, CURLOPT_IGNORE_CONTENT_LENGTH, 1L);
+            m_file = &file;
+            m_progress = progress;
+            m_moved = 0;
+            curl_easy_setopt(m_h, CURLOPT_WRITEFUNCTION, &CurlConnection::writeFile);
+            curl_easy_setopt(m_h, CURLOPT_WRITEDATA, this);
+            const bool ok = tryPerform();
+            m_file = nullptr;
+            m_progress = {};
+            if (!ok) {
+                file.cancelWriting();
+                throw lastError(QStringLiteral("Fetching %1").arg(remoteName));
+            }
+            // what the site holds now; a server that will not say is taken at its word
+            now = remoteSize(remoteName);
+            if (now < 0 || now == m_moved) {
+                if (!file.commit())
+                    throw FtpError(QStringLiteral("%1 cannot be written: %2")
+                                       .arg(localPath, file.errorString()));
+                return m_moved;
+            }
             file.cancelWriting();
-            throw lastError(QStringLiteral("Fetching %1").arg(remoteName));
         }
-        if (!file.commit())
-            throw FtpError(
-                QStringLiteral("%1 cannot be written: %2").arg(localPath, file.errorString()));
-        return m_moved;
+        throw FtpError(QStringLiteral("Fetching %1: the file changed while it was fetched (%2 "
+                                      "bytes received, %3 on the site after %4 tries); it is "
+                                      "not kept.")
+                           .arg(remoteName)
+                           .arg(m_moved)
+                           .arg(now)
+                           .arg(Tries));
     }
 
     qint64 put(const QString& localPath, const QString& remoteName,
                const Progress& progress) override {
+        startClock();
         QFile file(localPath);
         if (!file.open(QIODevice::ReadOnly))
             throw FtpError(
@@ -163,6 +209,7 @@ public:
     }
 
     void remove(const QString& remoteName) override {
+        startClock();
         checkName(remoteName);
         prepare(m_base);
         curl_easy_setopt(m_h, CURLOPT_NOBODY, 1L);
@@ -193,6 +240,37 @@ private:
         return m_base + QUrl::toPercentEncoding(name);
     }
 
+    // The size of a remote file, -1 when the server does not say.
+    qint64 remoteSize(const QString& name) {
+        prepare(fileUrl(name));
+        curl_easy_setopt(m_h, CURLOPT_NOBODY, 1L);
+        if (!tryPerform()) {
+            if (timedOut())
+                throw lastError(QStringLiteral("Fetching %1").arg(name));
+            return -1;
+        }
+        curl_off_t size = -1;
+        curl_easy_getinfo(m_h, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &size);
+        return size < 0 ? -1 : qint64(size);
+    }
+
+    // Each log-on, listing and transfer has its whole time limit.
+    void startClock() {
+        m_deadline = QDeadlineTimer(std::chrono::seconds(std::max(1, m_site.timeout)));
+    }
+    // The step's own limit was reached (not only the wait for one answer).
+    bool timedOut() const {
+        return m_result == CURLE_OPERATION_TIMEDOUT && m_deadline.remainingTime() < 1000;
+    }
+
+    FtpError tooLong() const {
+        return FtpError(QStringLiteral("The folder's listing holds more than %1 entries or %2 "
+                                       "MB: it is refused. Move the older files out of the folder "
+                                       "on the site.")
+                            .arg(MaxListingEntries)
+                            .arg(MaxListingBytes / (1024 * 1024)));
+    }
+
     // The same handle for every transfer: its connection stays open between them.
     void prepare(const QByteArray& url) {
         if (!m_h)
@@ -208,6 +286,9 @@ private:
         curl_easy_setopt(m_h, CURLOPT_SERVER_RESPONSE_TIMEOUT, 60L);
         curl_easy_setopt(m_h, CURLOPT_LOW_SPEED_LIMIT, 1L);
         curl_easy_setopt(m_h, CURLOPT_LOW_SPEED_TIME, 120L);
+        // what is left of the whole step's time (at least a millisecond: 0 is no limit)
+        curl_easy_setopt(m_h, CURLOPT_TIMEOUT_MS, long(std::max<qint64>(1, m_deadline.remainingTime())));
+        m_sinkFull = false;
         curl_easy_setopt(m_h, CURLOPT_USE_SSL,
                          m_site.requireTls ? long(CURLUSESSL_ALL) : long(CURLUSESSL_TRY));
         if (!m_site.caFile.isEmpty()) {
@@ -227,9 +308,11 @@ private:
         curl_easy_setopt(m_h, CURLOPT_WRITEFUNCTION, &CurlConnection::discard);
     }
 
+    // A listing into memory, at most MaxListingBytes of it.
     void sinkTo(QByteArray& body) {
+        m_sink = &body;
         curl_easy_setopt(m_h, CURLOPT_WRITEFUNCTION, &CurlConnection::append);
-        curl_easy_setopt(m_h, CURLOPT_WRITEDATA, &body);
+        curl_easy_setopt(m_h, CURLOPT_WRITEDATA, this);
     }
 
     bool tryPerform() {
@@ -244,6 +327,14 @@ private:
 
     // The server's last answer when it gave one, else libcurl's text.
     FtpError lastError(const QString& what) const {
+        if (m_sinkFull)
+            return tooLong();
+        if (timedOut())
+            return FtpError(QStringLiteral("%1: it did not finish within %2 seconds (Timeout in "
+                                           "Ftp.dat).")
+                                .arg(what)
+                                .arg(std::max(1, m_site.timeout)),
+                            int(m_result));
         long code = 0;
         curl_easy_getinfo(m_h, CURLINFO_RESPONSE_CODE, &code);
         const QString text = code >= 400 && !m_response.isEmpty() ? m_response
@@ -260,8 +351,13 @@ private:
         return size * n;
     }
     static size_t discard(char*, size_t size, size_t n, void*) { return size * n; }
-    static size_t append(char* data, size_t size, size_t n, void* body) {
-        static_cast<QByteArray*>(body)->append(data, qsizetype(size * n));
+    static size_t append(char* data, size_t size, size_t n, void* self) {
+        auto* c = static_cast<CurlConnection*>(self);
+        if (c->m_sink->size() + qint64(size * n) > MaxListingBytes) {
+            c->m_sinkFull = true;
+            return 0; // libcurl ends the transfer with a write error
+        }
+        c->m_sink->append(data, qsizetype(size * n));
         return size * n;
     }
     static size_t writeFile(char* data, size_t size, size_t n, void* self) {
@@ -295,6 +391,9 @@ private:
     QIODevice* m_file = nullptr;
     Progress m_progress;
     qint64 m_moved = 0;
+    QByteArray* m_sink = nullptr;
+    bool m_sinkFull = false;
+    QDeadlineTimer m_deadline;
 };
 
 // A line of an answer without its line end (CR LF or LF): blanks are part of a name.
@@ -344,24 +443,60 @@ bool parseMlsdLine(const QString& line, FtpEntry& e) {
     return true;
 }
 
-QList<FtpEntry> parseMlsd(const QByteArray& body) {
-    QList<FtpEntry> out;
-    for (const QByteArray& raw : body.split('\n')) {
-        FtpEntry e;
-        if (parseMlsdLine(withoutLineEnd(raw), e) && isPlainName(e.name))
-            out << e;
+namespace {
+
+// Calls `line` with each line of the body (without its line end) until it
+// returns false; no copy of the whole body is made.
+template <typename F> void forEachLine(const QByteArray& body, F line) {
+    qsizetype at = 0;
+    while (at < body.size()) {
+        qsizetype end = body.indexOf('\n', at);
+        if (end < 0)
+            end = body.size();
+        if (!line(withoutLineEnd(QByteArray::fromRawData(body.constData() + at, end - at))))
+            return;
+        at = end + 1;
     }
+}
+
+} // namespace
+
+QList<FtpEntry> parseMlsd(const QByteArray& body, qsizetype most, bool* more) {
+    QList<FtpEntry> out;
+    if (more)
+        *more = false;
+    forEachLine(body, [&](const QString& line) {
+        FtpEntry e;
+        if (!parseMlsdLine(line, e) || !isPlainName(e.name))
+            return true;
+        if (out.size() >= most) {
+            if (more)
+                *more = true;
+            return false;
+        }
+        out << e;
+        return true;
+    });
     return out;
 }
 
-QStringList parseNameList(const QByteArray& body) {
+QStringList parseNameList(const QByteArray& body, qsizetype most, bool* more) {
     QStringList out;
-    for (const QByteArray& raw : body.split('\n')) {
+    if (more)
+        *more = false;
+    forEachLine(body, [&](const QString& line) {
         // some servers list "folder/name"
-        const QString name = withoutLineEnd(raw).section(u'/', -1);
-        if (isPlainName(name))
-            out << name;
-    }
+        const QString name = line.section(u'/', -1);
+        if (!isPlainName(name))
+            return true;
+        if (out.size() >= most) {
+            if (more)
+                *more = true;
+            return false;
+        }
+        out << name;
+        return true;
+    });
     return out;
 }
 

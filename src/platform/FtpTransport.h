@@ -21,7 +21,13 @@ struct FtpSite {
     QString folder;           // remote directory, empty for the login directory
     bool requireTls = false;  // else TLS is used when the server offers it
     QString caFile;
+    // The longest the log-on, a listing or one transfer may take, in seconds.
+    int timeout = 300;
 };
+
+// What is kept of a folder's listing at most: a listing beyond either is refused.
+inline constexpr qint64 MaxListingBytes = 16 * 1024 * 1024;
+inline constexpr qsizetype MaxListingEntries = 100000;
 
 struct FtpError : std::runtime_error {
     explicit FtpError(const QString& message, int code = 0);
@@ -42,7 +48,10 @@ using Progress = std::function<void(qint64 bytes)>;
 class FtpConnection {
 public:
     virtual ~FtpConnection() = default;
+    // The folder's entries; a listing larger than the limits above is refused.
     virtual QList<FtpEntry> list() = 0;
+    // Fetches a file whole: a file that grows while it is fetched is fetched
+    // again, and refused when it does not hold still.
     virtual qint64 get(const QString& remoteName, const QString& localPath,
                        const Progress& progress = {}) = 0;
     virtual qint64 put(const QString& localPath, const QString& remoteName,
@@ -58,9 +67,12 @@ bool isPlainName(const QString& name);
 // False for the folder itself, its parent and a line without a name.
 bool parseMlsdLine(const QString& line, FtpEntry& e);
 // The entries of an MLSD answer, and the names of a name list (NLST); a name
-// that is not plain is left out.
-QList<FtpEntry> parseMlsd(const QByteArray& body);
-QStringList parseNameList(const QByteArray& body);
+// that is not plain is left out. At most `most` are kept; `more` tells
+// whether the answer held more.
+QList<FtpEntry> parseMlsd(const QByteArray& body, qsizetype most = MaxListingEntries,
+                          bool* more = nullptr);
+QStringList parseNameList(const QByteArray& body, qsizetype most = MaxListingEntries,
+                          bool* more = nullptr);
 
 // Connects and logs in. An empty password takes the netrc file's. Throws FtpError.
 std::unique_ptr<FtpConnection> connect(const FtpSite& site, const QString& password);

@@ -58,7 +58,13 @@ std::optional<MailServer> parseMailServer(const QString& line, QString* error) {
     MailServer s;
     QStringList unknown;
     bool password = false;
-    for (const Setting& kv : settingsOf(line)) {
+    const std::vector<Setting> settings = settingsOf(line);
+    if (const QString twice = repeatedSetting(settings, {{QStringLiteral("password"),
+                                                           QStringLiteral("pwd")}});
+        !twice.isEmpty())
+        return fail(QStringLiteral("%1 gives the key %2 twice: give each key once.")
+                        .arg(MailSettingsFile, twice));
+    for (const Setting& kv : settings) {
         const auto port = [&](int& out) {
             bool ok = false;
             const int n = kv.value.toInt(&ok);
@@ -136,21 +142,22 @@ std::optional<MailServer> parseMailServer(const QString& line, QString* error) {
 } // namespace
 
 std::optional<MailServer> readMailServer(const QString& workDir, QString* error) {
-    QFile file(QDir(workDir).filePath(MailSettingsFile));
-    if (!file.exists()) {
+    const QString path = QDir(workDir).filePath(MailSettingsFile);
+    const SettingsBytes file = readSettingsBytes(path);
+    if (file.status == SettingsBytes::Missing) {
         if (error)
             *error = QStringLiteral("The mail settings file %1 is missing from %2.")
                          .arg(MailSettingsFile, QDir::toNativeSeparators(workDir));
         return std::nullopt;
     }
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    if (file.status == SettingsBytes::Failed) {
         if (error)
-            *error = QStringLiteral("The mail settings file %1 cannot be read: %2")
-                         .arg(QDir::toNativeSeparators(file.fileName()), file.errorString());
+            *error = QStringLiteral("The mail settings file %1").arg(file.error);
         return std::nullopt;
     }
-    QString line = QString::fromUtf8(file.readLine());
-    while (line.endsWith(u'\n') || line.endsWith(u'\r'))
+    const qsizetype end = file.bytes.indexOf('\n');
+    QString line = QString::fromUtf8(end < 0 ? file.bytes : file.bytes.left(end));
+    while (line.endsWith(u'\r'))
         line.chop(1);
     return parseMailServer(line, error);
 }

@@ -1,4 +1,5 @@
 #include "platform/Netrc.h"
+#include "platform/SettingsText.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,6 +8,9 @@
 namespace th {
 
 namespace {
+
+// A netrc file holds a few lines a site.
+constexpr qint64 LargestNetrc = 1024 * 1024;
 
 // The words of a netrc file: blank-separated, or in double quotes with
 // backslash escapes; a "macdef" runs to the next empty line and is dropped.
@@ -47,10 +51,10 @@ std::optional<QString> netrcPassword(const QString& host, const QString& user) {
     QString path = qEnvironmentVariable("NETRC");
     if (path.isEmpty())
         path = QDir::home().filePath(QStringLiteral(".netrc"));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const SettingsBytes file = readSettingsBytes(path, LargestNetrc);
+    if (file.status != SettingsBytes::Ok || file.truncated)
         return std::nullopt;
-    const QStringList words = netrcWords(QString::fromUtf8(file.readAll()));
+    const QStringList words = netrcWords(QString::fromUtf8(file.bytes));
 
     // the entries in order; the first for the host (or the default) whose
     // login is the user's, or that names no login, holds the password

@@ -1,4 +1,5 @@
 #include "platform/TextEditor.h"
+#include "platform/SettingsText.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,9 +22,12 @@ void setTextEditor(TextEditor* e) {
 
 QStringList SystemTextEditor::commandFor(const QString& file) {
     QStringList command;
-    QFile f(QStringLiteral("Editor.dat"));
-    if (f.open(QIODevice::ReadOnly | QIODevice::Text))
-        command = QProcess::splitCommand(QString::fromLocal8Bit(f.readLine()).trimmed());
+    const SettingsBytes f = readSettingsBytes(QStringLiteral("Editor.dat"));
+    if (f.status == SettingsBytes::Ok)
+        command = QProcess::splitCommand(
+            QString::fromLocal8Bit(f.bytes.first(f.bytes.contains('\n') ? f.bytes.indexOf('\n')
+                                                                        : f.bytes.size()))
+                .trimmed());
     if (command.isEmpty())
         command << QStringLiteral("xdg-open");
     command << file;

@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 using namespace th;
 using namespace th::test;
 
@@ -149,6 +151,40 @@ private slots:
         QCOMPARE(QFileInfo::exists(db), databaseFile);
         if (databaseFile)
             QCOMPARE(accounts(db), 0);
+    }
+
+    // A work directory or database that other users can write is refused,
+    // with the command that mends it; a group may share the database file.
+    void writableByOthers_data() {
+        QTest::addColumn<bool>("directory"); // else the database file
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("error"); // empty: used
+        QTest::newRow("directory 0777") << true << 0777 << "chmod go-w";
+        QTest::newRow("directory 0770") << true << 0770 << "chmod go-w";
+        QTest::newRow("directory 0755") << true << 0755 << "";
+        QTest::newRow("database 0666") << false << 0666 << "chmod o-w";
+        QTest::newRow("database 0664") << false << 0664 << "";
+    }
+    void writableByOthers() {
+        QFETCH(bool, directory);
+        QFETCH(int, mode);
+        QFETCH(QString, error);
+        QTemporaryDir home;
+        const QString dir = home.filePath(QStringLiteral("tallyhawk"));
+        QCOMPARE(prepareWorkDirectory(dir), QString());
+        const QString path =
+            directory ? dir : QDir(dir).filePath(QStringLiteral("TALLYHAWK.db"));
+        QVERIFY(QFile::setPermissions(path, QFile::Permissions()));
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0);
+        const QString result = prepareWorkDirectory(dir);
+        if (error.isEmpty()) {
+            QCOMPARE(result, QString());
+            return;
+        }
+        QVERIFY2(result.contains(path) && result.contains(QStringLiteral("other users")) &&
+                     result.contains(QStringLiteral("\"%1 %2\"").arg(error, path)),
+                 qPrintable(result));
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0700), 0);
     }
 
     // The check opens the database as the program does, on either kind.

@@ -129,7 +129,10 @@ void TestConversion::convertData() {
     QVERIFY(writeAll(in, input));
     const QString out = convertedPath(in);
     QCOMPARE(QFileInfo(out).fileName(), QStringLiteral("FINV0827.DAT"));
-    QCOMPARE(QFileInfo(out).absolutePath(), QFileInfo(in).absolutePath());
+    // apart from the client's files, in a sub-folder no fetched name can take
+    QCOMPARE(QFileInfo(out).absolutePath(),
+             QFileInfo(in).absolutePath() + QStringLiteral("/.converted"));
+    QVERIFY(QDir().mkpath(QFileInfo(out).absolutePath()));
     QVERIFY(writeAll(out, "an older converted file, longer than the new one"));
 
     const ConversionResult r = ConvertData(in, out);

@@ -1,8 +1,11 @@
 // The download run without windows: settings, names, file times, the log,
 // MakeTransfer and its notices, posting to Invoice; the SQL on both kinds.
 
+#include "core/Session.h"
 #include "exchange/Download.h"
 #include "platform/Clock.h"
+#include "platform/MailTransport.h"
+#include "platform/SettingsText.h"
 #include "platform/Database.h"
 #include "platform/Format.h"
 #include "support/RecordingPrompt.h"
@@ -16,7 +19,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
+#include <chrono>
 #include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace th;
 using namespace th::exchange;
@@ -91,6 +100,17 @@ public:
     void close() override {}
 };
 
+// A site that refuses one file as a server does.
+class FailingSite : public MemorySite {
+public:
+    QString refused;
+    qint64 get(const QString& remote, const QString& local, const ftp::Progress& p) override {
+        if (remote == refused)
+            throw ftp::FtpError(QStringLiteral("Fetching %1: 550 No such file.").arg(remote));
+        return MemorySite::get(remote, local, p);
+    }
+};
+
 } // namespace
 
 class TestDownload : public QObject {
@@ -106,13 +126,24 @@ private slots:
     void fileTime_data();
     void fileTime();
     void listings();
-    void fetchSkipsRecordAndConvertedNames();
+    void fetchSkipsHiddenNames();
+    void fetchGoesOnAfterAFailure();
     void emptyDayStillNotifies_data();
     void emptyDayStillNotifies();
     void threeFiles_data() { addKinds(); }
     void threeFiles();
     void eleventhFile_data() { addKinds(); }
     void eleventhFile();
+    void changedFileIsImportedAgain_data() { addKinds(); }
+    void changedFileIsImportedAgain();
+    void namesLikeConvertedCopies_data() { addKinds(); }
+    void namesLikeConvertedCopies();
+    void failedFileDoesNotStopTheRun_data() { addKinds(); }
+    void failedFileDoesNotStopTheRun();
+    void settingsThatAreNoFiles_data();
+    void settingsThatAreNoFiles();
+    void settingGivenTwice_data();
+    void settingGivenTwice();
     void failedNoticeIsLogged_data() { addKinds(); }
     void failedNoticeIsLogged();
     void postToInvoices_data() { addKinds(); }
@@ -301,34 +332,60 @@ void TestDownload::listings() {
     QCOMPARE(daysFiles({e}, Now.date()).size(), 0);
 }
 
-// Nothing fetched lands on the day folder's import record or on the
-// converted copy of another file.
-void TestDownload::fetchSkipsRecordAndConvertedNames() {
+// Nothing fetched lands on the day folder's import record or its converted
+// copies; a client's name beginning with "F" is a file like any other.
+void TestDownload::fetchSkipsHiddenNames() {
     QTemporaryDir dir;
     Run run(dir.path());
-    run.put(QString::fromLatin1(ImportedRecord), "OLD.DAT\tFOLD.DAT\n");
+    run.put(QString::fromLatin1(ImportedRecord), "OLD.DAT\t3\tab\n");
     run.put(QStringLiteral("OLD.DAT"), "old");
     MemorySite site;
-    for (const char* name : {".imported", ".profile", "A.DAT", "FA.DAT", "FOLD.DAT", "B.DAT"})
+    for (const char* name : {".imported", ".profile", ".converted", "A.DAT", "FA.DAT", "FOLD.DAT",
+                             "B.DAT"})
         site.files[QString::fromLatin1(name)] = QByteArray("remote ") + name;
     const QStringList got = fetchFiles(site, site.list(), run.day(), dir.path());
-    QCOMPARE(got.size(), 2);
+    QCOMPARE(got.size(), 4);
     QCOMPARE(QDir(run.day()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
-             QStringList({".imported", "A.DAT", "B.DAT", "OLD.DAT"}));
+             QStringList({".imported", "A.DAT", "B.DAT", "FA.DAT", "FOLD.DAT", "OLD.DAT"}));
     QCOMPARE(readAll(run.day() + QString::fromLatin1(ImportedRecord)),
-             QByteArray("OLD.DAT\tFOLD.DAT\n"));
+             QByteArray("OLD.DAT\t3\tab\n"));
     const QString log = run.log();
-    for (const char* name : {".imported", ".profile"})
+    for (const char* name : {".imported", ".profile", ".converted"})
         QVERIFY2(log.contains(QStringLiteral("Fetch  ->  \"%1\" is not a plain file name: not "
                                              "fetched")
                                   .arg(QString::fromLatin1(name))),
                  qPrintable(log));
-    QVERIFY2(log.contains(QStringLiteral("\"FA.DAT\" would be the converted copy of A.DAT: not "
-                                         "fetched")),
-             qPrintable(log));
-    QVERIFY2(log.contains(QStringLiteral("\"FOLD.DAT\" would be the converted copy of OLD.DAT: "
-                                         "not fetched")),
-             qPrintable(log));
+}
+
+// A file the site refuses is logged and the next ones are fetched; the run
+// then says which files were not fetched, in its notice and its exit code.
+void TestDownload::fetchGoesOnAfterAFailure() {
+    TestDb db(DbKind::Sqlite);
+    QVERIFY(db.ok());
+    Run run(db.dir());
+    FailingSite site;
+    site.files[QStringLiteral("A.DAT")] = file({record(1, "Alpha", "1", "1")});
+    site.files[QStringLiteral("B.DAT")] = "refused";
+    site.files[QStringLiteral("C.DAT")] = file({record(3, "Charlie", "3", "3")});
+    site.refused = QStringLiteral("B.DAT");
+    QList<ftp::FtpEntry> entries = site.list();
+    std::sort(entries.begin(), entries.end(),
+              [](const ftp::FtpEntry& a, const ftp::FtpEntry& b) { return a.name < b.name; });
+    QStringList failed;
+    const QStringList got = fetchFiles(site, entries, run.day(), db.dir(), {}, &failed);
+    QCOMPARE(got, QStringList({run.day() + "A.DAT", run.day() + "C.DAT"}));
+    QCOMPARE(failed, QStringList({"B.DAT: Fetching B.DAT: 550 No such file."}));
+    QVERIFY(run.log().contains(
+        QStringLiteral("Fetch B.DAT  ->  not fetched: Fetching B.DAT: 550 No such file.")));
+
+    QCOMPARE(runDownload(db.conn(), db.dir(), run.notify, false, failed), 1);
+    QCOMPARE(run.notices.size(), 1);
+    const QString text = run.notices[0].text;
+    QVERIFY2(!text.contains(QStringLiteral("Successfully")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("Not fetched:\r\n  B.DAT: Fetching B.DAT: 550")),
+             qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("Imported:\r\n  A.DAT\r\n  C.DAT\r\n")),
+             qPrintable(text));
 }
 
 void TestDownload::emptyDayStillNotifies_data() {
@@ -367,12 +424,16 @@ void TestDownload::threeFiles() {
     const TransferResult r = DownloadRun(c, db.dir(), run.notify).MakeTransfer();
     QVERIFY2(r.ok(), qPrintable(r.error));
     QCOMPARE(r.imported, QStringList({"INV1.DAT", "INV2.DAT", "INV3.DAT"}));
+    // the converted copies apart from the client's files
+    const QString copies = run.day() + QStringLiteral(".converted/");
     for (const char* f : {"INV1.DAT", "INV2.DAT", "INV3.DAT"})
-        QVERIFY(QFile::exists(run.day() + u'F' + QString::fromLatin1(f)));
+        QVERIFY(QFile::exists(copies + u'F' + QString::fromLatin1(f)));
+    QCOMPARE(QDir(run.day()).entryList(QDir::Files),
+             QStringList({"INV1.DAT", "INV2.DAT", "INV3.DAT"}));
     // each converted to its copy before it was imported: the message box shows it
-    QCOMPARE(run.prompt.texts(), QStringList({run.day() + "FINV1.DAT", run.day() + "FINV2.DAT",
-                                              run.day() + "FINV3.DAT"}));
-    const QByteArray converted = readAll(run.day() + QStringLiteral("FINV3.DAT"));
+    QCOMPARE(run.prompt.texts(), QStringList({copies + "FINV1.DAT", copies + "FINV2.DAT",
+                                              copies + "FINV3.DAT"}));
+    const QByteArray converted = readAll(copies + QStringLiteral("FINV3.DAT"));
     QCOMPARE(converted.count("\r\n"), 3);
     QCOMPARE(converted.indexOf("\r\n"), qsizetype(RecordLength));
     // Template holds the third file
@@ -390,7 +451,7 @@ void TestDownload::threeFiles() {
     QVERIFY(again.imported.isEmpty());
     QVERIFY(run.prompt.messages.empty());
     QCOMPARE(customers(c), QStringList());
-    QVERIFY(!QFile::exists(run.day() + QStringLiteral("FFINV1.DAT")));
+    QVERIFY(!QFile::exists(copies + QStringLiteral("FFINV1.DAT")));
 
     // a file that comes later the same day is imported alone
     run.put(QStringLiteral("INV4.DAT"), file({record(4, "Foxtrot", "400", "44444444")}));
@@ -413,11 +474,95 @@ void TestDownload::eleventhFile() {
     QCOMPARE(run.notices[0].subject, QStringLiteral("QX Download "));
     // "MakeTransfer", the description, the number and directly the date and time
     QCOMPARE(run.notices[0].text, QStringLiteral("MakeTransfer ") + error + " 9" + Stamp);
-    QCOMPARE(run.notices[1].text, QStringLiteral("QX Download Done Successfully!!!  ") + Stamp);
+    // the notice says what was not imported, never "successfully"
+    QVERIFY2(run.notices[1].text.startsWith(
+                 QStringLiteral("QX Download finished with errors  ") + Stamp),
+             qPrintable(run.notices[1].text));
+    QVERIFY2(run.notices[1].text.contains(
+                 QStringLiteral("Not imported:\r\n  INV10.DAT: more than 10 files in the day "
+                                "folder\r\n")),
+             qPrintable(run.notices[1].text));
+    QVERIFY(run.notices[1].text.contains(QStringLiteral("  INV09.DAT\r\n")));
     QVERIFY(run.log().contains(Stamp + QStringLiteral("  frmDownload MakeTransfer  ->  Error 9: ") +
                                error + QStringLiteral("\r\n")));
     QCOMPARE(customers(db.conn()), QStringList({"Customer 9"}));
-    QVERIFY(!QFile::exists(run.day() + QStringLiteral("FINV10.DAT")));
+    QVERIFY(!QFile::exists(run.day() + QStringLiteral(".converted/FINV10.DAT")));
+}
+
+// A corrected file sent again under the same name is imported again, and
+// the log says it replaced the earlier import; its lines are posted once.
+void TestDownload::changedFileIsImportedAgain() {
+    TH_OPEN_DB(db);
+    Run run(db.dir());
+    Connection& c = db.conn();
+    run.put(QStringLiteral("INV.DAT"), file({record(1, "Alpha", "100", "11111111")}));
+    QCOMPARE(runDownload(c, db.dir(), run.notify, true), 0);
+    // the same content again: nothing to do
+    QVERIFY(DownloadRun(c, db.dir(), run.notify).pendingFiles().isEmpty());
+
+    // the corrected file: the first line again and one more
+    run.put(QStringLiteral("INV.DAT"), file({record(1, "Alpha", "100", "11111111"),
+                                             record(1, "Alpha", "100", "11111112")}));
+    QCOMPARE(DownloadRun(c, db.dir(), run.notify).pendingFiles(), QStringList({"INV.DAT"}));
+    run.notices.clear();
+    QCOMPARE(runDownload(c, db.dir(), run.notify, true), 0);
+    QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM Template")).toLongLong(), 2);
+    QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM Invoice WHERE InvoiceNumber = '100'"))
+                 .toLongLong(),
+             2);
+    const QString log = run.log();
+    QVERIFY2(log.contains(QStringLiteral("INV.DAT  ->  changed since its import (383 bytes "
+                                         "then, 766 now): imported again, replacing the earlier "
+                                         "import")),
+             qPrintable(log));
+    QVERIFY(log.contains(QStringLiteral("Post to invoices  ->  1 added, 1 skipped")));
+    QCOMPARE(run.notices.size(), 1);
+    QCOMPARE(run.notices[0].text, QStringLiteral("QX Download Done Successfully!!!  ") + Stamp);
+    QVERIFY(DownloadRun(c, db.dir(), run.notify).pendingFiles().isEmpty());
+}
+
+// A client file named "F" and another file's name is the client's file.
+void TestDownload::namesLikeConvertedCopies() {
+    TH_OPEN_DB(db);
+    Run run(db.dir());
+    run.put(QStringLiteral("EB01.DAT"), file({record(1, "Echo", "1", "1")}));
+    run.put(QStringLiteral("FEB01.DAT"), file({record(2, "Foxtrot", "2", "2")}));
+    const TransferResult r = DownloadRun(db.conn(), db.dir(), run.notify).MakeTransfer();
+    QVERIFY2(r.ok(), qPrintable(r.error));
+    QCOMPARE(r.imported, QStringList({"EB01.DAT", "FEB01.DAT"}));
+    QCOMPARE(customers(db.conn()), QStringList({"Foxtrot"}));
+    QCOMPARE(readAll(run.day() + QStringLiteral("FEB01.DAT")),
+             file({record(2, "Foxtrot", "2", "2")}));
+    QVERIFY(DownloadRun(db.conn(), db.dir(), run.notify).pendingFiles().isEmpty());
+}
+
+// A file whose lines cannot be posted is reported, and the files after it
+// are still imported and posted; the run does not call itself a success.
+void TestDownload::failedFileDoesNotStopTheRun() {
+    TH_OPEN_DB(db);
+    Run run(db.dir());
+    Connection& c = db.conn();
+    c.exec(QStringLiteral("DROP TABLE Invoice"));
+    c.exec(QStringLiteral("CREATE TABLE Invoice (AccountNumber BIGINT, Account VARCHAR(10), "
+                          "CustomerName VARCHAR(35), Name VARCHAR(35), InvoiceNumber VARCHAR(10), "
+                          "Invoice VARCHAR(10), ItemNumber VARCHAR(3), OriginCity VARCHAR(3), "
+                          "ShipmentDestination VARCHAR(3), ItemSerialNumber VARCHAR(8), "
+                          "TotalCharge NUMERIC(12,2) CHECK (TotalCharge < 1000), InvoiceDate "
+                          "DATE, AirWayBillReferenceNumber VARCHAR(20), AirbillDate DATE, "
+                          "ChargeCodeType VARCHAR(2), AdjustmentCode VARCHAR(2))"));
+    run.put(QStringLiteral("INV1.DAT"), file({record(1, "Alpha", "1", "1")}));
+    run.put(QStringLiteral("INV2.DAT"), file({record(2, "Bravo", "2", "2", "000000500000")}));
+    run.put(QStringLiteral("INV3.DAT"), file({record(3, "Charlie", "3", "3")}));
+    QCOMPARE(runDownload(c, db.dir(), run.notify, true), 1);
+    QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM Invoice")).toLongLong(), 2);
+    QCOMPARE(run.notices.size(), 2); // the error, then the summary
+    QVERIFY(run.notices[0].text.startsWith(QStringLiteral("MakeTransfer ")));
+    const QString text = run.notices[1].text;
+    QVERIFY2(text.contains(QStringLiteral("Not imported:\r\n  INV2.DAT: ")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("Imported:\r\n  INV1.DAT\r\n  INV3.DAT\r\n")),
+             qPrintable(text));
+    // the file not imported waits for the next run
+    QCOMPARE(DownloadRun(c, db.dir(), run.notify).pendingFiles(), QStringList({"INV2.DAT"}));
 }
 
 void TestDownload::failedNoticeIsLogged() {
@@ -546,6 +691,106 @@ void TestDownload::transmitWithoutDoneFile() {
     QCOMPARE(doneFilePath(dir.path()), dir.filePath(QStringLiteral("Done.dat")));
     QVERIFY(writeAll(dir.filePath(QStringLiteral("batch/Done.dat")), "B 036\r\n"));
     QCOMPARE(doneFilePath(dir.path()), dir.filePath(QStringLiteral("batch/Done.dat")));
+}
+
+namespace {
+
+// What each reader of a settings file says of the work directory's file;
+// empty when it took the file as settings.
+QString readSetting(const QString& file, const QString& dir) {
+    Session s(dir);
+    QString error;
+    if (file == u"Server.dat") {
+        s.ServerConnectionString(&error);
+        return error;
+    }
+    if (file == u"DBType.dat")
+        return s.SelectKind();
+    if (file == u"Settings.ini")
+        return s.LoadSettings().error;
+    if (file == u"Ftp.dat")
+        return readFtpSettings(dir).error;
+    if (file == u"Mail.dat")
+        return mail::readMailServer(dir, &error) ? QString() : error;
+    if (file == u"QxInvoice.layout") {
+        try {
+            readLayout(QDir(dir).filePath(file));
+        } catch (const LayoutError& e) {
+            return e.message();
+        }
+        return {};
+    }
+    return QStringLiteral("no reader");
+}
+
+} // namespace
+
+void TestDownload::settingsThatAreNoFiles_data() {
+    QTest::addColumn<QString>("file");
+    for (const char* f :
+         {"Server.dat", "DBType.dat", "Settings.ini", "Ftp.dat", "Mail.dat", "QxInvoice.layout"})
+        QTest::newRow(f) << QString::fromLatin1(f);
+}
+
+// A FIFO (or anything but a regular file) in place of a settings file is
+// refused at once, never waited on or read without end.
+void TestDownload::settingsThatAreNoFiles() {
+    QFETCH(QString, file);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(file);
+    QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    // a reader stuck in the FIFO is let go after a while, so a fault fails
+    // the test instead of hanging it
+    std::atomic<bool> done = false;
+    std::thread release([&] {
+        for (int i = 0; i < 50 && !done; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0)
+            ::close(fd);
+    });
+    const QString error = readSetting(file, dir.path());
+    done = true;
+    release.join();
+    QVERIFY2(error.contains(path + QStringLiteral(" is not a regular file.")), qPrintable(error));
+
+    // a device that never ends
+    QVERIFY(QFile::remove(path));
+    QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    const QString device = readSetting(file, dir.path());
+    QVERIFY2(device.contains(path + QStringLiteral(" is not a regular file.")),
+             qPrintable(device));
+}
+
+void TestDownload::settingGivenTwice_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QString>("key"); // named in the refusal
+    QTest::newRow("Server.dat SSLMode") << "Server.dat"
+                                        << QByteArray("Host=db;SSLMode=verify-full;SSLMode=disable;")
+                                        << "SSLMode";
+    QTest::newRow("Server.dat other case") << "Server.dat"
+                                           << QByteArray("Host=db;Port=5432;PORT=5433")
+                                           << "PORT";
+    QTest::newRow("Mail.dat TLS") << "Mail.dat"
+                                  << QByteArray("Host=mail;User=a;TLS=Required;TLS=Try;") << "TLS";
+    QTest::newRow("Ftp.dat TLS") << "Ftp.dat" << QByteArray("Site=ftp;TLS=Required;tls=Try;")
+                                 << "tls";
+    QTest::newRow("Ftp.dat Site and Host") << "Ftp.dat" << QByteArray("Site=ftp;Host=other;")
+                                           << "Host";
+}
+
+// A key given twice is refused by its name, never decided by its last value.
+void TestDownload::settingGivenTwice() {
+    QFETCH(QString, file);
+    QFETCH(QByteArray, line);
+    QFETCH(QString, key);
+    QTemporaryDir dir;
+    QVERIFY(writeAll(dir.filePath(file), line + "\r\n"));
+    const QString error = readSetting(file, dir.path());
+    QVERIFY2(error.contains(QStringLiteral("key %1 twice").arg(key)) ||
+                 error.contains(QStringLiteral("key %1 is given twice").arg(key)),
+             qPrintable(error));
 }
 
 QTEST_GUILESS_MAIN(TestDownload)

@@ -46,6 +46,7 @@ struct FakeSite {
     std::function<void()> during;
     bool busy = false;
     int closedWhileBusy = 0; // the connection closed or deleted inside a transfer
+    QSet<QString> refused;   // fetches the site answers with 550
 };
 
 class FakeConnection : public ftp::FtpConnection {
@@ -54,6 +55,8 @@ public:
     ~FakeConnection() override { close(); }
     QList<ftp::FtpEntry> list() override { return m_s.entries; }
     qint64 get(const QString& remote, const QString& local, const ftp::Progress& p) override {
+        if (m_s.refused.contains(remote))
+            throw ftp::FtpError(QStringLiteral("Fetching %1: 550 Refused.").arg(remote));
         QFile f(local);
         if (!f.open(QIODevice::WriteOnly))
             throw ftp::FtpError(QStringLiteral("cannot write"));
@@ -99,6 +102,9 @@ private slots:
     void closeWaitsForTransfer_data();
     void closeWaitsForTransfer();
     void wrongPasswordShowsServerText();
+    void connectSaysWhatWentWrong();
+    void postWithoutLayout_data() { addKinds(); }
+    void postWithoutLayout();
     void commands_data() { addKinds(); }
     void commands();
 };
@@ -136,8 +142,9 @@ void TestDownloadWindow::connectListsAndFetches() {
     QCOMPARE(w.txt[1]->text(), QStringLiteral("agency"));
     QCOMPARE(w.txt[2]->echoMode(), QLineEdit::Password);
     QCOMPARE(w.lblStat->text(), QStringLiteral("Bytes Received:"));
+    QCOMPARE(w.lblBR->text(), QStringLiteral("0"));
     QCOMPARE(w.panels[0]->text(), QStringLiteral("Waiting: 0"));
-    QCOMPARE(w.panels[1]->text(), QStringLiteral("Processed: -1"));
+    QCOMPARE(w.panels[1]->text(), QStringLiteral("Processed: none"));
     QCOMPARE(w.panels[2]->text(), QStringLiteral("Running: 8/27/2004"));
 
     w.txt[2]->setText(QStringLiteral("typed"));
@@ -156,7 +163,9 @@ void TestDownloadWindow::connectListsAndFetches() {
     const QString day = dayFolder(work.path(), Now.date());
     QCOMPARE(QDir(day).entryList(QDir::Files), QStringList({"INV0827.DAT"}));
     QCOMPARE(w.lblBR->text(), QStringLiteral("766"));
-    QVERIFY(prompt.messages.empty());
+    QVERIFY(!w.lblStat->styleSheet().contains(QStringLiteral("red")));
+    // the day folder's listing: each name directly followed by its size
+    QCOMPARE(prompt.texts(), QStringList({"INV0827.DAT766\r\n"}));
     w.lstData->setCurrentRow(1);
     QCOMPARE(w.panels[1]->text(), QStringLiteral("Processed: 1"));
 
@@ -196,10 +205,11 @@ void TestDownloadWindow::droppedFilesAreSent() {
     QCOMPARE(site.sent, QStringList({"pay_batch.txt", "GO.DAT", "Done.dat"}));
     QCOMPARE(site.countdown, QStringList({"3", "2", "1"}));
     QCOMPARE(site.sending[0], QStringLiteral("Sending:\n") + paths[0]);
-    // afterwards as "&Connect" leaves it
+    // afterwards the command as "&Connect" leaves it; the caption stays, none left to send
     QCOMPARE(w.transferCommand(), QStringLiteral("DIR"));
-    QCOMPARE(w.lblBR->text(), QString());
-    QVERIFY(w.lblStat->styleSheet().contains(QStringLiteral("red")));
+    QCOMPARE(w.lblStat->text(), QStringLiteral("Sending File(s)"));
+    QCOMPARE(w.lblBR->text(), QStringLiteral("0"));
+    QVERIFY(!w.lblStat->styleSheet().contains(QStringLiteral("red")));
     QVERIFY(prompt.messages.empty());
 }
 
@@ -265,7 +275,9 @@ void TestDownloadWindow::closeWaitsForTransfer() {
     QVERIFY(!w.isVisible());
     QCOMPARE(w.result(), int(QDialog::Rejected));
     QCOMPARE(w.transferCommand(), QStringLiteral("QUIT"));
-    QVERIFY(prompt.messages.empty());
+    // a fetch ends with the day folder's listing
+    QCOMPARE(prompt.texts(),
+             fetch ? QStringList({"A.DAT4\r\nB.DAT4\r\n"}) : QStringList());
 }
 
 void TestDownloadWindow::wrongPasswordShowsServerText() {
@@ -281,6 +293,55 @@ void TestDownloadWindow::wrongPasswordShowsServerText() {
     QCOMPARE(prompt.last(), QStringLiteral("Connecting to x: 530 Authentication failed."));
     QCOMPARE(prompt.messages.back().title, QStringLiteral("Download New Accounts"));
     QCOMPARE(w.lstData->count(), 0);
+}
+
+// A file the site refuses does not stop the fetch: the others come and the
+// window names the one that did not; a remote time that cannot be converted
+// is shown with its error number.
+void TestDownloadWindow::connectSaysWhatWentWrong() {
+    QTemporaryDir work;
+    RecordingPrompt prompt;
+    FixedClock clock(Now);
+    setClock(&clock);
+    const auto restore = qScopeGuard([] { setClock(nullptr); });
+    FakeSite site;
+    const QDateTime today = Now.addSecs(-3600).toUTC();
+    site.entries = {{QStringLiteral("A.DAT"), 4, fileTimeOf(today), false},
+                    {QStringLiteral("B.DAT"), 4, fileTimeOf(today), false},
+                    {QStringLiteral("C.DAT"), 4, fileTimeOf(today), false},
+                    {QStringLiteral("FUTURE.DAT"), 4, 0x8000000000000000ULL, false}};
+    site.files[QStringLiteral("A.DAT")] = "aaaa";
+    site.files[QStringLiteral("C.DAT")] = "cccc";
+    site.refused = {QStringLiteral("B.DAT")};
+    frmDownload w(work.path(), nullptr, [&](const ftp::FtpSite&, const QString&) {
+        return std::make_unique<FakeConnection>(site);
+    });
+    site.window = &w;
+    w.txt[0]->setText(QStringLiteral("ftp.aerovell.example"));
+    w.cmdConnect->click();
+    QCOMPARE(QDir(dayFolder(work.path(), Now.date())).entryList(QDir::Files),
+             QStringList({"A.DAT", "C.DAT"}));
+    QCOMPARE(prompt.messages.size(), std::size_t(3));
+    QCOMPARE(prompt.messages[0].text,
+             QStringLiteral("The time of FUTURE.DAT on the site cannot be converted (error 87): "
+                            "it is shown as no date."));
+    QVERIFY2(prompt.messages[1].text.contains(QStringLiteral("B.DAT: Fetching B.DAT: 550 Refused.")),
+             qPrintable(prompt.messages[1].text));
+    QCOMPARE(prompt.messages[2].text, QStringLiteral("A.DAT4\r\nC.DAT4\r\n"));
+    QCOMPARE(w.lblBR->text(), QStringLiteral("8"));
+}
+
+// "Post to invoices" without the layout file says how to make one.
+void TestDownloadWindow::postWithoutLayout() {
+    TH_OPEN_DB(db);
+    RecordingPrompt prompt;
+    frmDownload w(db.dir(), &db.conn(), [](const ftp::FtpSite&, const QString&) {
+        return std::unique_ptr<ftp::FtpConnection>();
+    });
+    QVERIFY(w.cmdPost->isEnabled());
+    w.cmdPost->click();
+    QVERIFY2(prompt.last().contains(QStringLiteral("Make it with \"tallyhawk-db layout --work ")),
+             qPrintable(prompt.last()));
 }
 
 void TestDownloadWindow::commands() {

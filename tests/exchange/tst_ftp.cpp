@@ -10,6 +10,7 @@
 #include "ClientFiles.h"
 #include "support/TestDb.h"
 #include "support/WorkDir.h"
+#include "ScriptedFtp.h"
 
 #include <QDir>
 #include <QFile>
@@ -54,6 +55,10 @@ private slots:
     void transmitPayments();
     void downloadEndToEnd_data() { addKinds(); }
     void downloadEndToEnd();
+    void failingSite();
+    void growingFile();
+    void listingIsBounded_data();
+    void listingIsBounded();
 
 private:
     ftp::FtpSite site() const;
@@ -342,7 +347,8 @@ void TestFtp::downloadEndToEnd() {
     auto again = db.openAnother();
     QCOMPARE(again->scalar(QStringLiteral("SELECT COUNT(*) FROM Template")).toLongLong(), 3);
     QCOMPARE(again->scalar(QStringLiteral("SELECT COUNT(*) FROM Invoice")).toLongLong(), 6);
-    QVERIFY(QFile::exists(dayFolder(db.dir(), th::clock().today()) + QStringLiteral("FINV2.DAT")));
+    QVERIFY(QFile::exists(dayFolder(db.dir(), th::clock().today()) +
+                          QStringLiteral(".converted/FINV2.DAT")));
 
     const QList<mail::MailHeader> notices = session->fetchUnread();
     QCOMPARE(notices.size(), 3);
@@ -360,6 +366,143 @@ void TestFtp::downloadEndToEnd() {
     QCOMPARE(to, (QStringList{QStringLiteral("boss@example.com"), QStringLiteral("desk@example.com"),
                               QStringLiteral("ops@example.com")}));
     session->logOff();
+}
+
+namespace {
+
+ftp::FtpSite scriptedSite(const ScriptedFtp& server, int timeout = 300) {
+    ftp::FtpSite s;
+    s.host = QStringLiteral("127.0.0.1");
+    s.port = server.port();
+    s.user = QStringLiteral("agency");
+    s.timeout = timeout;
+    return s;
+}
+
+} // namespace
+
+// The unattended run against a site where fetches fail in every way: each
+// failure is logged, every other file is fetched (a file that grew while it
+// was fetched, whole), imported and posted, and the run does not call
+// itself a success.
+void TestFtp::failingSite() {
+    TestDb db(DbKind::Sqlite);
+    QVERIFY(db.ok());
+    useWorkDir(db);
+    const QString cwd = QDir::currentPath();
+    const auto back = qScopeGuard([&] { QDir::setCurrent(cwd); });
+    RecordingPrompt prompt;
+    const QDateTime now(QDate(2004, 8, 27), QTime(12, 0), Qt::UTC);
+    FixedClock clock(now.toLocalTime());
+    setClock(&clock);
+    const auto restore = qScopeGuard([] { setClock(nullptr); });
+    QVERIFY(writeDefaultLayout(db.dir()).isEmpty());
+
+    ScriptedFtp server;
+    const auto data = [](int n) {
+        QByteArray out;
+        for (int i = 0; i < n; ++i)
+            out += record("Line " + QByteArray::number(i), QByteArray::number(n * 100 + i)) + '\n';
+        return out;
+    };
+    using How = ScriptedFtp::How;
+    const QByteArray longName = QByteArray(300, 'C') + ".DAT";
+    server.files["A.DAT"] = {data(1), How::Normal};
+    server.files["B.DAT"] = {data(2), How::Refused};
+    server.files[longName] = {data(3), How::Normal};
+    server.files["D.DAT"] = {data(4), How::Reset};
+    server.files["E.DAT"] = {data(5), How::Trickle};
+    server.files["F.DAT"] = {data(6), How::Normal};
+    // eight records on the site, three of them when the transfer began
+    server.files["G.DAT"] = {data(8), How::Grows, 3 * (RecordLength + 1)};
+    QVERIFY(writeAll(QDir(db.dir()).filePath(FtpSettingsFile),
+                     QStringLiteral("Site=127.0.0.1;Port=%1;User=agency;Timeout=2\r\n")
+                         .arg(server.port())
+                         .toUtf8()));
+
+    QCOMPARE(runUnattended(db.dir(), true), 1);
+    const QString day = dayFolder(db.dir(), now.toLocalTime().date());
+    QCOMPARE(QDir(day).entryList(QDir::Files, QDir::Name),
+             QStringList({"A.DAT", "F.DAT", "G.DAT"}));
+    QCOMPARE(readAll(day + QStringLiteral("G.DAT")), data(8));
+    auto c = db.openAnother();
+    QCOMPARE(c->scalar(QStringLiteral("SELECT COUNT(*) FROM Invoice")).toLongLong(), 1 + 6 + 8);
+
+    const QString log = QString::fromUtf8(readAll(downloadLogPath(db.dir(), now.toLocalTime().date())));
+    for (const QString& failed :
+         {QStringLiteral("Fetch B.DAT  ->  not fetched: Fetching B.DAT: 550"),
+          QStringLiteral("Fetch %1  ->  not fetched: ").arg(QString::fromLatin1(longName)),
+          QStringLiteral("Fetch D.DAT  ->  not fetched: Fetching D.DAT: "),
+          QStringLiteral("Fetch E.DAT  ->  not fetched: Fetching E.DAT: it did not finish within 2 "
+                         "seconds (Timeout in Ftp.dat).")})
+        QVERIFY2(log.contains(failed), qPrintable(log));
+    // no mail server: the notice is in the log, naming what was not fetched
+    QVERIFY2(log.contains(QStringLiteral("(QX Download finished with errors  ")), qPrintable(log));
+    QVERIFY2(log.contains(QStringLiteral("Not fetched:\r\n  ")), qPrintable(log));
+    QVERIFY(!log.contains(QStringLiteral("Successfully")));
+}
+
+// A file that grows while it is fetched is fetched to its end; one that never
+// holds still is refused and not kept.
+void TestFtp::growingFile() {
+    ScriptedFtp server;
+    QByteArray whole;
+    for (int i = 0; i < 8; ++i)
+        whole += record("Grown", QByteArray::number(i)) + '\n';
+    server.files["NOW.DAT"] = {whole, ScriptedFtp::How::Grows, 3 * (RecordLength + 1)};
+    server.files["EVER.DAT"] = {whole, ScriptedFtp::How::NeverStill};
+    QTemporaryDir local;
+    const auto site = ftp::connect(scriptedSite(server), QStringLiteral("pw"));
+    QCOMPARE(site->get(QStringLiteral("NOW.DAT"), local.filePath(QStringLiteral("NOW.DAT"))),
+             whole.size());
+    QCOMPARE(readAll(local.filePath(QStringLiteral("NOW.DAT"))), whole);
+    try {
+        site->get(QStringLiteral("EVER.DAT"), local.filePath(QStringLiteral("EVER.DAT")));
+        QFAIL("a file that never holds still was taken");
+    } catch (const ftp::FtpError& e) {
+        QVERIFY2(e.message.contains(QStringLiteral("the file changed while it was fetched")),
+                 qPrintable(e.message));
+    }
+    QVERIFY(!QFile::exists(local.filePath(QStringLiteral("EVER.DAT"))));
+}
+
+void TestFtp::listingIsBounded_data() {
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<qint64>("times");
+    QTest::addColumn<bool>("trickle");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<int>("timeout");
+    const QString refused = QStringLiteral("holds more than 100000 entries or 16 MB: it is refused");
+    QTest::newRow("bytes without end")
+        << QByteArray("type=file;size=1;modify=20040827101502; " + QByteArray(200, 'x') + "\r\n")
+        << qint64(1000000) << false << refused << 300;
+    QTest::newRow("entries beyond the count")
+        << QByteArray("type=file;size=1; x\r\n") << qint64(100001) << false << refused << 300;
+    QTest::newRow("a trickle") << QByteArray("type=file;size=1; x\r\n") << qint64(1) << true
+                               << QStringLiteral("did not finish within 2 seconds") << 2;
+}
+
+// What a listing may take is bounded, in bytes, entries and time; beyond
+// them the listing is refused with a message that says so.
+void TestFtp::listingIsBounded() {
+    QFETCH(QByteArray, line);
+    QFETCH(qint64, times);
+    QFETCH(bool, trickle);
+    QFETCH(QString, error);
+    QFETCH(int, timeout);
+    ScriptedFtp server;
+    server.listing = line;
+    server.listingTimes = times;
+    server.listingTrickle = trickle;
+    const auto site = ftp::connect(scriptedSite(server, timeout), QStringLiteral("pw"));
+    try {
+        const QList<ftp::FtpEntry> list = site->list();
+        QFAIL(qPrintable(QStringLiteral("a listing of %1 entries was taken").arg(list.size())));
+    } catch (const ftp::FtpError& e) {
+        QVERIFY2(e.message.contains(error), qPrintable(e.message));
+    }
+    // the listing within the bounds
+    QCOMPARE(ftp::parseMlsd(QByteArray("type=file; a\r\ntype=file; b\r\n"), 1).size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestFtp)

@@ -22,6 +22,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             std::abort();
     }
     exchange::daysFiles(entries, QDate(2004, 8, 27));
+    // what is kept of a listing is bounded, and says when more was there
+    bool more = false;
+    const QList<ftp::FtpEntry> few = ftp::parseMlsd(body, 3, &more);
+    if (few.size() > 3 || more != (entries.size() > 3))
+        std::abort();
+    if (ftp::parseNameList(body, 3, &more).size() > 3)
+        std::abort();
     for (const QString& name : ftp::parseNameList(body)) {
         if (!ftp::isPlainName(name))
             std::abort();
