@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressDialog>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTableWidget>
@@ -54,7 +55,9 @@ frmSendEmail::frmSendEmail(messaging::MailHooks hooks, std::function<Connection*
             return std::nullopt;
         return dlg.answer().value(0);
     };
-    hooks.compose = [this](const MailMessage& draft) { compose(draft); };
+    hooks.compose = [this](const MailMessage& draft) { return compose(draft); };
+    hooks.waiting = [this] { return waitingForServer(); };
+    hooks.waited = [this] { waitedForServer(); };
     // the window is redrawn while the table is rebuilt, but takes no command then
     hooks.between = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
     m_desk = new messaging::MailDesk(std::move(hooks), this);
@@ -259,21 +262,52 @@ QList<MailAddress> frmSendEmail::search(const QString& typed) const {
     return messaging::searchAddresses(*c, typed);
 }
 
-void frmSendEmail::compose(const MailMessage& draft) {
+bool frmSendEmail::compose(const MailMessage& draft) {
     frmCompose w(
         draft, [this](const MailMessage& m) { return m_desk->send(m); },
         [this](const QString& typed) { return search(typed); }, dialogParent());
     w.exec();
+    return w.sent();
 }
 
 void frmSendEmail::showRecipient(bool quiet) {
-    const std::optional<MailAddress> who = m_desk->currentSender();
+    const std::optional<QList<MailAddress>> who = m_desk->currentRecipients();
     if (!who) {
         if (!quiet)
             prompt().beep();
         return;
     }
-    prompt().message(messaging::addressLine({*who}), QStringLiteral("Recepient"));
+    prompt().message(messaging::addressLine(*who), QStringLiteral("Recepient"));
+}
+
+// The windows are redrawn while the server is waited for; after a moment a
+// window says so and offers Cancel. Until it is shown no input is taken, and
+// once shown it is modal, so no other command runs in the meantime.
+bool frmSendEmail::waitingForServer() {
+    if (!m_waitingSince.isValid())
+        m_waitingSince.start();
+    if (!m_wait && m_waitingSince.elapsed() >= 400) {
+        m_wait = new QProgressDialog(QStringLiteral("Waiting for the mail server..."),
+                                     QStringLiteral("&Cancel"), 0, 0, dialogParent());
+        m_wait->setObjectName(QStringLiteral("dlgMailWait"));
+        m_wait->setWindowTitle(QStringLiteral("Mail"));
+        m_wait->setWindowModality(Qt::ApplicationModal);
+        m_wait->setMinimumDuration(0);
+        m_wait->setAutoClose(false);
+        m_wait->setAutoReset(false);
+        // Escape and the close box cancel as the button does
+        connect(m_wait, &QDialog::rejected, m_wait, &QProgressDialog::cancel);
+        m_wait->show();
+    }
+    QCoreApplication::processEvents(m_wait ? QEventLoop::AllEvents
+                                           : QEventLoop::ExcludeUserInputEvents);
+    return !m_wait || !m_wait->wasCanceled();
+}
+
+void frmSendEmail::waitedForServer() {
+    m_waitingSince.invalidate();
+    delete m_wait;
+    m_wait = nullptr;
 }
 
 void frmSendEmail::globalAddressBook() {

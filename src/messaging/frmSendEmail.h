@@ -8,6 +8,7 @@
 
 #include "messaging/MailDesk.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 
 #include <functional>
@@ -15,6 +16,7 @@
 class QAction;
 class QLabel;
 class QMenu;
+class QProgressDialog;
 class QTableWidget;
 
 namespace th {
@@ -43,8 +45,9 @@ public:
 
     // Opens the message of a grid row in the read window.
     void openMessage(int row);
-    // The compose window with a draft, modal; returns when it is closed.
-    void compose(const MailMessage& draft);
+    // The compose window with a draft, modal; returns when it is closed,
+    // true when the message was sent.
+    bool compose(const MailMessage& draft);
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -54,6 +57,8 @@ private:
     QWidget* dialogParent();
     void refresh();
     void showRecipient(bool quiet);
+    bool waitingForServer();
+    void waitedForServer();
     void globalAddressBook();
     QList<MailAddress> search(const QString& typed) const;
 
@@ -63,6 +68,9 @@ private:
     QList<QAction*> m_sessionCommands;
     QMenu* mnuTools = nullptr;
     bool m_closing = false;
+    // shown while a step of the session waits for the server, with its Cancel
+    QProgressDialog* m_wait = nullptr;
+    QElapsedTimer m_waitingSince;
 };
 
 } // namespace th
