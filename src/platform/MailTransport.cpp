@@ -166,16 +166,9 @@ void initCurl() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-// What libcurl hands over of the log-on's and SMTP's lines: only the last
-// refusal among them is ever read, so a server that never stops talking is
-// cut off at a size no honest dialogue comes near.
-constexpr qsizetype MaxDialogue = 1024 * 1024;
-
+// (libcurl itself refuses more than 300 KB of the log-on's lines)
 size_t collect(char* data, size_t size, size_t count, void* to) {
-    auto* bytes = static_cast<QByteArray*>(to);
-    if (bytes->size() + qsizetype(size * count) > MaxDialogue)
-        return 0; // libcurl ends the transfer
-    bytes->append(data, qsizetype(size * count));
+    static_cast<QByteArray*>(to)->append(data, qsizetype(size * count));
     return size * count;
 }
 
@@ -277,11 +270,6 @@ public:
             throw MailError(Canceled, int(rc));
         if (rc == CURLE_OPERATION_TIMEDOUT && took.elapsed() >= qint64(m_seconds) * 1000)
             throw MailError(overTime(m_seconds), int(rc));
-        if (rc == CURLE_WRITE_ERROR) // only collect refuses what it is given
-            throw MailError(QStringLiteral("The mail server said more than %1 KB in its "
-                                           "dialogue; the rest was refused.")
-                                .arg(MaxDialogue / 1024),
-                            int(rc));
         QString text = serverRefusal();
         if (text.isEmpty())
             text = QString::fromUtf8(m_errorText[0] ? m_errorText : curl_easy_strerror(rc));

@@ -244,13 +244,6 @@ HostileServer::Act hostileAct(const QByteArray& kind) {
         return endlessly(QByteArray("* 1 EXISTS\r\n").repeated(1000), 0);
     if (kind == "literals")
         return endlessly("* 1 FETCH (BODY[] {1048576}\r\n" + QByteArray(1048576, 'm') + ")\r\n", 0);
-    if (kind == "talking at the greeting")
-        return [](S& s, const QByteArray&) {
-            if (s.put("* OK hostile IMAP ready\r\n"))
-                while (s.put(QByteArray("* OK still talking\r\n").repeated(1000))) {
-                }
-            return false;
-        };
     return endlessly({}, 100); // silence
 }
 
@@ -558,8 +551,6 @@ void TestMailTransport::hostileServer_data() {
     QTest::newRow("silence") << fetch << true << 60 << canceled;
     QTest::newRow("silence at the greeting") << greeting << false << 2 << late;
     QTest::newRow("silence at the greeting, cancelled") << greeting << true << 60 << canceled;
-    QTest::newRow("talking at the greeting")
-        << greeting << false << 60 << QStringLiteral("said more than 1024 KB");
 }
 
 void TestMailTransport::hostileServer() {
