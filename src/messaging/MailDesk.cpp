@@ -298,10 +298,9 @@ void MailDesk::ComposeDummyInvoice(const AccountMail& a, const QString& workDir)
         while (in.readLineInto(&line))
             m.body += line + QStringLiteral("\r\n");
     }
-    // the mail window closes once the letter is sent; a letter discarded
-    // closes only the compose window
-    if (m_hooks.compose && m_hooks.compose(m))
-        emit closeRequested();
+    if (m_hooks.compose)
+        m_hooks.compose(m);
+    emit letterDone();
 }
 
 void MailDesk::SendEMail(const AccountMail& a) {

@@ -40,8 +40,8 @@ struct MailHooks {
     std::function<std::unique_ptr<mail::MailSession>(const mail::MailServer&, const QString&,
                                                      const mail::Progress&)>
         connect;
-    // Opens the compose window with a draft; true when the message was sent.
-    std::function<bool(const MailMessage& draft)> compose;
+    // Opens the compose window with a draft.
+    std::function<void(const MailMessage& draft)> compose;
     // While a step of the session (log-on, fetch, opening or sending a
     // message) waits for the server, `waiting` is called again and again
     // (mail::Progress): it keeps the windows drawn and offers a way to
@@ -129,6 +129,8 @@ public:
 signals:
     void changed();
     void closeRequested();
+    // The collection letter's compose window was closed, sent or not.
+    void letterDone();
 
 private:
     class Step;

@@ -55,7 +55,7 @@ frmSendEmail::frmSendEmail(messaging::MailHooks hooks, std::function<Connection*
             return std::nullopt;
         return dlg.answer().value(0);
     };
-    hooks.compose = [this](const MailMessage& draft) { return compose(draft); };
+    hooks.compose = [this](const MailMessage& draft) { compose(draft); };
     hooks.waiting = [this] { return waitingForServer(); };
     hooks.waited = [this] { waitedForServer(); };
     // the window is redrawn while the table is rebuilt, but takes no command then
@@ -162,10 +162,17 @@ frmSendEmail::frmSendEmail(messaging::MailHooks hooks, std::function<Connection*
     sbrMapi->addWidget(countPanel);
 
     connect(m_desk, &messaging::MailDesk::changed, this, &frmSendEmail::refresh);
-    connect(m_desk, &messaging::MailDesk::closeRequested, this, [this] {
+    const auto closeForGood = [this] {
         m_closing = true;
         setAttribute(Qt::WA_DeleteOnClose);
         close();
+    };
+    connect(m_desk, &messaging::MailDesk::closeRequested, this, closeForGood);
+    // the window loaded for the collection letter goes with it; the one the
+    // user has open stays, its session too
+    connect(m_desk, &messaging::MailDesk::letterDone, this, [this, closeForGood] {
+        if (!isVisible())
+            closeForGood();
     });
     refresh();
 }
@@ -262,12 +269,11 @@ QList<MailAddress> frmSendEmail::search(const QString& typed) const {
     return messaging::searchAddresses(*c, typed);
 }
 
-bool frmSendEmail::compose(const MailMessage& draft) {
+void frmSendEmail::compose(const MailMessage& draft) {
     frmCompose w(
         draft, [this](const MailMessage& m) { return m_desk->send(m); },
         [this](const QString& typed) { return search(typed); }, dialogParent());
     w.exec();
-    return w.sent();
 }
 
 void frmSendEmail::showRecipient(bool quiet) {

@@ -3,8 +3,8 @@
 // unread messages and the status bar with the session and the count. It
 // shows a MailDesk and forwards the user's commands to it; the desk's
 // log-on, compose and read hooks open this subsystem's dialogs. Once loaded
-// it stays, shown or hidden (its close box hides it), until "E&xit" or the
-// collection letter closes it.
+// it stays, shown or hidden (its close box hides it), until "E&xit", or
+// until the collection letter is done when it was loaded hidden for it.
 
 #include "messaging/MailDesk.h"
 
@@ -45,9 +45,8 @@ public:
 
     // Opens the message of a grid row in the read window.
     void openMessage(int row);
-    // The compose window with a draft, modal; returns when it is closed,
-    // true when the message was sent.
-    bool compose(const MailMessage& draft);
+    // The compose window with a draft, modal; returns when it is closed.
+    void compose(const MailMessage& draft);
 
 protected:
     void closeEvent(QCloseEvent* e) override;

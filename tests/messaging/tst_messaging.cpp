@@ -26,15 +26,11 @@ struct Desk {
     FakeMailbox box;
     QHash<QString, QString> memory; // this test's kept passwords
     QList<MailMessage> composed;
-    bool sent = false; // what the compose window answers
     std::unique_ptr<MailDesk> desk;
     explicit Desk(std::optional<QString> netrc = QStringLiteral("secret")) {
         box.netrc = netrc;
         MailHooks h = fakeHooks(box);
-        h.compose = [this](const MailMessage& m) {
-            composed << m;
-            return sent;
-        };
+        h.compose = [this](const MailMessage& m) { composed << m; };
         desk = std::make_unique<MailDesk>(h);
         desk->setPasswordMemory(&memory);
     }
@@ -472,8 +468,7 @@ void tst_messaging::dummyInvoice() {
     f.write("Dear Customer,\r\n\r\nPlease pay invoice 1042.\r\nRegards\r\n");
     f.close();
     Desk d;
-    d.sent = true;
-    QSignalSpy closing(d.desk.get(), &MailDesk::closeRequested);
+    QSignalSpy closing(d.desk.get(), &MailDesk::letterDone);
     d.desk->ComposeDummyInvoice({QStringLiteral("1042"), QStringLiteral(" ap@acme.test ")},
                                 dir.path());
     QCOMPARE(d.composed.size(), 1);
@@ -485,22 +480,19 @@ void tst_messaging::dummyInvoice() {
     QCOMPARE(closing.count(), 1);
     QVERIFY(p.messages.empty());
 
-    // without the file the body stays empty: the step is skipped; a letter
-    // discarded closes only the compose window
+    // without the file the body stays empty: the step is skipped
     QVERIFY(QFile::remove(f.fileName()));
-    d.sent = false;
     d.desk->ComposeDummyInvoice({QStringLiteral("1042"), QStringLiteral("ap@acme.test")},
                                 dir.path());
     QCOMPARE(d.composed.size(), 2);
     QCOMPARE(d.composed[1].body, QString());
-    QCOMPARE(closing.count(), 1);
 }
 
 void tst_messaging::dummyInvoiceWithoutAddress() {
     RecordingPrompt p;
     QTemporaryDir dir;
     Desk d;
-    QSignalSpy closing(d.desk.get(), &MailDesk::closeRequested);
+    QSignalSpy closing(d.desk.get(), &MailDesk::letterDone);
     d.desk->ComposeDummyInvoice({QStringLiteral("9"), QStringLiteral("  ")}, dir.path());
     QCOMPARE(p.texts(), QStringList({"Please give this account an email address."}));
     QCOMPARE(d.composed.size(), 1);

@@ -283,21 +283,31 @@ void tst_messagingwindows::collectionLetter() {
     QVERIFY(b.prompt.questions.empty());
     QCOMPARE(mail.box.logOns, 1);
     QVERIFY(mail.box.sent.isEmpty());
-    // a letter discarded closes only the compose window: the mail window and
-    // its session stay
-    QTest::qWait(50);
-    auto* w = b.w.findChild<frmSendEmail*>();
-    QVERIFY(w && !w->closing());
-    QVERIFY(w->desk().sessionOpen());
-    QCOMPARE(mail.box.logOffs, 0);
+    QTRY_VERIFY(!b.w.findChild<frmSendEmail*>()); // loaded for the letter: closed afterwards
+    QCOMPARE(mail.box.logOffs, 1);
 
-    // a letter sent closes the mail window afterwards
-    whenModalOf<frmCompose>(
-        [&](frmCompose* c) { c->findChild<QPushButton*>(QStringLiteral("cmdSend"))->click(); });
-    QVERIFY(b.app.commands().run(QStringLiteral("ComposeDummyInvoice")));
+    // the mail window the user has open stays, and its session, whether the
+    // letter is discarded or sent
+    b.w.action(QStringLiteral("mniContactAction_1"))->trigger();
+    auto* w = b.w.findChild<frmSendEmail*>();
+    QVERIFY(w && w->isVisible());
+    w->action(QStringLiteral("LogOn"))->trigger();
+    for (const bool send : {false, true}) {
+        whenModalOf<frmCompose>([&](frmCompose* c) {
+            if (send)
+                c->findChild<QPushButton*>(QStringLiteral("cmdSend"))->click();
+            else
+                QTest::keyClick(c, Qt::Key_Escape);
+        });
+        QVERIFY(b.app.commands().run(QStringLiteral("ComposeDummyInvoice")));
+        QTest::qWait(20);
+        QCOMPARE(b.w.findChild<frmSendEmail*>(), w);
+        QVERIFY(w->isVisible() && !w->closing());
+        QVERIFY(w->desk().sessionOpen());
+    }
     QCOMPARE(mail.box.sent.size(), 1);
-    QCOMPARE(mail.box.logOns, 1); // the open session was used
-    QTRY_VERIFY(!b.w.findChild<frmSendEmail*>());
+    QCOMPARE(mail.box.logOns, 2);
+    QCOMPARE(mail.box.logOffs, 1);
 }
 
 // The contact actions of the "&Collector" menu, each through SendAMailLetter.
@@ -433,23 +443,34 @@ void tst_messagingwindows::addressBookChoice() {
     UseMailbox mail;
     Bench b(roles::Collector);
     QVERIFY(b.load());
-    bool chose = false;
+    bool chose = false, open = false, inList = false;
+    int listed = 0;
     whenModalOf<frmCompose>([&](frmCompose* c) {
         whenModalOf<frmAddressBook>([&](frmAddressBook* a) {
             QTest::keyClicks(a->txtFind, QStringLiteral(".test"));
             QTest::keyClick(a->txtFind, Qt::Key_Return);
-            QVERIFY(a->isVisible()); // three match: nothing taken
-            QCOMPARE(a->lstAddresses->count(), 3);
-            QVERIFY(a->lstAddresses->hasFocus());
+            open = a->isVisible(); // three match: nothing taken
+            listed = a->lstAddresses->count();
+            inList = a->focusWidget() == a->lstAddresses;
             QTest::keyClick(a->lstAddresses, Qt::Key_Down);
             QTest::keyClick(a->lstAddresses, Qt::Key_Return);
             chose = true;
+            if (a->isVisible())
+                a->reject();
         });
         c->findChild<QPushButton*>(QStringLiteral("cmdAddressBook"))->click();
         QVERIFY(chose);
+        QVERIFY(open);
+        QCOMPARE(listed, 3);
+        QVERIFY(inList);
         QCOMPARE(c->txtTo->text(), QStringLiteral("ap@acme.test; Zeta Freight <ops@zeta.test>"));
-        b.prompt.answers.push_back(true);
-        c->reject();
+    });
+    // the compose window closes whatever the checks found
+    OnModal discard([&](QWidget* m) {
+        if (auto* c = qobject_cast<frmCompose*>(m); c && chose) {
+            b.prompt.answers.push_back(true);
+            c->reject();
+        }
     });
     b.w.action(QStringLiteral("mnuSendInvoice"))->trigger();
     QVERIFY(chose);
