@@ -29,11 +29,28 @@ MailHooks productionHooks(const QString& workDir) {
     h.storedPassword = [](const mail::MailServer& s) {
         return netrcPassword(s.host, s.user);
     };
-    h.connect = [](const mail::MailServer& s, const QString& password) {
-        return mail::logOn(s, password);
-    };
+    h.connect = [](const mail::MailServer& s, const QString& password,
+                   const mail::Progress& progress) { return mail::logOn(s, password, progress); };
     return h;
 }
+
+// A step of the session that waits for the server: commands are ignored
+// meanwhile, the hourglass is shown, and the window's waiting ends with it.
+class MailDesk::Step {
+public:
+    explicit Step(MailDesk& d) : m_desk(d) { m_desk.m_waiting = true; }
+    ~Step() {
+        m_desk.m_waiting = false;
+        if (m_desk.m_hooks.waited)
+            m_desk.m_hooks.waited();
+    }
+    Step(const Step&) = delete;
+    Step& operator=(const Step&) = delete;
+
+private:
+    MailDesk& m_desk;
+    BusyCursor m_busy;
+};
 
 MailDesk::MailDesk(MailHooks hooks, QObject* parent)
     : QObject(parent), m_hooks(std::move(hooks)), m_memory(&runPasswords()) {}
@@ -65,10 +82,10 @@ void MailDesk::flip() {
 // ---------------------------------------------------------------- session
 
 bool MailDesk::logOn() {
-    if (m_session)
+    if (m_session || m_waiting)
         return false; // the table shown stays as it is
     m_rows.clear();   // a new, empty table at every attempt
-    m_senders.clear();
+    m_recipients.clear();
     m_current = -1;
     QString error;
     std::optional<mail::MailServer> s = m_hooks.settings ? m_hooks.settings(&error) : std::nullopt;
@@ -93,7 +110,10 @@ bool MailDesk::logOn() {
         }
     }
     try {
-        m_session = m_hooks.connect(*s, *password);
+        Step step(*this);
+        m_session = m_hooks.connect(*s, *password, [this] {
+            return m_hooks.waiting ? m_hooks.waiting() : true;
+        });
     } catch (const mail::MailError& e) {
         m_memory->remove(key); // a kept password that stopped working is asked again
         prompt().message(e.message, MailTitle, Prompt::Icon::Critical);
@@ -119,15 +139,24 @@ bool MailDesk::LoginToEmail() {
 }
 
 void MailDesk::fetch() {
-    if (m_busy || !m_session)
+    if (m_busy || m_waiting || !m_session)
         return;
     QList<mail::MailHeader> headers;
+    qsizetype leftOut = 0;
     try {
+        Step step(*this);
         headers = m_session->fetchUnread();
+        leftOut = m_session->unreadLeftOut();
     } catch (const mail::MailError& e) {
         prompt().message(e.message, MailTitle, Prompt::Icon::Critical);
         return;
     }
+    if (leftOut > 0)
+        prompt().message(QStringLiteral("Only the oldest %1 of the %2 unread messages are listed; "
+                                        "read some of them and fetch again for the rest.")
+                             .arg(headers.size())
+                             .arg(headers.size() + leftOut),
+                         MailTitle, Prompt::Icon::Information);
     m_countPanel = QString::number(headers.size()) + QStringLiteral(" Messages");
     m_busy = true;
     if (m_filled) {
@@ -146,7 +175,7 @@ void MailDesk::fetch() {
     for (int i = 0; i < headers.size(); ++i) {
         const mail::MailHeader& h = headers.at(i);
         m_rows.push_back({i, QString(), h.received, mail::displayName(h.from), h.subject, h.uid});
-        m_senders.insert(i, h.from);
+        m_recipients.insert(i, h.to);
     }
     m_filled = true;
     m_bound = true;
@@ -155,6 +184,8 @@ void MailDesk::fetch() {
 }
 
 void MailDesk::logOff() {
+    if (m_waiting)
+        return;
     if (m_session) {
         try {
             m_session->logOff();
@@ -165,20 +196,22 @@ void MailDesk::logOff() {
     }
     flip();
     m_rows.clear();
-    m_senders.clear();
+    m_recipients.clear();
     m_filled = false;
     m_current = -1;
     emit changed();
 }
 
 void MailDesk::exit() {
+    if (m_waiting)
+        return;
     if (m_session)
         logOff();
     emit closeRequested();
 }
 
 void MailDesk::selectRow(int row) {
-    if (m_busy || !m_session || !m_filled || row < 0 || row >= int(m_rows.size()))
+    if (m_busy || m_waiting || !m_session || !m_filled || row < 0 || row >= int(m_rows.size()))
         return;
     m_current = m_rows[row].id;
     m_rows[row].read = QStringLiteral("X");
@@ -186,12 +219,13 @@ void MailDesk::selectRow(int row) {
 }
 
 std::optional<MailMessage> MailDesk::openRow(int row) {
-    if (m_busy)
+    if (m_busy || m_waiting)
         return std::nullopt;
     selectRow(row);
     if (!m_session || row < 0 || row >= int(m_rows.size()))
         return std::nullopt;
     try {
+        Step step(*this);
         return m_session->open(m_rows[row].uid);
     } catch (const mail::MailError& e) {
         prompt().message(e.message, MailTitle, Prompt::Icon::Critical);
@@ -199,13 +233,15 @@ std::optional<MailMessage> MailDesk::openRow(int row) {
     }
 }
 
-std::optional<MailAddress> MailDesk::currentSender() const {
-    if (!m_senders.contains(m_current))
+std::optional<QList<MailAddress>> MailDesk::currentRecipients() const {
+    if (!m_recipients.contains(m_current))
         return std::nullopt;
-    return m_senders.value(m_current);
+    return m_recipients.value(m_current);
 }
 
 QString MailDesk::send(const MailMessage& message) {
+    if (m_waiting)
+        return QStringLiteral("The mail server is still being waited for.");
     if (!m_session)
         return QStringLiteral("Log on to the mail server first.");
     MailMessage m = message;
@@ -215,6 +251,7 @@ QString MailDesk::send(const MailMessage& message) {
     if (mail::toMime(m, &error).isEmpty())
         return error;
     try {
+        Step step(*this);
         m_session->send(m);
     } catch (const mail::MailError& e) {
         return e.message;
@@ -263,7 +300,7 @@ void MailDesk::ComposeDummyInvoice(const AccountMail& a, const QString& workDir)
     }
     if (m_hooks.compose)
         m_hooks.compose(m);
-    emit closeRequested();
+    emit letterDone();
 }
 
 void MailDesk::SendEMail(const AccountMail& a) {

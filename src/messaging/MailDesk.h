@@ -35,11 +35,19 @@ struct MailHooks {
     std::function<std::optional<QString>(const mail::MailServer&)> storedPassword;
     // Asks the user (the log-on dialog); nullopt when cancelled.
     std::function<std::optional<QString>(const mail::MailServer&)> askPassword;
-    // Opens a session; throws mail::MailError.
-    std::function<std::unique_ptr<mail::MailSession>(const mail::MailServer&, const QString&)>
+    // Opens a session whose steps report to the progress given; throws
+    // mail::MailError.
+    std::function<std::unique_ptr<mail::MailSession>(const mail::MailServer&, const QString&,
+                                                     const mail::Progress&)>
         connect;
     // Opens the compose window with a draft.
     std::function<void(const MailMessage& draft)> compose;
+    // While a step of the session (log-on, fetch, opening or sending a
+    // message) waits for the server, `waiting` is called again and again
+    // (mail::Progress): it keeps the windows drawn and offers a way to
+    // cancel, answering false then. `waited` runs when the step is over.
+    mail::Progress waiting;
+    std::function<void()> waited;
     // Lets pending window events through while the table is rebuilt; a
     // fetch or a row opened meanwhile is ignored, a log-off ends the rebuilding.
     std::function<void()> between;
@@ -105,8 +113,12 @@ public:
     bool busy() const { return m_busy; }
     // The current message's row, -1 when none.
     int current() const { return m_current; }
-    // The sender of the current message (the "Recepient" entry shows it).
-    std::optional<MailAddress> currentSender() const;
+    // The recipients of the current message (the "Recepient" entry shows
+    // them); nullopt without a current message.
+    std::optional<QList<MailAddress>> currentRecipients() const;
+    // Whether a step of the session waits for the server: every command is
+    // ignored meanwhile.
+    bool waiting() const { return m_waiting; }
     // Me, as the settings name me (the sender of replies).
     MailAddress me() const { return m_me; }
 
@@ -117,8 +129,11 @@ public:
 signals:
     void changed();
     void closeRequested();
+    // The collection letter's compose window was closed, sent or not.
+    void letterDone();
 
 private:
+    class Step;
     std::optional<mail::MailServer> server();
     void flip();
     MailMessage draftTo(const QString& address, const QString& account);
@@ -132,8 +147,9 @@ private:
     bool m_filled = false;
     bool m_bound = false;
     bool m_busy = false;
+    bool m_waiting = false;
     int m_current = -1;
-    QHash<int, MailAddress> m_senders; // by ID
+    QHash<int, QList<MailAddress>> m_recipients; // by ID
     MailAddress m_me;
     QHash<QString, QString>* m_memory;
 };

@@ -4,6 +4,7 @@
 #include "platform/Prompt.h"
 #include "platform/Ui.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -40,10 +41,8 @@ frmAddressBook::frmAddressBook(Search search, QWidget* parent)
     pause->setInterval(250);
     connect(pause, &QTimer::timeout, this, &frmAddressBook::fill);
     connect(txtFind, &QLineEdit::textEdited, pause, qOverload<>(&QTimer::start));
-    connect(txtFind, &QLineEdit::returnPressed, this, [this, pause] {
-        pause->stop();
-        fill();
-    });
+    m_pause = pause;
+    txtFind->installEventFilter(this);
 
     auto* l = new QVBoxLayout(this);
     l->addWidget(ui::buddyLabel(QStringLiteral("&Find:"), txtFind));
@@ -51,6 +50,24 @@ frmAddressBook::frmAddressBook(Search search, QWidget* parent)
     l->addWidget(lstAddresses, 1);
     l->addLayout(ui::buttonRow({to, cc, cancel}));
     fill();
+}
+
+// Enter in the find box searches and hands over to the list, where the user
+// chooses: it never takes an address itself, however many match.
+bool frmAddressBook::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == txtFind && e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            m_pause->stop();
+            fill();
+            if (m_shown.isEmpty())
+                prompt().beep();
+            else
+                lstAddresses->setFocus();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, e);
 }
 
 void frmAddressBook::fill() {

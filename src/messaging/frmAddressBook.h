@@ -1,6 +1,7 @@
 #pragma once
 // "Address Book": the addresses of the accounts and their contact people,
-// narrowed as the user types. "&To" and "&Cc" close it with the selected
+// narrowed as the user types; Enter there searches at once and moves to the
+// list, from which the user chooses. "&To" and "&Cc" close it with the selected
 // addresses for that box (chosen(), box()); "&Cancel", Escape and the close
 // box answer keywords::Cancel.
 
@@ -13,6 +14,7 @@
 
 class QLineEdit;
 class QListWidget;
+class QTimer;
 
 namespace th {
 
@@ -30,6 +32,9 @@ public:
     int box() const { return m_box; }
     QList<MailAddress> chosen() const { return m_chosen; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
 private:
     void fill();
     void choose(int box);
@@ -38,6 +43,7 @@ private:
     QList<MailAddress> m_chosen;
     DialogResult m_answer{keywords::Cancel, {}};
     int m_box = 0;
+    QTimer* m_pause = nullptr; // the search once the typing pauses
 };
 
 } // namespace th

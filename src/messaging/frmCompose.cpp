@@ -55,6 +55,23 @@ frmCompose::frmCompose(const MailMessage& draft, Send send, frmAddressBook::Sear
     l->addWidget(txtBody, 1);
     l->addLayout(ui::buttonRow({book, sendButton, discard}));
     (draft.to.isEmpty() ? static_cast<QWidget*>(txtTo) : txtBody)->setFocus();
+    m_shown = boxes();
+}
+
+QStringList frmCompose::boxes() const {
+    return {txtTo->text(), txtCc->text(), txtSubject->text(), txtBody->toPlainText()};
+}
+
+bool frmCompose::typed() const {
+    return boxes() != m_shown;
+}
+
+void frmCompose::reject() {
+    if (!m_sent && typed() &&
+        !prompt().question(QStringLiteral("Discard this message? What you typed is lost."),
+                           windowTitle()))
+        return; // the message stays open as it is
+    QDialog::reject();
 }
 
 MailMessage frmCompose::message() const {

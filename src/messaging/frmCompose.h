@@ -1,13 +1,15 @@
 #pragma once
 // "Compose": a message to edit and send. "&Send" sends it through the mail
 // session (an error is shown and the message stays to be sent again);
-// "&Discard", Escape and the close box send nothing. "Address &Book..."
+// "&Discard", Escape and the close box send nothing, and ask first when
+// the user typed or changed anything in it. "Address &Book..."
 // adds addresses of the accounts and contacts to To or Cc.
 
 #include "messaging/frmAddressBook.h"
 #include "platform/MailMessage.h"
 
 #include <QDialog>
+#include <QStringList>
 
 #include <functional>
 
@@ -33,13 +35,19 @@ public:
     MailMessage message() const;
     bool sent() const { return m_sent; }
 
+    // Discard, Escape and the close box: asks before typed text is lost.
+    void reject() override;
+
 private:
+    bool typed() const;
+    QStringList boxes() const;
     void cmdSend();
     void addresses();
     MailMessage m_draft;
     Send m_send;
     frmAddressBook::Search m_search;
     bool m_sent = false;
+    QStringList m_shown; // the boxes as the draft filled them
 };
 
 } // namespace th

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressDialog>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTableWidget>
@@ -55,6 +56,8 @@ frmSendEmail::frmSendEmail(messaging::MailHooks hooks, std::function<Connection*
         return dlg.answer().value(0);
     };
     hooks.compose = [this](const MailMessage& draft) { compose(draft); };
+    hooks.waiting = [this] { return waitingForServer(); };
+    hooks.waited = [this] { waitedForServer(); };
     // the window is redrawn while the table is rebuilt, but takes no command then
     hooks.between = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
     m_desk = new messaging::MailDesk(std::move(hooks), this);
@@ -159,10 +162,17 @@ frmSendEmail::frmSendEmail(messaging::MailHooks hooks, std::function<Connection*
     sbrMapi->addWidget(countPanel);
 
     connect(m_desk, &messaging::MailDesk::changed, this, &frmSendEmail::refresh);
-    connect(m_desk, &messaging::MailDesk::closeRequested, this, [this] {
+    const auto closeForGood = [this] {
         m_closing = true;
         setAttribute(Qt::WA_DeleteOnClose);
         close();
+    };
+    connect(m_desk, &messaging::MailDesk::closeRequested, this, closeForGood);
+    // the window loaded for the collection letter goes with it; the one the
+    // user has open stays, its session too
+    connect(m_desk, &messaging::MailDesk::letterDone, this, [this, closeForGood] {
+        if (!isVisible())
+            closeForGood();
     });
     refresh();
 }
@@ -267,13 +277,43 @@ void frmSendEmail::compose(const MailMessage& draft) {
 }
 
 void frmSendEmail::showRecipient(bool quiet) {
-    const std::optional<MailAddress> who = m_desk->currentSender();
+    const std::optional<QList<MailAddress>> who = m_desk->currentRecipients();
     if (!who) {
         if (!quiet)
             prompt().beep();
         return;
     }
-    prompt().message(messaging::addressLine({*who}), QStringLiteral("Recepient"));
+    prompt().message(messaging::addressLine(*who), QStringLiteral("Recepient"));
+}
+
+// The windows are redrawn while the server is waited for; after a moment a
+// window says so and offers Cancel. Until it is shown no input is taken, and
+// once shown it is modal, so no other command runs in the meantime.
+bool frmSendEmail::waitingForServer() {
+    if (!m_waitingSince.isValid())
+        m_waitingSince.start();
+    if (!m_wait && m_waitingSince.elapsed() >= 400) {
+        m_wait = new QProgressDialog(QStringLiteral("Waiting for the mail server..."),
+                                     QStringLiteral("&Cancel"), 0, 0, dialogParent());
+        m_wait->setObjectName(QStringLiteral("dlgMailWait"));
+        m_wait->setWindowTitle(QStringLiteral("Mail"));
+        m_wait->setWindowModality(Qt::ApplicationModal);
+        m_wait->setMinimumDuration(0);
+        m_wait->setAutoClose(false);
+        m_wait->setAutoReset(false);
+        // Escape and the close box cancel as the button does
+        connect(m_wait, &QDialog::rejected, m_wait, &QProgressDialog::cancel);
+        m_wait->show();
+    }
+    QCoreApplication::processEvents(m_wait ? QEventLoop::AllEvents
+                                           : QEventLoop::ExcludeUserInputEvents);
+    return !m_wait || !m_wait->wasCanceled();
+}
+
+void frmSendEmail::waitedForServer() {
+    m_waitingSince.invalidate();
+    delete m_wait;
+    m_wait = nullptr;
 }
 
 void frmSendEmail::globalAddressBook() {

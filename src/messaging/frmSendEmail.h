@@ -3,11 +3,12 @@
 // unread messages and the status bar with the session and the count. It
 // shows a MailDesk and forwards the user's commands to it; the desk's
 // log-on, compose and read hooks open this subsystem's dialogs. Once loaded
-// it stays, shown or hidden (its close box hides it), until "E&xit" or the
-// collection letter closes it.
+// it stays, shown or hidden (its close box hides it), until "E&xit", or
+// until the collection letter is done when it was loaded hidden for it.
 
 #include "messaging/MailDesk.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 
 #include <functional>
@@ -15,6 +16,7 @@
 class QAction;
 class QLabel;
 class QMenu;
+class QProgressDialog;
 class QTableWidget;
 
 namespace th {
@@ -54,6 +56,8 @@ private:
     QWidget* dialogParent();
     void refresh();
     void showRecipient(bool quiet);
+    bool waitingForServer();
+    void waitedForServer();
     void globalAddressBook();
     QList<MailAddress> search(const QString& typed) const;
 
@@ -63,6 +67,9 @@ private:
     QList<QAction*> m_sessionCommands;
     QMenu* mnuTools = nullptr;
     bool m_closing = false;
+    // shown while a step of the session waits for the server, with its Cancel
+    QProgressDialog* m_wait = nullptr;
+    QElapsedTimer m_waitingSince;
 };
 
 } // namespace th

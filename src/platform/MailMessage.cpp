@@ -10,6 +10,7 @@
 #undef signals
 #include <gmime/gmime.h>
 
+#include <algorithm>
 #include <mutex>
 
 namespace th::mail {
@@ -342,6 +343,19 @@ QByteArray toMime(const MailMessage& message, QString* error) {
         g_mime_message_set_message_id(msg.get(), message.messageId.toUtf8().constData());
     }
 
+    const auto bracketed = [](const QString& id) { return QStringLiteral("<%1>").arg(id); };
+    if (validMessageId(message.inReplyTo))
+        g_mime_object_set_header(GMIME_OBJECT(msg.get()), "In-Reply-To",
+                                 bracketed(message.inReplyTo).toUtf8().constData(), nullptr);
+    QStringList thread;
+    for (const QString& id : message.references) {
+        if (validMessageId(id))
+            thread << bracketed(id);
+    }
+    if (!thread.isEmpty())
+        g_mime_object_set_header(GMIME_OBJECT(msg.get()), "References",
+                                 thread.join(u' ').toUtf8().constData(), nullptr);
+
     QString text = message.body;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(u'\r', u'\n');
@@ -399,6 +413,22 @@ std::optional<MailMessage> fromMime(const QByteArray& bytes, QString* error) {
                                                int(g_date_time_get_utc_offset(d) / G_USEC_PER_SEC));
     }
     m.messageId = fromUtf8(g_mime_message_get_message_id(msg.get()));
+    const auto ids = [&](const char* header) {
+        QStringList out;
+        const char* text = g_mime_object_get_header(GMIME_OBJECT(msg.get()), header);
+        if (!text)
+            return out;
+        GMimeReferences* refs = g_mime_references_parse(nullptr, text);
+        if (!refs)
+            return out;
+        for (int i = 0; i < g_mime_references_length(refs); ++i)
+            out << fromUtf8(g_mime_references_get_message_id(refs, i));
+        g_mime_references_free(refs);
+        return out;
+    };
+    if (const QStringList answered = ids("In-Reply-To"); !answered.isEmpty())
+        m.inReplyTo = answered.first();
+    m.references = ids("References");
     Walk walk{m};
     walk.visit(g_mime_message_get_mime_part(msg.get()), 0);
     if (error)
@@ -473,6 +503,15 @@ MailMessage reply(const MailMessage& original, const MailAddress& me) {
     r.to = {original.from};
     r.subject = hasPrefix(original.subject, {u"re:"}) ? original.subject
                                                       : QStringLiteral("Re: ") + original.subject;
+    if (!original.messageId.isEmpty()) {
+        r.inReplyTo = original.messageId;
+        // the original's thread, or what it answered when it names no thread
+        r.references = original.references.isEmpty() && !original.inReplyTo.isEmpty()
+                           ? QStringList{original.inReplyTo}
+                           : original.references.mid(
+                                 std::max<qsizetype>(0, original.references.size() - MaxReferences));
+        r.references << original.messageId;
+    }
     r.body = QStringLiteral("\nOn %1, %2 wrote:\n")
                  .arg(format::noteStamp(original.date), displayName(original.from)) +
              quoted(original.body);

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -31,6 +32,10 @@ struct MailMessage {
     QString subject;
     QDateTime date;
     QString messageId; // without the angle brackets
+    // The thread: the message answered and the ones before it, oldest
+    // first, each without its angle brackets.
+    QString inReplyTo;
+    QStringList references;
     QString body;      // plain text, lines ending in "\n"
     // What a fetched message carried; toMime sends only the body.
     QList<MailAttachment> attachments;
@@ -48,7 +53,8 @@ bool isAddress(const QString& text);
 // clock's time; an empty message id is made up from the sender's domain.
 // Line breaks in display names and the subject become blanks. Returns empty
 // bytes and sets *error when the sender or a recipient is not a mail address,
-// there is no recipient, or the message id is malformed.
+// there is no recipient, or the message id is malformed. In-Reply-To and
+// References are written with the ids among them that are message ids.
 QByteArray toMime(const MailMessage& message, QString* error = nullptr);
 
 // A fetched message: headers decoded, the body taken from the text/plain
@@ -69,7 +75,10 @@ QString htmlToText(const QString& html);
 // Replies and forwards composed by me: the subject prefixed once ("Re: ",
 // "Fw: "), the original quoted below an empty first line. A reply goes to
 // the sender; a reply to all also to every other recipient (To and CC kept
-// apart), never to me. A forward has no recipient yet.
+// apart), never to me; it carries In-Reply-To and References (the
+// original's thread, at most its last MaxReferences ids, and the original).
+// A forward has no recipient yet.
+inline constexpr int MaxReferences = 20;
 MailMessage reply(const MailMessage& original, const MailAddress& me);
 MailMessage replyAll(const MailMessage& original, const MailAddress& me);
 MailMessage forward(const MailMessage& original, const MailAddress& me);

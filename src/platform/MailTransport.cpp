@@ -5,7 +5,9 @@
 
 #include "platform/SettingsText.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSysInfo>
@@ -171,6 +173,7 @@ void initCurl() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+// (libcurl itself refuses more than 300 KB of the log-on's lines)
 size_t collect(char* data, size_t size, size_t count, void* to) {
     static_cast<QByteArray*>(to)->append(data, qsizetype(size * count));
     return size * count;
@@ -187,6 +190,13 @@ size_t supply(char* buffer, size_t size, size_t count, void* from) {
     memcpy(buffer, u->bytes.constData() + u->at, size_t(n));
     u->at += n;
     return size_t(n);
+}
+
+const QString Canceled = QStringLiteral("Canceled: the mail server was not waited for any longer.");
+
+QString overTime(int seconds) {
+    return QStringLiteral("The mail server did not finish its answer within %1 seconds.")
+        .arg(seconds);
 }
 
 QString urlHost(const QString& host) {
@@ -206,7 +216,8 @@ class Handle {
 public:
     enum Kind { Imap, Smtp };
 
-    Handle(const MailServer& server, const QString& password, Kind kind) : m_kind(kind) {
+    Handle(const MailServer& server, const QString& password, Kind kind, Progress progress = {})
+        : m_kind(kind), m_seconds(server.stepSeconds), m_progress(std::move(progress)) {
         initCurl();
         m_curl = curl_easy_init();
         if (!m_curl)
@@ -229,10 +240,19 @@ public:
         // a server that stops answering mid-way is given up after a minute
         set(CURLOPT_LOW_SPEED_LIMIT, 1L);
         set(CURLOPT_LOW_SPEED_TIME, 60L);
+        // and whatever it sends, the log-on and each message sent end in time
+        set(CURLOPT_TIMEOUT, long(m_seconds));
+        if (m_progress) {
+            set(CURLOPT_NOPROGRESS, 0L);
+            set(CURLOPT_XFERINFOFUNCTION, &Handle::onProgress);
+            set(CURLOPT_XFERINFODATA, this);
+        }
     }
     ~Handle() {
-        if (m_curl)
-            curl_easy_cleanup(m_curl); // an IMAP connection still open says LOGOUT
+        if (m_curl) {
+            set(CURLOPT_NOPROGRESS, 1L); // whoever was asked may be gone
+            curl_easy_cleanup(m_curl);   // an IMAP connection still open says LOGOUT
+        }
         m_password.fill('\0');
     }
     Handle(const Handle&) = delete;
@@ -248,9 +268,15 @@ public:
         m_lines.clear();
         m_body.clear();
         m_errorText[0] = '\0';
+        QElapsedTimer took;
+        took.start();
         const CURLcode rc = curl_easy_perform(m_curl);
         if (rc == CURLE_OK)
             return;
+        if (rc == CURLE_ABORTED_BY_CALLBACK)
+            throw MailError(Canceled, int(rc));
+        if (rc == CURLE_OPERATION_TIMEDOUT && took.elapsed() >= qint64(m_seconds) * 1000)
+            throw MailError(overTime(m_seconds), int(rc));
         QString text = serverRefusal();
         if (text.isEmpty())
             text = QString::fromUtf8(m_errorText[0] ? m_errorText : curl_easy_strerror(rc));
@@ -260,6 +286,10 @@ public:
     CURL* curl() const { return m_curl; }
 
 private:
+    static int onProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+        return static_cast<Handle*>(self)->m_progress() ? 0 : 1;
+    }
+
     // The last refusal among the server's lines: a tagged NO or BAD of
     // IMAP (without its response code), a 4xx or 5xx reply of SMTP.
     QString serverRefusal() const {
@@ -277,6 +307,8 @@ private:
     }
 
     Kind m_kind;
+    int m_seconds;
+    Progress m_progress;
     CURL* m_curl = nullptr;
     QByteArray m_user, m_password, m_ca;
     QByteArray m_lines, m_body;
@@ -286,8 +318,8 @@ private:
 // Sends messages over one SMTP connection, kept between them.
 class Sender {
 public:
-    Sender(const MailServer& server, const QString& password)
-        : m_server(server), m_handle(server, password, Handle::Smtp) {
+    Sender(const MailServer& server, const QString& password, Progress progress = {})
+        : m_server(server), m_handle(server, password, Handle::Smtp, std::move(progress)) {
         const QString domain = QSysInfo::machineHostName().isEmpty() ? QStringLiteral("localhost")
                                                                      : QSysInfo::machineHostName();
         m_url = QStringLiteral("smtp://%1:%2/%3")
@@ -462,18 +494,27 @@ private:
             return v;
         }
         if (c == '(') {
-            ++p;
-            while (true) {
-                skipBlanks();
-                if (p >= t.size() || t[p] == ')') {
+            // a list, kept by no one: walked without recursion, as deep as
+            // a server nests it
+            qsizetype depth = 0;
+            while (p < t.size()) {
+                const char d = t[p];
+                if (d == '(') {
+                    ++depth;
                     ++p;
-                    return {};
-                }
-                if (t[p] == '(' || t[p] == '"' || t[p] == '{')
-                    readValue();
-                else
+                } else if (d == ')') {
+                    ++p;
+                    if (--depth == 0)
+                        return {};
+                } else if (d == ' ' || d == '\r' || d == '\n') {
+                    skipBlanks();
+                } else if (d == '"' || d == '{') {
+                    readValue(); // a string or literal: no list within
+                } else {
                     readName();
+                }
             }
+            return {}; // unclosed: the answer ends within it
         }
         return readName(); // an atom, a number or NIL
     }
@@ -534,8 +575,10 @@ public:
         QByteArray status;   // the tagged line's text after the tag
     };
 
-    ImapConnection(const MailServer& server, const QString& password)
-        : m_handle(server, password, Handle::Imap) {
+    ImapConnection(const MailServer& server, const QString& password, Progress progress)
+        : m_handle(server, password, Handle::Imap, progress), m_seconds(server.stepSeconds),
+          m_progress(std::move(progress)) {
+        startStep();
         m_url =
             QStringLiteral("imap://%1:%2/").arg(urlHost(server.host)).arg(server.imapPort).toUtf8();
         m_handle.set(CURLOPT_URL, m_url.constData());
@@ -548,30 +591,45 @@ public:
         m_socket = socket;
     }
 
+    // A step of the session begins: its commands together have the step's
+    // time.
+    void startStep() { m_deadline = QDeadlineTimer(qint64(m_seconds) * 1000); }
+    // The last step, often run while the window goes: short, and asking no one.
+    void closing() {
+        m_progress = nullptr;
+        m_deadline = QDeadlineTimer(qint64(std::min(m_seconds, 5)) * 1000);
+    }
+
     // Runs a command; throws MailError with the server's text when it
     // answers NO or BAD.
     Reply command(const QByteArray& text) {
         // an answer left half read puts every later one out of step
         if (m_outOfStep)
-            unreadable();
+            throw MailError(
+                QStringLiteral("The mail session was interrupted: log off and on again."));
         m_outOfStep = true;
         const QByteArray tag = 'T' + QByteArray::number(++m_tag) + ' ';
         sendAll(tag + text + "\r\n");
         QByteArray& b = m_in;
-        qsizetype start = 0; // of the answer being read
+        qsizetype start = 0; // of the line being read
         qsizetype scan = 0;  // of the part of its line after the last literal
+        qsizetype from = 0;  // where the line's end is looked for: bytes not yet searched
+        qsizetype lines = 0; // untagged lines of the answer
         while (true) {
-            const qsizetype eol = b.indexOf("\r\n", scan);
+            const qsizetype eol = b.indexOf("\r\n", from);
             if (eol < 0) {
                 if (b.size() - scan > detail::MaxLiteral)
                     unreadable(); // a line without end
+                from = std::max(scan, b.size() - 1); // a CR may be last
                 receive();
                 continue;
             }
             if (const qsizetype n = detail::literalBefore(b, scan, eol); n >= 0) {
+                if (eol + 2 + n > detail::MaxAnswer)
+                    tooLarge();
                 while (b.size() < eol + 2 + n)
                     receive();
-                scan = eol + 2 + n;
+                scan = from = eol + 2 + n;
                 continue;
             }
             if (b.mid(start, tag.size()) == tag) {
@@ -585,18 +643,49 @@ public:
                     throw MailError(m.captured(1).trimmed());
                 return r;
             }
-            start = scan = eol + 2;
+            start = scan = from = eol + 2;
+            if (++lines > detail::MaxAnswerLines)
+                throw MailError(QStringLiteral("The mail server's answer has more than %1 lines; "
+                                               "the rest was refused.")
+                                    .arg(detail::MaxAnswerLines));
+            if (start > detail::MaxAnswer)
+                tooLarge();
         }
     }
 
 private:
+    [[noreturn]] static void tooLarge() {
+        throw MailError(QStringLiteral("The mail server's answer is larger than %1 MB; "
+                                       "the rest was refused.")
+                            .arg(detail::MaxAnswer / (1024 * 1024)));
+    }
+
+    // The step's time and the user's patience, asked at most every 50 ms.
+    void checkStep() {
+        if (m_deadline.hasExpired())
+            throw MailError(overTime(m_seconds));
+        if (m_progress && (!m_asked.isValid() || m_asked.elapsed() >= 50)) {
+            m_asked.start();
+            if (!m_progress())
+                throw MailError(Canceled);
+        }
+    }
+
+    // Waits for the socket in slices of a tenth of a second: a minute
+    // without a byte, the step's time or a cancel ends the wait.
     void wait(short events) {
-        pollfd p{curl_socket_t(m_socket), events, 0};
-        const int ready = ::poll(&p, 1, 60000);
-        if (ready == 0)
-            throw MailError(QStringLiteral("The mail server did not answer."));
-        if (ready < 0 && errno != EINTR)
-            throw MailError(QString::fromLocal8Bit(strerror(errno)));
+        const QDeadlineTimer quiet(60000);
+        while (true) {
+            checkStep();
+            if (quiet.hasExpired())
+                throw MailError(QStringLiteral("The mail server did not answer."));
+            pollfd p{curl_socket_t(m_socket), events, 0};
+            const int ready = ::poll(&p, 1, 100);
+            if (ready > 0)
+                return;
+            if (ready < 0 && errno != EINTR)
+                throw MailError(QString::fromLocal8Bit(strerror(errno)));
+        }
     }
 
     void sendAll(const QByteArray& bytes) {
@@ -616,6 +705,7 @@ private:
     }
 
     void receive() {
+        checkStep(); // a server that never pauses is still bounded by them
         char buffer[65536];
         while (true) {
             size_t n = 0;
@@ -634,6 +724,10 @@ private:
     }
 
     Handle m_handle;
+    int m_seconds;
+    Progress m_progress;
+    QDeadlineTimer m_deadline;
+    QElapsedTimer m_asked;
     QByteArray m_url;
     qint64 m_socket = -1;
     int m_tag = 0;
@@ -643,10 +737,10 @@ private:
 
 class CurlSession final : public MailSession {
 public:
-    CurlSession(const MailServer& server, const QString& password)
-        : m_server(server), m_password(password),
+    CurlSession(const MailServer& server, const QString& password, Progress progress)
+        : m_server(server), m_password(password), m_progress(std::move(progress)),
           m_id(QString::number(sessionCount.fetch_add(1) + 1)) {
-        m_imap = std::make_unique<ImapConnection>(server, password);
+        m_imap = std::make_unique<ImapConnection>(server, password, m_progress);
         m_imap->command("SELECT INBOX");
     }
 
@@ -654,6 +748,8 @@ public:
 
     QList<MailHeader> fetchUnread() override {
         ImapConnection& c = imap();
+        c.startStep();
+        m_leftOut = 0;
         c.command("NOOP"); // the server takes in the mail that came since
         QList<qint64> uids;
         for (const QByteArray& line : c.command("UID SEARCH UNSEEN").untagged.split('\n')) {
@@ -669,9 +765,15 @@ public:
         }
         if (uids.isEmpty())
             return {};
+        // the oldest are listed; the rest wait until these are read
+        std::sort(uids.begin(), uids.end());
+        if (uids.size() > detail::MaxUnread) {
+            m_leftOut = uids.size() - detail::MaxUnread;
+            uids.resize(detail::MaxUnread);
+        }
         const QByteArray answer =
             c.command("UID FETCH " + uidSet(uids) +
-                      " (UID INTERNALDATE BODY.PEEK[HEADER.FIELDS (DATE FROM SUBJECT)])")
+                      " (UID INTERNALDATE BODY.PEEK[HEADER.FIELDS (DATE FROM TO SUBJECT)])")
                 .untagged;
         QList<MailHeader> out;
         for (const detail::FetchItem& item : detail::fetchItems(answer)) {
@@ -682,6 +784,7 @@ public:
             h.received = internalDate(item.internalDate);
             if (const auto m = fromMime(item.body + "\r\n")) {
                 h.from = m->from;
+                h.to = m->to;
                 h.subject = m->subject;
             }
             out.append(h);
@@ -692,7 +795,10 @@ public:
         return out;
     }
 
+    qsizetype unreadLeftOut() const override { return m_leftOut; }
+
     MailMessage open(qint64 uid) override {
+        imap().startStep();
         const QByteArray answer =
             imap().command("UID FETCH " + QByteArray::number(uid) + " (UID BODY[])").untagged;
         for (const detail::FetchItem& item : detail::fetchItems(answer)) {
@@ -710,13 +816,14 @@ public:
     void send(const MailMessage& message) override {
         imap(); // a session logged off sends nothing
         if (!m_sender)
-            m_sender = std::make_unique<Sender>(m_server, m_password);
+            m_sender = std::make_unique<Sender>(m_server, m_password, m_progress);
         m_sender->send(message);
     }
 
     void logOff() override {
         if (m_imap) {
             try {
+                m_imap->closing();
                 m_imap->command("LOGOUT");
             } catch (const MailError&) {
                 // gone already: nothing to sign off from
@@ -738,7 +845,9 @@ private:
 
     MailServer m_server;
     QString m_password;
+    Progress m_progress;
     QString m_id;
+    qsizetype m_leftOut = 0;
     std::unique_ptr<ImapConnection> m_imap;
     std::unique_ptr<Sender> m_sender;
 };
@@ -754,9 +863,11 @@ QList<FetchItem> fetchItems(const QByteArray& answer) {
 qsizetype literalBefore(const QByteArray& b, qsizetype from, qsizetype eol) {
     if (eol <= from || b[eol - 1] != '}')
         return -1;
-    const qsizetype open = b.lastIndexOf('{', eol - 1);
-    if (open < from)
+    // looked for within the line alone: a long answer before it is not read again
+    const qsizetype inLine = QByteArrayView(b).sliced(from, eol - from).lastIndexOf('{');
+    if (inLine < 0)
         return -1;
+    const qsizetype open = from + inLine;
     const QByteArrayView inside = QByteArrayView(b).sliced(open + 1, eol - open - 2);
     // words in braces end a line of text; a number, signed or not, is a literal's length
     const bool number =
@@ -768,8 +879,9 @@ qsizetype literalBefore(const QByteArray& b, qsizetype from, qsizetype eol) {
 
 } // namespace detail
 
-std::unique_ptr<MailSession> logOn(const MailServer& server, const QString& password) {
-    return std::make_unique<CurlSession>(server, password);
+std::unique_ptr<MailSession> logOn(const MailServer& server, const QString& password,
+                                   Progress progress) {
+    return std::make_unique<CurlSession>(server, password, std::move(progress));
 }
 
 void sendNotice(const MailServer& server, const QString& password, const QString& subject,

@@ -37,6 +37,10 @@ struct MailServer {
     QList<MailAddress> notices;  // the notice recipients, in order
     bool requireTls = false;     // TLS=Required; TLS=Try (default) uses it when offered
     QString caFile;              // a CA file to trust besides the system's
+    // The longest one step of a session may take (the log-on, a fetch,
+    // opening or sending a message) before it is given up; not a key of
+    // Mail.dat.
+    int stepSeconds = 120;
 };
 
 inline const QString MailSettingsFile = QStringLiteral("Mail.dat");
@@ -58,8 +62,14 @@ struct MailHeader {
     qint64 uid = 0;
     QDateTime received;
     MailAddress from;
+    QList<MailAddress> to;
     QString subject;
 };
+
+// Called while a step of a session waits for the server: at least every
+// tenth of a second while our own commands wait, about once a second while
+// libcurl logs on or sends. Returning false cancels the step (MailError).
+using Progress = std::function<bool()>;
 
 // An open session on the mailbox (IMAP INBOX) and the server's SMTP side.
 class MailSession {
@@ -68,8 +78,11 @@ public:
     // "ID = " shows this in the mail window's status bar: a number unique
     // in the run.
     virtual QString id() const = 0;
-    // The unread messages, oldest first; fetching marks nothing read.
+    // The unread messages, oldest first, at most detail::MaxUnread of them;
+    // fetching marks nothing read.
     virtual QList<MailHeader> fetchUnread() = 0;
+    // How many unread messages the last fetchUnread left out (over the limit).
+    virtual qsizetype unreadLeftOut() const { return 0; }
     // The whole message; opening it marks it read on the server. A uid no
     // longer in the mailbox throws MailError.
     virtual MailMessage open(qint64 uid) = 0;
@@ -81,8 +94,11 @@ public:
 };
 
 
-// Logs on (checks the credentials against the IMAP server). Throws MailError.
-std::unique_ptr<MailSession> logOn(const MailServer& server, const QString& password);
+// Logs on (checks the credentials against the IMAP server). Every step of
+// the session, the log-on included, is given server.stepSeconds and reports
+// to progress while it waits. Throws MailError.
+std::unique_ptr<MailSession> logOn(const MailServer& server, const QString& password,
+                                   Progress progress = {});
 
 // The notification mail: one message of its own to every notice recipient,
 // with the same subject and text, unattended. Between messages `between`
@@ -97,6 +113,13 @@ namespace detail {
 
 // The longest literal read; a server announcing more is not listened to.
 inline constexpr qsizetype MaxLiteral = qsizetype(64) * 1024 * 1024;
+// What one answer of the server may hold (its lines and literals, in bytes;
+// its untagged lines): a server sending more is refused, the session
+// interrupted.
+inline constexpr qsizetype MaxAnswer = qsizetype(96) * 1024 * 1024;
+inline constexpr qsizetype MaxAnswerLines = 100000;
+// The most unread messages a fetch lists (the oldest).
+inline constexpr qsizetype MaxUnread = 5000;
 
 struct FetchItem {
     qint64 uid = 0;

@@ -63,6 +63,8 @@ private slots:
     void sessionClosedWhileRebuilding_data();
     void sessionClosedWhileRebuilding();
     void busyIgnoresCommands();
+    void waitingForTheServer();
+    void unreadLeftOut();
     void sendThroughSession();
     void dummyInvoice();
     void dummyInvoiceWithoutAddress();
@@ -285,7 +287,7 @@ void tst_messaging::selectingRows() {
     QCOMPARE(d.desk->current(), 1);
     QCOMPARE(d.desk->rows()[1].read, QStringLiteral("X"));
     QCOMPARE(d.desk->rows()[0].read, QString());
-    QCOMPARE(d.desk->currentSender()->name, QStringLiteral("Bo"));
+    QCOMPARE(d.desk->currentRecipients(), QList<MailAddress>{d.box.server.sender});
     d.desk->selectRow(7); // no such row
     QCOMPARE(d.desk->current(), 1);
     // a new fetch starts unread again
@@ -375,6 +377,70 @@ void tst_messaging::busyIgnoresCommands() {
     QVERIFY(!d.busy());
 }
 
+// Each step that waits for the server shows the hourglass and asks the
+// window to go on; a cancel ends the step with its message, and every
+// command given meanwhile is ignored.
+void tst_messaging::waitingForTheServer() {
+    RecordingPrompt p;
+    FakeMailbox box;
+    box.netrc = QStringLiteral("secret");
+    box.add(QStringLiteral("Ann"), QStringLiteral("one"), Feb5);
+    int busyAtLogOn = -1;
+    box.loggingOn = [&] { busyAtLogOn = p.busyDepth; };
+    QHash<QString, QString> memory;
+    MailDesk* desk = nullptr;
+    int asked = 0, waited = 0;
+    MailHooks h = fakeHooks(box);
+    bool meanwhile = true; // waiting, busy, and every command ignored
+    h.waiting = [&] {
+        meanwhile = meanwhile && desk->waiting() && p.busyDepth == 1;
+        desk->fetch();
+        desk->logOff();
+        desk->exit();
+        meanwhile = meanwhile && !desk->openRow(0) && !desk->send(MailMessage()).isEmpty();
+        return ++asked < 5;
+    };
+    h.waited = [&] { ++waited; };
+    MailDesk d(h);
+    desk = &d;
+    d.setPasswordMemory(&memory);
+    QSignalSpy closing(&d, &MailDesk::closeRequested);
+    QVERIFY(d.logOn());
+    QCOMPARE(busyAtLogOn, 1); // the first log-on shows the hourglass
+    QCOMPARE(p.busyDepth, 0);
+    QCOMPARE(waited, 1);
+
+    box.stall = 100;
+    d.fetch();
+    QCOMPARE(asked, 5);
+    QVERIFY(meanwhile);
+    QCOMPARE(waited, 2);
+    QCOMPARE(p.last(), QStringLiteral("Canceled."));
+    QCOMPARE(box.fetches, 1); // the fetches asked for meanwhile were ignored
+    QVERIFY(d.sessionOpen());
+    QCOMPARE(box.logOffs, 0);
+    QCOMPARE(closing.count(), 0);
+    QVERIFY(!d.waiting());
+    QCOMPARE(p.busyDepth, 0);
+
+    box.stall = 0;
+    d.fetch();
+    QCOMPARE(d.rows().size(), size_t(1));
+}
+
+// More unread mail than a fetch lists: the oldest are listed, and the user
+// is told how many there are.
+void tst_messaging::unreadLeftOut() {
+    RecordingPrompt p;
+    Desk d;
+    d.box.add(QStringLiteral("Ann"), QStringLiteral("one"), Feb5);
+    d.box.leftOut = 7000;
+    QVERIFY(d.desk->LoginToEmail());
+    QCOMPARE(d.desk->rows().size(), size_t(1));
+    QCOMPARE(p.texts(), QStringList({"Only the oldest 1 of the 7001 unread messages are listed; "
+                                     "read some of them and fetch again for the rest."}));
+}
+
 void tst_messaging::sendThroughSession() {
     RecordingPrompt p;
     Desk d;
@@ -402,7 +468,7 @@ void tst_messaging::dummyInvoice() {
     f.write("Dear Customer,\r\n\r\nPlease pay invoice 1042.\r\nRegards\r\n");
     f.close();
     Desk d;
-    QSignalSpy closing(d.desk.get(), &MailDesk::closeRequested);
+    QSignalSpy closing(d.desk.get(), &MailDesk::letterDone);
     d.desk->ComposeDummyInvoice({QStringLiteral("1042"), QStringLiteral(" ap@acme.test ")},
                                 dir.path());
     QCOMPARE(d.composed.size(), 1);
@@ -426,7 +492,7 @@ void tst_messaging::dummyInvoiceWithoutAddress() {
     RecordingPrompt p;
     QTemporaryDir dir;
     Desk d;
-    QSignalSpy closing(d.desk.get(), &MailDesk::closeRequested);
+    QSignalSpy closing(d.desk.get(), &MailDesk::letterDone);
     d.desk->ComposeDummyInvoice({QStringLiteral("9"), QStringLiteral("  ")}, dir.path());
     QCOMPARE(p.texts(), QStringList({"Please give this account an email address."}));
     QCOMPARE(d.composed.size(), 1);

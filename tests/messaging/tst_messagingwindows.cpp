@@ -21,12 +21,14 @@
 #include "support/Workbench.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -63,6 +65,12 @@ private slots:
     void contactActions();
     void logOnCancelled_data() { addKinds(); }
     void logOnCancelled();
+    void composeAsksBeforeDiscarding_data() { addKinds(); }
+    void composeAsksBeforeDiscarding();
+    void addressBookChoice_data() { addKinds(); }
+    void addressBookChoice();
+    void waitingForTheServer_data() { addKinds(); }
+    void waitingForTheServer();
 };
 
 void tst_messagingwindows::mailWindow() {
@@ -130,6 +138,13 @@ void tst_messagingwindows::mailWindow() {
     g->setFocus();
     g->setCurrentCell(0, 1);
     QCOMPARE(g->item(0, 1)->text(), QStringLiteral("X"));
+    // "Recepient" and Ctrl+F1 show the current message's recipient, not its sender
+    b.prompt.clear();
+    w->action(QStringLiteral("recepient"))->trigger();
+    w->action(QStringLiteral("mnuAddress"))->trigger();
+    QCOMPARE(b.prompt.texts(),
+             QStringList({"Agency <agency@mail.test>", "Agency <agency@mail.test>"}));
+    QCOMPARE(b.prompt.messages.back().title, QStringLiteral("Recepient"));
     bool replied = false;
     whenModalOf<frmReadEmail>([&](frmReadEmail* r) {
         QCOMPARE(r->windowTitle(), QStringLiteral("Read"));
@@ -149,7 +164,7 @@ void tst_messagingwindows::mailWindow() {
             QCOMPARE(c->txtTo->text(), QStringLiteral("Ann Lee <annlee@x.test>"));
             QVERIFY(c->txtSubject->text().startsWith(QStringLiteral("Re: ")));
             replied = true;
-            QTest::keyClick(c, Qt::Key_Escape); // sends nothing
+            c->findChild<QPushButton*>(QStringLiteral("cmdSend"))->click();
         });
         r->action(QStringLiteral("reply"))->trigger();
         r->reject();
@@ -157,7 +172,10 @@ void tst_messagingwindows::mailWindow() {
     QTest::keyClick(g, Qt::Key_Return);
     QVERIFY(replied);
     QCOMPARE(mail.box.opened, QList<qint64>({1}));
-    QVERIFY(mail.box.sent.isEmpty());
+    // the reply is threaded under the message it answers
+    QCOMPARE(mail.box.sent.size(), 1);
+    QCOMPARE(mail.box.sent[0].inReplyTo, QStringLiteral("m1@x.test"));
+    QCOMPARE(mail.box.sent[0].references, QStringList({"m1@x.test"}));
 
     // the close box hides it, the session stays; "E&xit" logs off and closes it
     w->close();
@@ -258,13 +276,38 @@ void tst_messagingwindows::collectionLetter() {
         QCOMPARE(c->txtTo->text(), QStringLiteral("ap@acme.test"));
         QCOMPARE(c->txtBody->toPlainText(), QStringLiteral("Dear Acme Air,\nPlease pay.\n"));
         composed = true;
-        QTest::keyClick(c, Qt::Key_Escape);
+        QTest::keyClick(c, Qt::Key_Escape); // nothing typed: no question
     });
     QVERIFY(b.app.commands().run(QStringLiteral("ComposeDummyInvoice")));
     QVERIFY(composed);
+    QVERIFY(b.prompt.questions.empty());
     QCOMPARE(mail.box.logOns, 1);
     QVERIFY(mail.box.sent.isEmpty());
-    QTRY_VERIFY(!b.w.findChild<frmSendEmail*>()); // closed afterwards
+    QTRY_VERIFY(!b.w.findChild<frmSendEmail*>()); // loaded for the letter: closed afterwards
+    QCOMPARE(mail.box.logOffs, 1);
+
+    // the mail window the user has open stays, and its session, whether the
+    // letter is discarded or sent
+    b.w.action(QStringLiteral("mniContactAction_1"))->trigger();
+    auto* w = b.w.findChild<frmSendEmail*>();
+    QVERIFY(w && w->isVisible());
+    w->action(QStringLiteral("LogOn"))->trigger();
+    for (const bool send : {false, true}) {
+        whenModalOf<frmCompose>([&](frmCompose* c) {
+            if (send)
+                c->findChild<QPushButton*>(QStringLiteral("cmdSend"))->click();
+            else
+                QTest::keyClick(c, Qt::Key_Escape);
+        });
+        QVERIFY(b.app.commands().run(QStringLiteral("ComposeDummyInvoice")));
+        QTest::qWait(20);
+        QCOMPARE(b.w.findChild<frmSendEmail*>(), w);
+        QVERIFY(w->isVisible() && !w->closing());
+        QVERIFY(w->desk().sessionOpen());
+    }
+    QCOMPARE(mail.box.sent.size(), 1);
+    QCOMPARE(mail.box.logOns, 2);
+    QCOMPARE(mail.box.logOffs, 1);
 }
 
 // The contact actions of the "&Collector" menu, each through SendAMailLetter.
@@ -352,6 +395,121 @@ void tst_messagingwindows::logOnCancelled() {
     QVERIFY(w->action(QStringLiteral("LogOn"))->isEnabled());
     w->action(QStringLiteral("LogOn"))->trigger();
     QCOMPARE(mail.box.passwords, QStringList({"typed", "typed"}));
+}
+
+// Text typed into a message is never thrown away without a question:
+// Escape, the close box and "&Discard" ask, and No keeps the message open.
+void tst_messagingwindows::composeAsksBeforeDiscarding() {
+    TH_OPEN_DB(db);
+    fillFiveAccounts(db.conn());
+    useWorkDir(db);
+    UseMailbox mail;
+    Bench b(roles::Collector);
+    QVERIFY(b.load());
+    bool asked = false;
+    whenModalOf<frmCompose>([&](frmCompose* c) {
+        QTest::keyClicks(c->txtBody, QStringLiteral("Dear Acme, please pay by Friday."));
+        const auto leave = [&](const std::function<void()>& how) {
+            b.prompt.answers.push_back(false); // No: keep it
+            how();
+            QVERIFY(c->isVisible());
+            QCOMPARE(c->txtBody->toPlainText(), QStringLiteral("Dear Acme, please pay by Friday."));
+        };
+        leave([&] { QTest::keyClick(c, Qt::Key_Escape); });
+        leave([&] { c->close(); });
+        leave([&] { c->findChild<QPushButton*>(QStringLiteral("cmdDiscard"))->click(); });
+        QCOMPARE(b.prompt.questions.size(), size_t(3));
+        QCOMPARE(b.prompt.questions.back().text,
+                 QStringLiteral("Discard this message? What you typed is lost."));
+        QCOMPARE(b.prompt.questions.back().title, QStringLiteral("Compose"));
+        b.prompt.answers.push_back(true); // Yes: discard
+        c->findChild<QPushButton*>(QStringLiteral("cmdDiscard"))->click();
+        asked = true;
+    });
+    b.w.action(QStringLiteral("mnuSendInvoice"))->trigger();
+    QVERIFY(asked);
+    QCOMPARE(b.prompt.questions.size(), size_t(4));
+    QVERIFY(mail.box.sent.isEmpty());
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+// Enter in the address book's find box never takes an address itself: with
+// several matches the user chooses in the list, and Enter there takes the
+// one chosen.
+void tst_messagingwindows::addressBookChoice() {
+    TH_OPEN_DB(db);
+    fillFiveAccounts(db.conn());
+    useWorkDir(db);
+    UseMailbox mail;
+    Bench b(roles::Collector);
+    QVERIFY(b.load());
+    bool chose = false, open = false, inList = false;
+    int listed = 0;
+    whenModalOf<frmCompose>([&](frmCompose* c) {
+        whenModalOf<frmAddressBook>([&](frmAddressBook* a) {
+            QTest::keyClicks(a->txtFind, QStringLiteral(".test"));
+            QTest::keyClick(a->txtFind, Qt::Key_Return);
+            open = a->isVisible(); // three match: nothing taken
+            listed = a->lstAddresses->count();
+            inList = a->focusWidget() == a->lstAddresses;
+            QTest::keyClick(a->lstAddresses, Qt::Key_Down);
+            QTest::keyClick(a->lstAddresses, Qt::Key_Return);
+            chose = true;
+            if (a->isVisible())
+                a->reject();
+        });
+        c->findChild<QPushButton*>(QStringLiteral("cmdAddressBook"))->click();
+        QVERIFY(chose);
+        QVERIFY(open);
+        QCOMPARE(listed, 3);
+        QVERIFY(inList);
+        QCOMPARE(c->txtTo->text(), QStringLiteral("ap@acme.test; Zeta Freight <ops@zeta.test>"));
+    });
+    // the compose window closes whatever the checks found
+    OnModal discard([&](QWidget* m) {
+        if (auto* c = qobject_cast<frmCompose*>(m); c && chose) {
+            b.prompt.answers.push_back(true);
+            c->reject();
+        }
+    });
+    b.w.action(QStringLiteral("mnuSendInvoice"))->trigger();
+    QVERIFY(chose);
+}
+
+// A fetch that keeps the window waiting: the window says so, stays drawn
+// and can be cancelled; the first log-on shows the hourglass.
+void tst_messagingwindows::waitingForTheServer() {
+    TH_OPEN_DB(db);
+    fillFiveAccounts(db.conn());
+    useWorkDir(db);
+    UseMailbox mail;
+    mail.box.add(QStringLiteral("Ann Lee"), QStringLiteral("one"), Feb4);
+    Bench b(roles::Collector);
+    QVERIFY(b.load());
+    int busyAtLogOn = -1;
+    mail.box.loggingOn = [&] { busyAtLogOn = b.prompt.busyDepth; };
+    mail.box.stall = 3000; // thirty seconds, unless cancelled
+    b.w.action(QStringLiteral("mniContactAction_1"))->trigger();
+    auto* w = b.w.findChild<frmSendEmail*>();
+    QVERIFY(w);
+    bool cancelled = false;
+    whenModalOf<QProgressDialog>([&](QProgressDialog* wait) {
+        QCOMPARE(wait->labelText(), QStringLiteral("Waiting for the mail server..."));
+        QTest::keyClick(wait, Qt::Key_Escape);
+        cancelled = true;
+    });
+    w->action(QStringLiteral("LogOn"))->trigger();
+    QVERIFY(cancelled);
+    QCOMPARE(busyAtLogOn, 1);
+    QCOMPARE(b.prompt.busyDepth, 0);
+    QCOMPARE(b.prompt.last(), QStringLiteral("Canceled."));
+    QVERIFY(w->desk().sessionOpen());
+    QVERIFY(!w->findChild<QProgressDialog*>());
+    QCOMPARE(w->grdMess->rowCount(), 0);
+    // the session goes on: a fetch without waiting lists the mail
+    mail.box.stall = 0;
+    w->action(QStringLiteral("fetch"))->trigger();
+    QCOMPARE(w->grdMess->rowCount(), 1);
 }
 
 QTEST_MAIN(tst_messagingwindows)

@@ -58,6 +58,8 @@ private slots:
     void garbage();
     void names();
     void replies();
+    void threading_data();
+    void threading();
 };
 
 void TestMailMessage::roundTrip_data() {
@@ -395,6 +397,74 @@ void TestMailMessage::replies() {
     QVERIFY(f.body.contains(QStringLiteral("To: Jürgen Müller; plain@example.org; Me too\n")));
     QVERIFY(f.body.contains(QStringLiteral("Cc: O'Brien, Pat; Zoe again\n")));
     QVERIFY(f.body.endsWith(QStringLiteral("Subject: RE: paid\n\nline one\n\nline two\n")));
+}
+
+// A reply carries the thread: In-Reply-To names the original, References
+// its thread and the original, as the headers go out and come back; ids
+// that are none are left out, a long thread keeps its last ids.
+void TestMailMessage::threading_data() {
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("inReplyTo");   // of the original
+    QTest::addColumn<QStringList>("thread");  // the original's References
+    QTest::addColumn<QStringList>("expected"); // the reply's References
+    QTest::addColumn<QByteArray>("header");    // as the reply goes out; empty: none
+
+    QTest::newRow("first answer") << "a1@example.com" << QString() << QStringList()
+                                  << QStringList{"a1@example.com"}
+                                  << QByteArray("References: <a1@example.com>\r\n");
+    QTest::newRow("a thread") << "c3@example.com"
+                              << "b2@example.com" << QStringList{"a1@example.com", "b2@example.com"}
+                              << QStringList{"a1@example.com", "b2@example.com", "c3@example.com"}
+                              << QByteArray("References: <a1@example.com> <b2@example.com> "
+                                            "<c3@example.com>\r\n");
+    QTest::newRow("an answer without thread")
+        << "c3@example.com"
+        << "b2@example.com" << QStringList() << QStringList{"b2@example.com", "c3@example.com"}
+        << QByteArray("References: <b2@example.com> <c3@example.com>\r\n");
+    QStringList many, kept;
+    for (int i = 0; i < 30; ++i)
+        many << QStringLiteral("t%1@example.com").arg(i);
+    kept = many.mid(10) << QStringLiteral("last@example.com");
+    QTest::newRow("a long thread") << "last@example.com" << QString() << many << kept
+                                   << QByteArray("<t10@example.com>");
+    QTest::newRow("an original without id")
+        << QString() << QString() << QStringList{"a1@example.com"} << QStringList() << QByteArray();
+}
+
+void TestMailMessage::threading() {
+    QFETCH(QString, id);
+    QFETCH(QString, inReplyTo);
+    QFETCH(QStringList, thread);
+    QFETCH(QStringList, expected);
+    QFETCH(QByteArray, header);
+    MailMessage original = sample();
+    original.messageId = id;
+    original.inReplyTo = inReplyTo;
+    original.references = thread;
+    const MailMessage r = reply(original, {QString(), QStringLiteral("me@example.com")});
+    QCOMPARE(r.inReplyTo, id);
+    QCOMPARE(r.references, expected);
+    QCOMPARE(replyAll(original, {QString(), QStringLiteral("me@example.com")}).references,
+             expected);
+
+    const QByteArray mime = toMime(r);
+    QCOMPARE(mime.contains("\r\nIn-Reply-To: <" + id.toUtf8() + ">\r\n"), !id.isEmpty());
+    QCOMPARE(mime.contains("References:"), !header.isEmpty());
+    if (!header.isEmpty())
+        QVERIFY2(mime.contains(header), mime.constData());
+    const auto back = fromMime(mime);
+    QVERIFY(back);
+    QCOMPARE(back->inReplyTo, id);
+    QCOMPARE(back->references, expected);
+
+    // ids that are none go nowhere; the reply still goes
+    MailMessage bad = r;
+    bad.inReplyTo = QStringLiteral("no id\r\nBcc: x@example.com");
+    bad.references = QStringList{QStringLiteral("<a@b>"), QStringLiteral("ok@example.com")};
+    const QByteArray out = toMime(bad);
+    QVERIFY(!out.isEmpty());
+    QVERIFY(!out.contains("In-Reply-To") && !out.contains("Bcc"));
+    QVERIFY(out.contains("References: <ok@example.com>\r\n"));
 }
 
 QTEST_GUILESS_MAIN(TestMailMessage)

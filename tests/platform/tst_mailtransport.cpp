@@ -3,14 +3,28 @@
 // session against real servers on loopback (the test command starts them:
 // scripts/mail-start): what is sent over SMTP is read back over IMAP,
 // fetching marks nothing read, opening does, every notice is a message of
-// its own, and TLS is negotiated.
+// its own, and TLS is negotiated; and a hostile server on loopback that
+// nests, floods, trickles or stalls is refused in bounded time and memory.
 
 #include "platform/MailTransport.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <mutex>
+#include <thread>
 
 using namespace th;
 using namespace th::mail;
@@ -63,6 +77,176 @@ QString testPassword() {
         QSKIP("no test mail server (TALLYHAWK_MAIL_HOST); scripts/mail-start starts one");         \
     }
 
+// A hostile IMAP server on loopback for one connection: it logs anyone on,
+// lists the unread mail as told and answers the fetch of their headers (or
+// the greeting itself) with what a case gives. Every wait of its thread is
+// short, and it ends when the client closes or the test ends it.
+class HostileServer {
+public:
+    // Writes to the client on the step given; false ends the connection.
+    using Act = std::function<bool(HostileServer&, const QByteArray& tag)>;
+    enum When { AtGreeting, AtFetch };
+
+    HostileServer(When when, Act act, QByteArray search = "* SEARCH 1\r\n")
+        : m_when(when), m_act(std::move(act)), m_search(std::move(search)) {
+        m_listen = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof a;
+        if (::bind(m_listen, reinterpret_cast<sockaddr*>(&a), size) != 0 ||
+            ::listen(m_listen, 1) != 0 ||
+            ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&a), &size) != 0)
+            qFatal("no loopback socket for the hostile server");
+        port = ntohs(a.sin_port);
+        m_thread = std::thread([this] { run(); });
+    }
+    ~HostileServer() {
+        m_stop = true;
+        m_thread.join();
+        ::close(m_listen);
+    }
+
+    // Sends all of bytes; false once the client is gone or the test ends.
+    bool put(const QByteArray& bytes) {
+        for (qsizetype sent = 0; sent < bytes.size();) {
+            if (m_stop)
+                return false;
+            const ssize_t n = ::send(m_client, bytes.constData() + sent,
+                                     size_t(bytes.size() - sent), MSG_NOSIGNAL);
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+                continue;
+            if (n <= 0)
+                return false;
+            sent += n;
+        }
+        return true;
+    }
+    // Waits, false when the test ends meanwhile.
+    bool pause(int ms) {
+        for (int i = 0; i < ms / 10 && !m_stop; ++i)
+            QThread::msleep(10);
+        return !m_stop;
+    }
+    QList<QByteArray> commands() {
+        std::lock_guard lock(m_mutex);
+        return m_commands;
+    }
+
+    int port = 0;
+
+private:
+    void run() {
+        pollfd p{m_listen, POLLIN, 0};
+        while (!m_stop && ::poll(&p, 1, 100) == 0) {
+        }
+        if (m_stop)
+            return;
+        m_client = ::accept(m_listen, nullptr, nullptr);
+        timeval t{0, 100000};
+        ::setsockopt(m_client, SOL_SOCKET, SO_SNDTIMEO, &t, sizeof t);
+        ::setsockopt(m_client, SOL_SOCKET, SO_RCVTIMEO, &t, sizeof t);
+        if (m_when == AtGreeting)
+            m_act(*this, {});
+        else
+            converse();
+        ::close(m_client);
+    }
+
+    void converse() {
+        if (!put("* OK hostile IMAP ready\r\n"))
+            return;
+        QByteArray in;
+        while (!m_stop) {
+            char buffer[4096];
+            const ssize_t n = ::recv(m_client, buffer, sizeof buffer, 0);
+            if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
+                return;
+            if (n > 0)
+                in.append(buffer, n);
+            for (qsizetype eol; (eol = in.indexOf("\r\n")) >= 0;) {
+                const QByteArray line = in.left(eol);
+                in.remove(0, eol + 2);
+                const QByteArray tag = line.left(line.indexOf(' '));
+                const QByteArray command = line.mid(tag.size() + 1).toUpper();
+                {
+                    std::lock_guard lock(m_mutex);
+                    m_commands << command;
+                }
+                const QByteArray ok = tag + " OK done\r\n";
+                bool on = true;
+                if (command.startsWith("CAPABILITY"))
+                    on = put("* CAPABILITY IMAP4rev1\r\n" + ok);
+                else if (command.startsWith("UID SEARCH"))
+                    on = put(m_search + ok);
+                else if (command.startsWith("UID FETCH"))
+                    on = m_act(*this, tag);
+                else if (command.startsWith("LOGOUT"))
+                    on = put("* BYE\r\n" + ok) && false;
+                else
+                    on = put(ok); // LOGIN, SELECT, NOOP
+                if (!on)
+                    return;
+            }
+        }
+    }
+
+    When m_when;
+    Act m_act;
+    QByteArray m_search;
+    int m_listen = -1;
+    int m_client = -1;
+    std::atomic<bool> m_stop{false};
+    std::mutex m_mutex;
+    QList<QByteArray> m_commands;
+    std::thread m_thread;
+};
+
+// The answer to the fetch of headers: one message, the subject given.
+QByteArray oneHeader(const QByteArray& tag, const QByteArray& before, const QByteArray& subject) {
+    const QByteArray header = "Subject: " + subject + "\r\n\r\n";
+    return "* 1 FETCH (UID 1 " + before + "BODY[HEADER.FIELDS (DATE FROM TO SUBJECT)] {" +
+           QByteArray::number(header.size()) + "}\r\n" + header + ")\r\n" + tag + " OK done\r\n";
+}
+
+// What the hostile server does, by a case's name.
+HostileServer::Act hostileAct(const QByteArray& kind) {
+    using S = HostileServer;
+    const auto endlessly = [](const QByteArray& bytes, int ms) {
+        return [bytes, ms](S& s, const QByteArray&) {
+            while (s.put(bytes) && s.pause(ms)) {
+            }
+            return false;
+        };
+    };
+    if (kind == "nested")
+        return [](S& s, const QByteArray& tag) {
+            return s.put(oneHeader(tag, "X " + QByteArray(300000, '(') + QByteArray(300000, ')') + " ",
+                                   "deep"));
+        };
+    if (kind == "nested, unclosed")
+        return [](S& s, const QByteArray& tag) {
+            return s.put("* 1 FETCH (UID 1 X " + QByteArray(300000, '(') + "\r\n" + tag +
+                         " OK done\r\n");
+        };
+    if (kind == "many unread")
+        return [](S& s, const QByteArray& tag) { return s.put(oneHeader(tag, {}, "oldest")); };
+    if (kind == "line without end")
+        return [](S& s, const QByteArray&) {
+            s.put(QByteArray(detail::MaxLiteral + 1024 * 1024, 'x'));
+            while (s.pause(100)) {
+            }
+            return false;
+        };
+    if (kind == "a line every 200 ms")
+        return endlessly("* OK still fetching\r\n", 200);
+    if (kind == "short lines")
+        return endlessly(QByteArray("* 1 EXISTS\r\n").repeated(1000), 0);
+    if (kind == "literals")
+        return endlessly("* 1 FETCH (BODY[] {1048576}\r\n" + QByteArray(1048576, 'm') + ")\r\n", 0);
+    return endlessly({}, 100); // silence
+}
+
 MailMessage message(const QString& to, const QString& subject, const QString& body) {
     MailMessage m;
     m.from = {QStringLiteral("Tallyhawk Agency"), QStringLiteral("agency@example.com")};
@@ -86,6 +270,8 @@ private slots:
     void fetchAnswers();
     void literalAnnouncements_data();
     void literalAnnouncements();
+    void hostileServer_data();
+    void hostileServer();
     void roundTrip();
     void fetchMarksNothingRead();
     void largeAnswer();
@@ -103,6 +289,7 @@ void TestMailTransport::init() {
     const auto server = testServer();
     if (!server || QByteArray(QTest::currentTestFunction()).startsWith("settings") ||
         QByteArray(QTest::currentTestFunction()).startsWith("netrc") ||
+        QByteArray(QTest::currentTestFunction()).startsWith("hostile") ||
         QByteArray(QTest::currentTestFunction()).startsWith("fetchAnswers") ||
         QByteArray(QTest::currentTestFunction()).startsWith("literal"))
         return;
@@ -249,6 +436,17 @@ void TestMailTransport::fetchAnswers_data() {
 
     QTest::newRow("literal") << QByteArray("* 1 FETCH (UID 7 BODY[] {5}\r\nhello)\r\n") << true
                              << qint64(7) << QByteArray("hello");
+    // a list nested deeper than any stack holds calls, closed or not
+    QTest::newRow("nested 300,000 deep")
+        << "* 1 FETCH (X " + QByteArray(300000, '(') + QByteArray(300000, ')') +
+               " UID 7 BODY[] {5}\r\nhello)\r\n"
+        << true << qint64(7) << QByteArray("hello");
+    QTest::newRow("nested, unclosed")
+        << "* 1 FETCH (UID 7 BODY[] {5}\r\nhello X " + QByteArray(300000, '(') << true << qint64(7)
+        << QByteArray("hello");
+    QTest::newRow("nested among strings and literals")
+        << QByteArray("* 1 FETCH (X ((\"a)\" {2}\r\n)) (b))) UID 7 BODY[] {5}\r\nhello)\r\n") << true
+        << qint64(7) << QByteArray("hello");
     QTest::newRow("empty literal") << QByteArray("* 1 FETCH (BODY[] {0}\r\n UID 8)\r\n") << true
                                    << qint64(8) << QByteArray();
     QTest::newRow("literal holding what looks like one")
@@ -326,6 +524,82 @@ void TestMailTransport::literalAnnouncements() {
         QCOMPARE(expected, qsizetype(-2));
         QCOMPARE(e.message, QStringLiteral("The mail server's answer cannot be read."));
     }
+}
+
+// A server that nests, floods, trickles or stalls: the session ends with a
+// message saying why, in the step's time, keeping no more than the limits;
+// the windows were asked all along whether to go on, and a cancel ends it.
+void TestMailTransport::hostileServer_data() {
+    QTest::addColumn<int>("when");
+    QTest::addColumn<bool>("cancel");  // the user cancels after half a second
+    QTest::addColumn<int>("seconds");  // the step's time
+    QTest::addColumn<QString>("error"); // empty: read
+
+    const int greeting = HostileServer::AtGreeting, fetch = HostileServer::AtFetch;
+    const QString lines = QStringLiteral("more than 100000 lines; the rest was refused.");
+    const QString large = QStringLiteral("larger than 96 MB; the rest was refused.");
+    const QString late = QStringLiteral("did not finish its answer within 2 seconds.");
+    const QString canceled = QStringLiteral("Canceled: the mail server was not waited for");
+    QTest::newRow("nested") << fetch << false << 60 << QString();
+    QTest::newRow("nested, unclosed") << fetch << false << 60 << QString();
+    QTest::newRow("many unread") << fetch << false << 60 << QString();
+    QTest::newRow("short lines") << fetch << false << 60 << lines;
+    QTest::newRow("literals") << fetch << false << 60 << large;
+    QTest::newRow("line without end")
+        << fetch << false << 60 << QStringLiteral("The mail server's answer cannot be read.");
+    QTest::newRow("a line every 200 ms") << fetch << false << 2 << late;
+    QTest::newRow("silence") << fetch << true << 60 << canceled;
+    QTest::newRow("silence at the greeting") << greeting << false << 2 << late;
+    QTest::newRow("silence at the greeting, cancelled") << greeting << true << 60 << canceled;
+}
+
+void TestMailTransport::hostileServer() {
+    QFETCH(int, when);
+    QFETCH(bool, cancel);
+    QFETCH(int, seconds);
+    QFETCH(QString, error);
+    const QByteArray kind = QTest::currentDataTag();
+    QByteArray search = "* SEARCH 1\r\n";
+    if (kind == "many unread") {
+        search = "* SEARCH";
+        for (int uid = detail::MaxUnread + 1000; uid >= 1; --uid)
+            search += ' ' + QByteArray::number(uid);
+        search += "\r\n";
+    }
+    HostileServer server(HostileServer::When(when), hostileAct(kind), search);
+    MailServer s;
+    s.host = QStringLiteral("127.0.0.1");
+    s.imapPort = server.port;
+    s.user = QStringLiteral("pat");
+    s.stepSeconds = seconds;
+    int asked = 0;
+    QElapsedTimer clock;
+    clock.start();
+    const Progress progress = [&] {
+        ++asked;
+        return !(cancel && clock.elapsed() > 500);
+    };
+    try {
+        auto session = logOn(s, QStringLiteral("secret"), progress);
+        const QList<MailHeader> headers = session->fetchUnread();
+        QVERIFY2(error.isEmpty(), "a hostile answer was taken");
+        QCOMPARE(headers.size(), 1);
+        if (kind == "nested")
+            QCOMPARE(headers[0].subject, QStringLiteral("deep"));
+        if (kind == "many unread") {
+            // the oldest are asked for; the rest are counted
+            QCOMPARE(headers[0].subject, QStringLiteral("oldest"));
+            QCOMPARE(session->unreadLeftOut(), qsizetype(1000));
+            bool asked = false;
+            for (const QByteArray& c : server.commands())
+                asked = asked || c.startsWith("UID FETCH 1:5000 ");
+            QVERIFY(asked);
+        }
+    } catch (const MailError& e) {
+        QVERIFY2(!error.isEmpty() && e.message.contains(error), qPrintable(e.message));
+    }
+    if (cancel || seconds == 2)
+        QVERIFY(asked > 1); // the windows were kept drawn while it waited
 }
 
 void TestMailTransport::roundTrip() {
