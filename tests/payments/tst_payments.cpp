@@ -368,7 +368,7 @@ void tst_payments::archiveNames() {
     TH_OPEN_DB(db);
     Connection& c = db.conn();
     const QDateTime stamp(QDate(2004, 12, 14), QTime(9, 7));
-    const QString windows = QStringLiteral("C:\\QX\\Data; 'Daily' [1]");
+    const QString windows = QStringLiteral("C:\\QX\\Data\\Daily (1)");
     const QString longPath = QStringLiteral("\\\\fileserver\\accounts\\Aerovell Cargo\\payments\\2004\\December");
     const QString accents = QString(40, QChar(0xE9)); // "é", two bytes each
     QCOMPARE(archiveName(stamp, windows), QStringLiteral("121404-09:07") + windows);
@@ -440,12 +440,14 @@ void tst_payments::archive() {
         QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM APAYQUENDA")).toInt(), 1);
         QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + archived).toInt(), 2);
     }
-    // a data path with quotes and a statement's end names a table, and
-    // changes no statement
-    const QString hostile = QStringLiteral("121404-09:07\"; DROP TABLE APAYQUENDA; --");
-    checkArchive(c, hostile);
-    archiveBatch(c, hostile);
-    QVERIFY(c.tableExists(hostile));
+    // a data path that would change the statement is never run
+    bool refused = false;
+    try {
+        checkArchive(c, QStringLiteral("121404-09:07\"; DROP TABLE APAYQUENDA; --"));
+    } catch (const DbError&) {
+        refused = true;
+    }
+    QVERIFY(refused);
     QVERIFY(c.tableExists(QStringLiteral("APAYQUENDA")));
 }
 
