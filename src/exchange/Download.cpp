@@ -616,12 +616,6 @@ QStringList fetchFiles(ftp::FtpConnection& ftp, const QList<ftp::FtpEntry>& entr
 }
 
 QString doneFilePath(const QString& workDir) {
-    const FirstLine data = payments::readDataPath(workDir);
-    if (data.status == FirstLine::Ok && !data.line.trimmed().isEmpty()) {
-        const QDir dir(QDir(workDir).filePath(data.line.trimmed()));
-        if (dir.exists() && QFileInfo(dir.filePath(QStringLiteral("Done.dat"))).isFile())
-            return dir.filePath(QStringLiteral("Done.dat"));
-    }
     return QDir(workDir).filePath(QStringLiteral("Done.dat"));
 }
 
@@ -646,7 +640,8 @@ TransmitResult transmitPayments(const QString& workDir, const ftp::FtpSite& site
         return r;
     }
     r.sent = done;
-    appendDownloadLog(workDir, done, QStringLiteral("Done.dat on ") + site.host);
+    appendDownloadLog(workDir, QStringLiteral("Transmit Payments"),
+                      QStringLiteral("sent %1 as Done.dat to %2").arg(done, site.host));
     const QString text =
         QStringLiteral("Payments Uploaded Successfully!!!  ") + format::dateTimeText(clock().now());
     r.notice = notify ? notify(UploadSubject, text) : QStringLiteral("No notification mail.");

@@ -212,15 +212,16 @@ QStringList fetchFiles(ftp::FtpConnection& ftp, const QList<ftp::FtpEntry>& entr
 // day folder holds.
 QStringList fetchDaysFiles(const QString& workDir, const FtpConnector& connector);
 
-// Done.dat of the payment batch: in the directory QXDATA.INI names when it
-// is one, else in the work directory (where the report writes it).
+// Done.dat of the payment batch: the one "&Print Report" writes, in the
+// work directory (never one the data path of QXDATA.INI may hold).
 QString doneFilePath(const QString& workDir);
 struct TransmitResult {
     QString error;  // empty when sent
     QString notice; // empty, or why the "Upload " notice could not be sent
     QString sent;   // the file sent
 };
-// "&Transmit Payments": sends Done.dat to the site, then the "Upload " notice.
+// "&Transmit Payments": sends Done.dat to the site, then the "Upload " notice;
+// the download log names the file sent.
 TransmitResult transmitPayments(const QString& workDir, const ftp::FtpSite& site,
                                 const QString& password, const Notifier& notify,
                                 const FtpConnector& connector);

@@ -4,6 +4,7 @@
 #include "core/Session.h"
 #include "exchange/Download.h"
 #include "exchange/frmDownload.h"
+#include "payments/PaymentFiles.h"
 #include "platform/MailTransport.h"
 #include "platform/Prompt.h"
 #include "workbench/Workspace.h"
@@ -28,6 +29,20 @@ void showDownload(Workspace& ws) {
 void transmitPayments(Workspace& ws) {
     const QString title = QStringLiteral("Transmit Payments");
     const QString workDir = ws.session.workDir;
+    // Done.dat as "&Print Report" wrote it from the batch as it now stands
+    // (or from a batch closed since), never a stale one
+    try {
+        const QString stale = ws.session.connection
+                                  ? payments::unsendableDoneFile(*ws.session.connection, workDir)
+                                  : QStringLiteral("There is no database connection.");
+        if (!stale.isEmpty()) {
+            prompt().message(stale, title, Prompt::Icon::Warning);
+            return;
+        }
+    } catch (const DbError& e) {
+        prompt().message(e.message(), title, Prompt::Icon::Critical);
+        return;
+    }
     const exchange::FtpSettings settings = exchange::readFtpSettings(workDir);
     if (settings.status != exchange::FtpSettings::Ok || settings.site.host.isEmpty()) {
         prompt().message(settings.status == exchange::FtpSettings::Failed

@@ -1,7 +1,9 @@
 #include "payments/FindBoxes.h"
+#include "platform/Format.h"
 #include "platform/Ui.h"
 
 #include <QAction>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,14 +41,25 @@ FindBoxes::FindBoxes(QObject* keys) : layout(new QGridLayout) {
     CmdFindAccount->installEventFilter(keys);
 }
 
-void addBackMenu(QMainWindow* window) {
-    QAction* back = window->menuBar()->addAction(QStringLiteral("&Back"));
+void addBackMenu(QMainWindow* window, const std::function<bool()>& escapeMayClose) {
+    QAction* back = window->menuBar()->addAction(QStringLiteral("Bac&k"));
     back->setObjectName(QStringLiteral("mnuBack"));
     QObject::connect(back, &QAction::triggered, window, &QWidget::close);
     auto* escape = new QAction(window);
+    escape->setObjectName(QStringLiteral("escape"));
     escape->setShortcut(Qt::Key_Escape);
     window->addAction(escape);
-    QObject::connect(escape, &QAction::triggered, window, &QWidget::close);
+    QObject::connect(escape, &QAction::triggered, window, [window, escapeMayClose] {
+        if (!escapeMayClose || escapeMayClose())
+            window->close();
+    });
+}
+
+bool entersFromAnotherControl(const QEvent* e) {
+    if (e->type() != QEvent::FocusIn)
+        return false;
+    const Qt::FocusReason why = static_cast<const QFocusEvent*>(e)->reason();
+    return why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason;
 }
 
 void addStatusPanels(QMainWindow* window, QLabel*& panel1, QLabel*& panel2) {
@@ -59,6 +72,20 @@ void addStatusPanels(QMainWindow* window, QLabel*& panel1, QLabel*& panel2) {
     window->statusBar()->setObjectName(QStringLiteral("StatusBar1"));
     window->statusBar()->addWidget(panel1);
     window->statusBar()->addWidget(panel2, 1);
+}
+
+QString amountText(const QString& plain) {
+    const std::optional<Money> m = Money::parse(plain);
+    return m ? m->toString() : plain;
+}
+
+QString AmountColumn::displayText(const QVariant& value, const QLocale&) const {
+    return amountText(value.toString());
+}
+
+void AmountColumn::initStyleOption(QStyleOptionViewItem* o, const QModelIndex& index) const {
+    QStyledItemDelegate::initStyleOption(o, index);
+    o->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
 }
 
 } // namespace th

@@ -1,9 +1,14 @@
 #pragma once
-// What the invoice viewer and the payment screen share on screen: the
-// account, invoice and item number boxes with their find buttons (the item
-// box takes eight characters), and the two panels of the status bar (rows
-// found, state of the search).
+// What the payment windows share on screen: the account, invoice and item
+// number boxes with their find buttons (the item box takes eight
+// characters), the two panels of the status bar (rows found, state of the
+// search), amounts as they are shown.
 
+#include <QStyledItemDelegate>
+
+#include <functional>
+
+class QEvent;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
@@ -25,9 +30,29 @@ struct FindBoxes {
     QGridLayout* layout; // a row each: caption, box, button
 };
 
-// The menu "&Back" at the end of the window's menu bar; it and Escape close
-// the window.
-void addBackMenu(QMainWindow* window);
+// The menu "Bac&k" at the end of the window's menu bar (Alt+B is the
+// window's "&Back" button); it and Escape close the window. escapeMayClose,
+// when given, is asked before Escape closes it.
+void addBackMenu(QMainWindow* window, const std::function<bool()>& escapeMayClose = {});
+
+// A focus-in of the clerk entering the box from another control (a click,
+// Tab, a shortcut, the window's own move); not the focus given back when the
+// window becomes active again, after a message box for one.
+bool entersFromAnotherControl(const QEvent* e);
+
+// An amount on screen: two decimals ("1234.5" shows 1234.50); a text that is
+// no amount as it is. Display only: the files keep their own forms.
+QString amountText(const QString& plain);
+
+// A grid column of amounts: right-aligned, with two decimals.
+class AmountColumn : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QString displayText(const QVariant& value, const QLocale& locale) const override;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* o, const QModelIndex& index) const override;
+};
 
 // Adds the panels StatusBar1_1 and StatusBar1_2 to the window's status bar.
 void addStatusPanels(QMainWindow* window, QLabel*& panel1, QLabel*& panel2);

@@ -23,10 +23,11 @@ namespace th {
 using payments::PaymentDesk;
 using Box = PaymentDesk::Box;
 
+// amounts right-aligned
 const QString FrmMakePayment::GridFormat =
-    QStringLiteral("<Customer Name |<Invoice |<Account |<A/N |<Org |<Dst |<Air Way |<Charge |<Pay "
+    QStringLiteral("<Customer Name |<Invoice |<Account |<A/N |<Org |<Dst |<Air Way |>Charge |<Pay "
                    "|<Paid");
-const QString FrmMakePayment::AuditFormat = QStringLiteral("<Account |<Total |<Count");
+const QString FrmMakePayment::AuditFormat = QStringLiteral("<Account |>Total |>Count");
 
 namespace {
 const std::vector<int> GridWidths{2200, 960, 880, 400, 440, 540, 960, 980, 408, 940};
@@ -53,6 +54,14 @@ void setText(QLineEdit* b, const QString& t) {
     if (b->text() != t)
         b->setText(t);
 }
+
+// The batch table's columns under readable titles.
+const QStringList BatchTitles{QStringLiteral("Account"),       QStringLiteral("Invoice"),
+                              QStringLiteral("A/N"),           QStringLiteral("Org"),
+                              QStringLiteral("Dst"),           QStringLiteral("Air Way"),
+                              QStringLiteral("Payment"),       QStringLiteral("Customer Name"),
+                              QStringLiteral("Page"),          QStringLiteral("Adjustment"),
+                              QStringLiteral("Checked"),       QStringLiteral("ID")};
 } // namespace
 
 FrmMakePayment::FrmMakePayment(Connection& c, const QString& workDir, const QString& dbDirectory,
@@ -145,6 +154,10 @@ FrmMakePayment::FrmMakePayment(Connection& c, const QString& workDir, const QStr
     // ---- the batch
     dbGrid1 = new DataGrid(QStringLiteral("dbGrid1"));
     dbGrid1->setMinimumHeight(160);
+    dbGrid1->setTitles(BatchTitles);
+    auto* amounts = new AmountColumn(dbGrid1);
+    dbGrid1->setItemDelegateForColumn(BatchTitles.indexOf(QStringLiteral("Payment")), amounts);
+    dbGrid1->setItemDelegateForColumn(BatchTitles.indexOf(QStringLiteral("Adjustment")), amounts);
     connect(dbGrid1, &DataGrid::failed, this, [](const QString& m) { prompt().message(m); });
 
     auto* central = new QWidget;
@@ -156,7 +169,8 @@ FrmMakePayment::FrmMakePayment(Connection& c, const QString& workDir, const QStr
     setCentralWidget(central);
 
     // ---- menus
-    QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
+    // Alt+T is "&Tag", Alt+P "&Pay Item"
+    QMenu* tools = menuBar()->addMenu(QStringLiteral("T&ools"));
     tools->setObjectName(QStringLiteral("mnuTools"));
     menuItem(tools, QStringLiteral("mnuFindAirwaybill"), QStringLiteral("&Find Airwaybill"),
              &PaymentDesk::FindAirwaybill);
@@ -174,7 +188,7 @@ FrmMakePayment::FrmMakePayment(Connection& c, const QString& workDir, const QStr
         if (m_desk->NewBatch())
             close();
     });
-    QMenu* pages = menuBar()->addMenu(QStringLiteral("&Page"));
+    QMenu* pages = menuBar()->addMenu(QStringLiteral("Pa&ge"));
     pages->setObjectName(QStringLiteral("mnuPage"));
     menuItem(pages, QStringLiteral("mnuPageView"), QStringLiteral("&View"), &PaymentDesk::PageView);
     menuItem(pages, QStringLiteral("mnuPageNew"), QStringLiteral("&New"), &PaymentDesk::PageNew);
@@ -183,7 +197,13 @@ FrmMakePayment::FrmMakePayment(Connection& c, const QString& workDir, const QStr
     QAction* settings = menuBar()->addAction(QStringLiteral("&Settings"));
     settings->setObjectName(QStringLiteral("mnuSettings"));
     connect(settings, &QAction::triggered, d, &PaymentDesk::Settings);
-    addBackMenu(this);
+    // Escape would lose the ticker tape, which lives only in this window
+    addBackMenu(this, [d] {
+        return d->ticker().isEmpty() ||
+               prompt().question(QStringLiteral("Close the payment screen? The ticker tape and "
+                                                "its total will be lost."),
+                                 QStringLiteral("Aerovell Payment Screen"));
+    });
 
     // ---- status bar
     addStatusPanels(this, panel1, panel2);
@@ -205,6 +225,7 @@ FrmMakePayment::FrmMakePayment(Connection& c, const QString& workDir, const QStr
                 [d, which = which](const QString& t) { d->setBox(which, t); });
     }
     connect(MSFlexGrid1, &QTableWidget::cellClicked, d, &PaymentDesk::GridClick);
+    MSFlexGrid1->installEventFilter(this); // Space tags the current line
     connect(MSFlexGrid1, &QTableWidget::currentCellChanged, d, [this](int row) {
         if (!m_showing)
             m_desk->setCurrentLine(row);
@@ -247,8 +268,8 @@ void FrmMakePayment::refresh() {
     setText(txtInvoice, d.box(Box::Invoice));
     setText(txtAirBill, d.box(Box::AirBill));
     setText(txtName, d.box(Box::Name));
-    setText(txtTotal, d.total());
-    setText(txtSubTotal, d.subTotal());
+    setText(txtTotal, amountText(d.total()));
+    setText(txtSubTotal, amountText(d.subTotal()));
     lblPage->setText(QString::number(d.page()));
     lblRecord->setText(d.ticker().join(u'\n'));
     lblTickerTotal->setText(d.tickerTotal());
@@ -288,7 +309,7 @@ void FrmMakePayment::showBatch() {
 void FrmMakePayment::showAudit() {
     std::vector<QStringList> rows;
     for (const payments::AuditRow& r : m_desk->auditRows())
-        rows.push_back({r.account, format::plainAmount(r.total), QString::number(r.records)});
+        rows.push_back({r.account, r.total.toString(), QString::number(r.records)});
     Flex2->setFormat(AuditFormat, AuditWidths);
     Flex2->setRows(rows);
 }
@@ -314,7 +335,7 @@ void FrmMakePayment::focusBox(Box b) {
 }
 
 bool FrmMakePayment::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == txtAirBill && e->type() == QEvent::FocusIn) {
+    if (watched == txtAirBill && entersFromAnotherControl(e)) {
         m_desk->ClearShow();
         return false;
     }
@@ -322,8 +343,14 @@ bool FrmMakePayment::eventFilter(QObject* watched, QEvent* e) {
         return QMainWindow::eventFilter(watched, e);
     const int key = static_cast<QKeyEvent*>(e)->key();
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-    if (watched == CmdFindAccount && enter) {
+    if ((watched == CmdFindAccount || watched == txtAccount) && enter) {
         m_desk->CmdFindAccount();
+        return true;
+    }
+    if (watched == MSFlexGrid1 && key == Qt::Key_Space &&
+        static_cast<QKeyEvent*>(e)->modifiers() == Qt::NoModifier) {
+        if (MSFlexGrid1->currentRow() >= 0)
+            m_desk->GridClick(MSFlexGrid1->currentRow(), PaymentDesk::Pay);
         return true;
     }
     if (watched == txtInvoice && enter) {

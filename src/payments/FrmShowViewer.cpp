@@ -147,7 +147,7 @@ bool FrmShowViewer::FindRecords(SearchMode mode) {
 }
 
 bool FrmShowViewer::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == txtAirBill && e->type() == QEvent::FocusIn) {
+    if (watched == txtAirBill && entersFromAnotherControl(e)) {
         MSFlexGrid1->clearTexts(); // the item box starts a new search
         return false;
     }

@@ -124,10 +124,10 @@ std::unique_ptr<Recordset> paidHistory(Connection& c, qlonglong account) {
         QVariantList{account});
 }
 
-QStringList paidHistoryTitles(Connection& c) {
-    return {QStringLiteral("AccountNumber"), QStringLiteral("AccountName"),
-            c.dialect().paidItemColumn(), QStringLiteral("CustomerPaymentAmount"),
-            QStringLiteral("CashDate")};
+QStringList paidHistoryTitles(Connection&) {
+    // the item column holds the air waybill on both kinds
+    return {QStringLiteral("Account Number"), QStringLiteral("Account Name"),
+            QStringLiteral("Air Way"), QStringLiteral("Payment"), QStringLiteral("Cash Date")};
 }
 
 Money paidTotal(const Recordset& history) {

@@ -50,7 +50,8 @@ QString paidCheckStatement(Connection& c);
 // The paid history of an account, newest CashDate first: AccountNumber,
 // AccountName, the item column, CustomerPaymentAmount, CashDate.
 std::unique_ptr<Recordset> paidHistory(Connection& c, qlonglong account);
-// Its columns' names as the grid and the report title them.
+// Its columns as the grid and the report title them (readable, not the
+// columns' names).
 QStringList paidHistoryTitles(Connection& c);
 // The sum of the payments of a paid history.
 Money paidTotal(const Recordset& history);

@@ -1,6 +1,7 @@
 #include "payments/PaymentBatch.h"
 #include "platform/Dialect.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 
 namespace th::payments {
@@ -91,8 +92,29 @@ std::vector<AuditRow> audit(Connection& c) {
     return out;
 }
 
-QString archiveName(const QDateTime& stamp, const QString& dataPath) {
+QString fullArchiveName(const QDateTime& stamp, const QString& dataPath) {
     return stamp.toString(u"MMddyy-HH:mm") + dataPath.trimmed();
+}
+
+QString archiveName(const QDateTime& stamp, const QString& dataPath) {
+    const QString full = fullArchiveName(stamp, dataPath);
+    if (full.toUtf8().size() <= ArchiveNameBytes)
+        return full;
+    const QString tail =
+        u'~' + QString::fromLatin1(
+                   QCryptographicHash::hash(full.toLower().toUtf8(), QCryptographicHash::Sha1)
+                       .toHex()
+                       .left(8));
+    QString head;
+    qsizetype bytes = tail.size();
+    for (const char32_t ch : full.toUcs4()) {
+        const QString one = QString::fromUcs4(&ch, 1);
+        bytes += one.toUtf8().size();
+        if (bytes > ArchiveNameBytes)
+            break;
+        head += one;
+    }
+    return head + tail;
 }
 
 void checkArchive(Connection& c, const QString& archive) {

@@ -57,8 +57,15 @@ struct AuditRow {
 std::vector<AuditRow> audit(Connection& c);
 
 // The archive table of a batch closed at the stamp: "121404-09:07"
-// followed by the trimmed data path.
+// followed by the trimmed data path. A name of more bytes of UTF-8 than
+// ArchiveNameBytes (PostgreSQL's longest name) is shortened stably to the
+// first bytes of its characters, "~" and the first 8 hex digits of the SHA-1
+// of the whole name in lower case (names are case-insensitive): the same
+// stamp and path give the same name, another path another name, on both kinds.
+inline constexpr int ArchiveNameBytes = 63;
 QString archiveName(const QDateTime& stamp, const QString& dataPath);
+// The name before any shortening.
+QString fullArchiveName(const QDateTime& stamp, const QString& dataPath);
 // Throws DbError when the name cannot be a table's or the table exists: the
 // batch stays as it is.
 void checkArchive(Connection& c, const QString& archive);

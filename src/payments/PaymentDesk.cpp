@@ -6,6 +6,9 @@
 
 #include <QDir>
 
+#include <algorithm>
+#include <cmath>
+
 namespace th::payments {
 
 namespace {
@@ -24,6 +27,17 @@ std::optional<QString> asked(const QString& label) {
     if (!a || a->trimmed().isEmpty())
         return std::nullopt;
     return a;
+}
+
+// A page typed into an input box: a number from 0 (the first page) to the
+// highest the batch's 16-bit page column holds; else nullopt after a message.
+std::optional<double> typedPage(const QString& typed) {
+    const double n = leadingNumber(typed);
+    if (std::isfinite(n) && n >= 0 && n <= 32767)
+        return n;
+    prompt().message(QStringLiteral("There is no page %1: a page is a number from 0 to 32767.")
+                         .arg(typed.trimmed()));
+    return std::nullopt;
 }
 
 void openInEditor(const QString& path) {
@@ -67,6 +81,7 @@ void PaymentDesk::GetDataPath() {
 
 void PaymentDesk::Load() {
     GetDataPath();
+    finishUndo();
     TableQuery q;
     q.table = BatchTable;
     q.columns = QStringList{
@@ -223,6 +238,7 @@ void PaymentDesk::CmdFindName() {
 
 bool PaymentDesk::FindRecords(SearchMode mode) {
     m_mode = mode;
+    m_found = 0; // a search that fails has found nothing
     m_status2 = QStringLiteral("Searching...");
     m_findEnabled = false;
     emit changed();
@@ -456,10 +472,35 @@ void PaymentDesk::PayAirBill(const Line& l, const QString& invoice, bool& marker
         prompt().message(QStringLiteral("Duplicate Entry"));
         return;
     }
-    m_ticker << l[Charge];
+    m_ticker.push_back({l[AirWay], m_page, l[Charge], *charge});
     m_tickerTotal += *charge;
-    m_tickerTotalText = format::currency(m_tickerTotal);
+    showTickerTotal();
     m_airBill.clear();
+    emit changed();
+}
+
+QStringList PaymentDesk::ticker() const {
+    QStringList out;
+    for (const Tick& t : m_ticker)
+        out << t.text;
+    return out;
+}
+
+void PaymentDesk::showTickerTotal() {
+    m_tickerTotalText = format::currency(m_tickerTotal);
+}
+
+void PaymentDesk::untick(const std::function<bool(const QString&, int)>& deleted) {
+    const auto gone = std::remove_if(m_ticker.begin(), m_ticker.end(), [&](const Tick& t) {
+        if (!deleted(t.airbill.trimmed(), t.page))
+            return false;
+        m_tickerTotal = m_tickerTotal - t.amount;
+        return true;
+    });
+    if (gone == m_ticker.end())
+        return;
+    m_ticker.erase(gone, m_ticker.end());
+    showTickerTotal();
     emit changed();
 }
 
@@ -480,8 +521,11 @@ void PaymentDesk::PageView() {
     const std::optional<QString> page = asked(QStringLiteral("Enter page to view?"));
     if (!page)
         return;
+    const std::optional<double> n = typedPage(*page);
+    if (!n)
+        return;
     try {
-        ViewPage(m_c, m_workDir, leadingNumber(*page));
+        ViewPage(m_c, m_workDir, *n);
     } catch (const std::exception& e) {
         showError(e);
         return;
@@ -493,17 +537,21 @@ void PaymentDesk::PageDelete() {
     const std::optional<QString> page = asked(QStringLiteral("Please enter an PAGE to DELETE"));
     if (!page)
         return;
+    const std::optional<double> number = typedPage(*page);
+    if (!number)
+        return;
     if (!confirmed(QStringLiteral("Are you sure you want to DELETE PAGE ") + *page +
                    QStringLiteral("?")))
         return;
-    const double n = leadingNumber(*page);
+    const double n = *number;
     try {
-        if (n == double(qint64(n)))
+        if (n == std::trunc(n))
             deletePage(m_c, qint64(n));
     } catch (const DbError& e) {
         showError(e);
         return;
     }
+    untick([n](const QString&, int page) { return page == n; });
     requeryBatch();
     GetTotal();
     prompt().message(QStringLiteral("Page ") + *page + QStringLiteral(" deleted."));
@@ -603,6 +651,9 @@ void PaymentDesk::DeleteRecord() {
         emit batchChanged();
         return;
     }
+    // its line of the ticker, if it was paid in this window
+    bool once = false;
+    untick([&](const QString& a, int) { return !once && (once = a == airbill.trimmed()); });
     prompt().message(QStringLiteral("Deleted ") + amount);
     GetTotal();
     try {
@@ -621,9 +672,32 @@ void PaymentDesk::DeleteRecord() {
     emit batchChanged();
 }
 
+bool PaymentDesk::finishUndo() {
+    const QString error = finishPendingUndo(m_c, m_workDir);
+    if (error.isEmpty())
+        return true;
+    prompt().message(QStringLiteral("The undo lines of the last batch closed could not be "
+                                    "added to its undo file: %1")
+                         .arg(error));
+    return false;
+}
+
 bool PaymentDesk::NewBatch() {
     if (!confirmed(QStringLiteral("Are you sure you want to process and clear this batch? ")))
         return false;
+    // a batch closed before has its undo lines in place first: they would be
+    // overwritten
+    if (!finishUndo())
+        return false;
+    try {
+        const QString stale = staleBatchFiles(m_c, m_workDir);
+        if (!stale.isEmpty() &&
+            !confirmed(stale + QStringLiteral("\n\nClose the batch all the same?")))
+            return false;
+    } catch (const DbError& e) {
+        showError(e);
+        return false;
+    }
     const QDateTime stamp = clock().now();
     const QString archive = archiveName(stamp, m_dataPath);
     const QString undo = undoFileName(stamp.date());
@@ -631,17 +705,31 @@ bool PaymentDesk::NewBatch() {
         // refused before anything is written: the batch stays whole
         checkArchive(m_c, archive);
         prompt().message(QStringLiteral("Your undo file is ") + undo);
-        // the undo file holds the lines that are archived: none is added
-        // between the two
+        // the undo lines are those archived (none is added between the two),
+        // and go into the undo file once the archive is committed
         Transaction t(m_c);
         lockBatch(m_c);
-        BackUpData(m_c, QDir(m_workDir).filePath(undo));
+        const QByteArray lines = undoLines(m_c);
+        stampClosing(m_c, m_workDir, archive);
         archiveBatch(m_c, archive);
+        writePendingUndo(m_workDir, undo, archive, lines);
         t.commit();
     } catch (const std::exception& e) {
         showError(e);
+        // the undo lines go in when the close did commit after all
+        finishUndo();
         requeryBatch();
         return false;
+    }
+    finishUndo();
+    if (const QString full = fullArchiveName(stamp, m_dataPath); archive != full) {
+        const QString error = noteShortened(m_workDir, full, archive);
+        prompt().message(
+            QStringLiteral("The batch is archived in the table \"%1\": the name \"%2\" is too "
+                           "long for the database.%3")
+                .arg(archive, full,
+                     error.isEmpty() ? QStringLiteral(" Archive.log records it.")
+                                     : u' ' + error));
     }
     requeryBatch();
     m_total = QStringLiteral("0");

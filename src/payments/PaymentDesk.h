@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -62,7 +63,7 @@ public:
     QString total() const { return m_total; }
     QString subTotal() const { return m_subTotal; }
     QString status(int panel) const { return panel == 1 ? m_status1 : m_status2; }
-    QStringList ticker() const { return m_ticker; }
+    QStringList ticker() const;
     QString tickerTotal() const { return m_tickerTotalText; }
     int page() const { return m_page; }
     QString tagCaption() const {
@@ -133,6 +134,12 @@ private:
     void GetMaxPage();
     // Pays one line; false when the walk has to stop.
     void PayAirBill(const Line& line, const QString& invoice, bool& markerShown);
+    // The lines deleted from the batch leave the ticker and its total.
+    void untick(const std::function<bool(const QString& airbill, int page)>& deleted);
+    void showTickerTotal();
+    // The pending undo lines of a close cut short; false when they are still
+    // pending (after the message).
+    bool finishUndo();
     void requeryBatch();
     void showError(const std::exception& e) const;
 
@@ -146,7 +153,14 @@ private:
     QString m_account, m_invoice, m_airBill, m_name;
     QString m_total, m_subTotal;
     QString m_status1, m_status2;
-    QStringList m_ticker;
+    // The ticker tape: what each line paid in this window, on which page.
+    struct Tick {
+        QString airbill;
+        int page = 0;
+        QString text;
+        Money amount;
+    };
+    std::vector<Tick> m_ticker;
     Money m_tickerTotal;
     QString m_tickerTotalText;
     int m_page = 0;

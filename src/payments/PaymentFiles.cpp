@@ -1,10 +1,15 @@
 #include "payments/PaymentFiles.h"
+#include "platform/Dialect.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QSet>
+
+#include <cmath>
 
 namespace th::payments {
 
@@ -16,6 +21,13 @@ const QByteArray Rule(80, '-');
 
 // The rows of the batch in table order.
 const QString BatchOrder = QStringLiteral(" FROM APAYQUENDA ORDER BY ID");
+// What the batch files are made of, with each row's key: the digest of the
+// stamp is taken over these.
+const QString FileColumns = QStringLiteral("SELECT ID, Airline, Origin, AirBill, Payment");
+
+const QString DoneFile = QStringLiteral("Done.dat");
+const QString StampFile = QStringLiteral("Done.stamp");
+const QString PendingFile = QStringLiteral("undo.pending");
 
 QString text(const QVariant& v) {
     return format::display(v);
@@ -25,6 +37,14 @@ QString text(const QVariant& v) {
 QString paymentText(const QVariant& v) {
     const std::optional<Money> m = Money::fromValue(v);
     return m ? m->toString() : text(v);
+}
+
+// A payment as the stored number reads, "12.5" alike on both kinds (one
+// returns a numeric text "12.50", the other a float); what is not an amount
+// as stored.
+QString storedPayment(const QVariant& v) {
+    const std::optional<Money> m = Money::fromValue(v);
+    return m ? format::plainAmount(*m) : text(v);
 }
 
 // Replaces the file with the bytes.
@@ -37,6 +57,118 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 
 QString inDir(const QString& dir, const QString& name) {
     return QDir(dir).filePath(name);
+}
+
+void removeFile(const QString& path) {
+    QFile f(path);
+    if (f.exists() && !f.remove())
+        throw FileError(QStringLiteral("%1 could not be removed: %2").arg(path, f.errorString()));
+}
+
+// Replaces the file whole or not at all: a kill leaves the old one or the new.
+void replaceFile(const QString& path, const QByteArray& bytes) {
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+        throw FileError(QStringLiteral("%1 could not be written: %2").arg(path, f.errorString()));
+}
+
+// The whole file; nullopt when it is not there or cannot be read.
+std::optional<QByteArray> readFile(const QString& path) {
+    QFile f(path);
+    if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return f.readAll();
+}
+
+QByteArray sha256(const QByteArray& bytes) {
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+}
+
+// One row of FileColumns into the digest of the batch.
+void addRow(QCryptographicHash& h, const QVariantList& r) {
+    for (const QVariant& v : r) {
+        h.addData(text(v).toUtf8());
+        h.addData(QByteArrayView("\x1f"));
+    }
+    h.addData(QByteArrayView("\x1e"));
+}
+
+// The digest of the batch, or of the archive it was closed into.
+QByteArray batchDigest(Connection& c, const QString& archive = {}) {
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    const QString from = archive.isEmpty()
+                             ? BatchOrder
+                             : QStringLiteral(" FROM %1 ORDER BY ID")
+                                   .arg(c.dialect().checkedName(archive));
+    c.forEachRow(FileColumns + from, {}, [&h](const QVariantList& r) {
+        addRow(h, r);
+        return true;
+    });
+    return h.result().toHex();
+}
+
+// Done.stamp: "batch <digest>", "file <digest of Done.dat>" and, once the
+// batch is being closed, "closed <archive>".
+struct Stamp {
+    QByteArray batch, file;
+    QString closed;
+};
+
+QByteArray stampText(const Stamp& s) {
+    QByteArray t = "batch " + s.batch + "\nfile " + s.file + '\n';
+    if (!s.closed.isEmpty())
+        t += "closed " + s.closed.toUtf8() + '\n';
+    return t;
+}
+
+std::optional<Stamp> readStamp(const QString& dir) {
+    const std::optional<QByteArray> bytes = readFile(inDir(dir, StampFile));
+    if (!bytes)
+        return std::nullopt;
+    Stamp s;
+    for (const QByteArray& line : bytes->split('\n')) {
+        const qsizetype blank = line.indexOf(' ');
+        const QByteArray key = line.left(blank), value = line.mid(blank + 1);
+        if (blank < 0)
+            continue;
+        if (key == "batch")
+            s.batch = value;
+        else if (key == "file")
+            s.file = value;
+        else if (key == "closed")
+            s.closed = QString::fromUtf8(value);
+    }
+    if (s.batch.isEmpty() || s.file.isEmpty())
+        return std::nullopt;
+    return s;
+}
+
+enum class Staleness { Current, NotWritten, FileChanged, BatchChanged };
+
+Staleness staleness(Connection& c, const QString& dir, const std::optional<Stamp>& s) {
+    const std::optional<QByteArray> done = readFile(inDir(dir, DoneFile));
+    if (!s || !done)
+        return Staleness::NotWritten;
+    if (sha256(*done) != s->file)
+        return Staleness::FileChanged;
+    return batchDigest(c) == s->batch ? Staleness::Current : Staleness::BatchChanged;
+}
+
+QString stalenessText(Staleness s) {
+    switch (s) {
+    case Staleness::Current:
+        break;
+    case Staleness::NotWritten:
+        return QStringLiteral("The batch files have not been written from this batch: choose "
+                              "\"&Print Report\" first.");
+    case Staleness::FileChanged:
+        return QStringLiteral("Done.dat is not the file \"&Print Report\" wrote: choose "
+                              "\"&Print Report\" again.");
+    case Staleness::BatchChanged:
+        return QStringLiteral("The batch has changed since \"&Print Report\" wrote Done.dat and "
+                              "REPORT.DAT: choose \"&Print Report\" again.");
+    }
+    return {};
 }
 
 // The whole number a cents field starts with (after blanks); 0 when none.
@@ -182,13 +314,16 @@ DryRun dryRun(Connection& c) {
 }
 
 PrintResult PrintReport(Connection& c, const QString& dir, const QDate& today) {
+    // until the stamp is written again, the files count as not written
+    removeFile(inDir(dir, StampFile));
     // the detail records, and an empty header until the total is known
     QByteArray go;
-    c.forEachRow(QStringLiteral("SELECT Airline, Origin, AirBill, Payment") + BatchOrder, {},
-                 [&go](const QVariantList& r) {
-                     go += detailRecord(text(r[0]), text(r[1]), text(r[2]), r[3]);
-                     return true;
-                 });
+    QCryptographicHash batch(QCryptographicHash::Sha256);
+    c.forEachRow(FileColumns + BatchOrder, {}, [&go, &batch](const QVariantList& r) {
+        go += detailRecord(text(r[1]), text(r[2]), text(r[3]), r[4]);
+        addRow(batch, r);
+        return true;
+    });
     writeFile(inDir(dir, QStringLiteral("HEADER.TXT")), {});
     writeFile(inDir(dir, QStringLiteral("GO.DAT")), go);
 
@@ -213,13 +348,16 @@ PrintResult PrintReport(Connection& c, const QString& dir, const QDate& today) {
 
     const qint64 total = sum.cents();
     const QByteArray header = headerRecord(today, total);
-    writeFile(inDir(dir, QStringLiteral("HEADER.TXT")), header);
-    writeFile(inDir(dir, QStringLiteral("Done.dat")), header + go);
-
     const Money dollars = Money::fromCents(total);
     report += Rule + CrLf + QByteArray(22, ' ') + (total >= 0 ? " " : "") +
               format::plainAmount(dollars).toLatin1() + ' ' + CrLf;
+    // Done.dat, the file that is sent, last: a failure before it leaves no
+    // new Done.dat beside an old report
+    writeFile(inDir(dir, QStringLiteral("HEADER.TXT")), header);
     writeFile(inDir(dir, QStringLiteral("REPORT.DAT")), report);
+    writeFile(inDir(dir, DoneFile), header + go);
+    replaceFile(inDir(dir, StampFile),
+                stampText(Stamp{batch.result().toHex(), sha256(header + go), QString()}));
 
     PrintResult result;
     result.total = dollars;
@@ -228,11 +366,36 @@ PrintResult PrintReport(Connection& c, const QString& dir, const QDate& today) {
     return result;
 }
 
+QString staleBatchFiles(Connection& c, const QString& dir) {
+    return stalenessText(staleness(c, dir, readStamp(dir)));
+}
+
+QString unsendableDoneFile(Connection& c, const QString& dir) {
+    const std::optional<Stamp> s = readStamp(dir);
+    const Staleness why = staleness(c, dir, s);
+    // the files of a batch closed since: its archive holds what they were
+    // written from, and never changes
+    if (why == Staleness::BatchChanged && !s->closed.isEmpty() && c.tableExists(s->closed) &&
+        batchDigest(c, s->closed) == s->batch)
+        return {};
+    return stalenessText(why);
+}
+
+void stampClosing(Connection& c, const QString& dir, const QString& archive) {
+    std::optional<Stamp> s = readStamp(dir);
+    if (staleness(c, dir, s) != Staleness::Current) {
+        removeFile(inDir(dir, StampFile));
+        return;
+    }
+    s->closed = archive;
+    replaceFile(inDir(dir, StampFile), stampText(*s));
+}
+
 void ViewPage(Connection& c, const QString& dir, double page) {
     QByteArray listing;
     Money total;
-    // a page is a whole number: no row is on page 2.5
-    if (page == double(qint64(page)))
+    // a page is a whole number the 16-bit column holds: no row is on page 2.5
+    if (page >= -32768 && page <= 32767 && page == std::trunc(page))
         c.forEachRow(QStringLiteral("SELECT AirBill, Payment, Adjustment FROM APAYQUENDA "
                                     "WHERE Page IS NOT NULL AND Page = ? ORDER BY ID"),
                      {qlonglong(page)}, [&](const QVariantList& r) {
@@ -255,22 +418,100 @@ QString undoFileName(const QDate& day) {
     return day.toString(u"MMddyy") + QStringLiteral(".bak");
 }
 
-void BackUpData(Connection& c, const QString& path) {
+namespace {
+
+QByteArray undoLinesOf(Connection& c, const QString& from) {
     QByteArray lines;
     c.forEachRow(QStringLiteral("SELECT account, Invoice, Airline, Origin, Destination, AirBill, "
                                 "Payment") +
-                     BatchOrder,
+                     from,
                  {}, [&lines](const QVariantList& r) {
                      for (int i = 0; i < 6; ++i)
                          lines += codePage(text(r[i])) + CrLf;
-                     lines += codePage(paymentText(r[6])) + CrLf;
+                     lines += codePage(storedPayment(r[6])) + CrLf;
                      lines += CrLf;
                      return true;
                  });
+    return lines;
+}
+
+void appendFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append) || f.write(lines) != lines.size() ||
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append) || f.write(bytes) != bytes.size() ||
         !f.flush())
         throw FileError(QStringLiteral("%1 could not be written: %2").arg(path, f.errorString()));
+}
+
+} // namespace
+
+QByteArray undoLines(Connection& c) {
+    return undoLinesOf(c, BatchOrder);
+}
+
+void BackUpData(Connection& c, const QString& path) {
+    appendFile(path, undoLines(c));
+}
+
+void writePendingUndo(const QString& dir, const QString& undoName, const QString& archive,
+                      const QByteArray& lines) {
+    const qint64 length = QFileInfo(inDir(dir, undoName)).size(); // 0 when missing
+    replaceFile(inDir(dir, PendingFile), undoName.toUtf8() + '\n' + archive.toUtf8() + '\n' +
+                                             QByteArray::number(length) + '\n' + lines);
+}
+
+QString finishPendingUndo(Connection& c, const QString& dir) {
+    const QString pending = inDir(dir, PendingFile);
+    if (!QFileInfo::exists(pending))
+        return {};
+    try {
+        const std::optional<QByteArray> bytes = readFile(pending);
+        if (!bytes)
+            throw FileError(QStringLiteral("%1 could not be read.").arg(pending));
+        // three lines, then the undo lines
+        qsizetype at = 0;
+        QByteArrayList head;
+        for (int i = 0; i < 3; ++i) {
+            const qsizetype end = bytes->indexOf('\n', at);
+            if (end < 0)
+                throw FileError(QStringLiteral("%1 is not a pending undo file.").arg(pending));
+            head << bytes->mid(at, end - at);
+            at = end + 1;
+        }
+        const QString undoName = QString::fromUtf8(head[0]);
+        bool number = false;
+        const qint64 length = head[2].toLongLong(&number);
+        if (!number || undoName.isEmpty() || undoName.contains(u'/') ||
+            undoName.contains(u'\\'))
+            throw FileError(QStringLiteral("%1 is not a pending undo file.").arg(pending));
+        // the close committed: its archive holds the very lines
+        const QString archive = QString::fromUtf8(head[1]);
+        if (c.tableExists(archive) &&
+            undoLinesOf(c, QStringLiteral(" FROM %1 ORDER BY ID")
+                               .arg(c.dialect().checkedName(archive))) == bytes->mid(at)) {
+            const QString undo = inDir(dir, undoName);
+            QFile f(undo);
+            if (f.size() > length && !f.resize(length))
+                throw FileError(
+                    QStringLiteral("%1 could not be written: %2").arg(undo, f.errorString()));
+            appendFile(undo, bytes->mid(at));
+        }
+        removeFile(pending);
+    } catch (const FileError& e) {
+        return e.message();
+    } catch (const DbError& e) {
+        return e.message();
+    }
+    return {};
+}
+
+QString noteShortened(const QString& dir, const QString& full, const QString& table) {
+    try {
+        appendFile(inDir(dir, QStringLiteral("Archive.log")),
+                   (u'"' + full + QStringLiteral("\" -> \"") + table + u'"').toUtf8() + CrLf);
+    } catch (const FileError& e) {
+        return e.message();
+    }
+    return {};
 }
 
 void touchMarker(const QString& dir, const QString& invoice) {

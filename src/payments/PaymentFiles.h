@@ -8,6 +8,9 @@
 //   page.txt    the listing of one page of the batch
 //   MMDDYY.bak  the undo file, a text copy of every batch closed that day
 //   <invoice>.PAY  an empty marker per paid invoice
+//   Done.stamp  which batch the batch files were written from
+//   undo.pending  the undo lines of a batch being closed
+//   Archive.log  the archive tables whose names had to be shortened
 // The client's system reads the batch files: their layout is fixed to the byte.
 
 #include "platform/Database.h"
@@ -69,18 +72,57 @@ struct PrintResult {
     QString message; // "NO Payments" or " Total: 112.55"
 };
 // "&Print Report": writes GO.DAT, HEADER.TXT, REPORT.DAT and Done.dat into
-// the directory from the batch table. Throws FileError or DbError; the files
-// written before the failure stay.
+// the directory from the batch table, in that order, and then the stamp.
+// Throws FileError or DbError; the files written before the failure stay,
+// and without the stamp they count as not written.
 PrintResult PrintReport(Connection& c, const QString& dir, const QDate& today);
+
+// The stamp "&Print Report" writes after the batch files: a digest of the
+// batch they were written from (each row's key, airline, origin, air waybill
+// and payment) and one of Done.dat. Empty when the batch files of the
+// directory were written from the batch as it now stands; else why not, in
+// words for the clerk.
+QString staleBatchFiles(Connection& c, const QString& dir);
+// Done.dat as "&Transmit Payments" may send it: written from the batch as it
+// now stands, or from a batch closed since with its files current (the stamp
+// names its archive, and the archive is there). Empty when it may be sent;
+// else why not.
+QString unsendableDoneFile(Connection& c, const QString& dir);
+// New Batch, before its commit: the stamp of current files names the
+// archive the batch goes into; the stamp of stale files is removed. Throws
+// FileError.
+void stampClosing(Connection& c, const QString& dir, const QString& archive);
 
 // The page listing page.txt of the rows on the page. Throws like PrintReport.
 void ViewPage(Connection& c, const QString& dir, double page);
 
 // The undo file's name for the day: "121404.bak".
 QString undoFileName(const QDate& day);
+// The undo file's lines of the whole batch: per row its first seven values,
+// one a line (the payment as the stored number, 12.5), and an empty line.
+QByteArray undoLines(Connection& c);
 // Appends the whole batch to the undo file (created when missing). Throws
 // FileError or DbError.
 void BackUpData(Connection& c, const QString& path);
+
+// Closing a batch adds its lines to the undo file only once the archive has
+// been committed, so that a batch left open has none there and the next close
+// adds them once. Before the commit the lines go whole into undo.pending in
+// the directory with the undo file's name and length and the archive's name;
+// finishPendingUndo then appends them when the archive exists (the close
+// committed; the undo file cut back to the recorded length first, in case an
+// earlier append was cut short) and drops them when it does not. A crash at
+// any point leaves either the pending file, finished at the next opening or
+// close, or the undo file complete.
+void writePendingUndo(const QString& dir, const QString& undoName, const QString& archive,
+                      const QByteArray& lines);
+// Empty when no pending undo is left; else the error that keeps it.
+QString finishPendingUndo(Connection& c, const QString& dir);
+
+// Archive.log in the directory: a line per batch whose archive name was
+// shortened, "<full name>" -> "<table>", so that the batch can be found by
+// its data path. A failure is said in the returned text (empty when written).
+QString noteShortened(const QString& dir, const QString& full, const QString& table);
 
 // Creates the empty marker <invoice>.PAY when it is not there. Throws
 // FileError, also for an invoice number that is not a plain file name.

@@ -1,4 +1,5 @@
 #include "payments/frmShowPaid.h"
+#include "payments/FindBoxes.h"
 #include "payments/InvoiceSearch.h"
 #include "platform/Clock.h"
 #include "platform/Report.h"
@@ -42,6 +43,7 @@ frmShowPaid::frmShowPaid(const QString& connectionText, const QString& account, 
     lblTotals->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     grdDataGrid->setMinimumSize(660, 260);
     grdDataGrid->horizontalHeader()->setStretchLastSection(true);
+    grdDataGrid->setItemDelegateForColumn(3, new AmountColumn(grdDataGrid)); // the payment
     cmdBack = ui::button(QStringLiteral("cmdBack"), QStringLiteral("&Back"));
     cmdBack->setAutoDefault(false);
     connect(cmdBack, &QPushButton::clicked, this, &QWidget::close);
@@ -75,7 +77,7 @@ void frmShowPaid::loaded() {
 void frmShowPaid::DisplayGridtotals() {
     if (!recordset() || recordset()->isEmpty())
         return; // "Total:" or the total shown before stays
-    lblTotals->setText(format::plainAmount(payments::paidTotal(*recordset())));
+    lblTotals->setText(payments::paidTotal(*recordset()).toString());
 }
 
 void frmShowPaid::mnuPrint_Click() {

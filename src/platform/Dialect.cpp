@@ -41,13 +41,14 @@ QString Dialect::rewrite(const QString& sql) const {
 
 QString Dialect::checkedName(const QString& name) const {
     // 63 bytes of UTF-8: the server keeps no longer name whole, it cuts it
-    // short, so that the table made would not be the one named
+    // short, so that the table made would not be the one named. A backslash
+    // (a Windows path in a name) is only a character inside the quotes.
     bool ok = !name.trimmed().isEmpty() && name.toUtf8().size() <= 63;
     for (const QChar c : name) {
         if (!ok)
             break;
         ok = c.isPrint() && c != u'"' && c != u'\'' && c != u'[' && c != u']' && c != u'`' &&
-             c != u';' && c != u'\\';
+             c != u';';
     }
     if (!ok)
         throw DbError(QStringLiteral("\"%1\" is not a usable table name.").arg(name));

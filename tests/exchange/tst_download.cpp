@@ -685,12 +685,35 @@ void TestDownload::transmitWithoutDoneFile() {
     QCOMPARE(connects, 0);
     QVERIFY(notices.isEmpty());
 
-    // QXDATA.INI naming a folder that holds Done.dat
+    // QXDATA.INI naming a folder that holds a Done.dat of its own: the one
+    // "&Print Report" wrote in the work directory is sent, and the log says so
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("batch")));
     QVERIFY(writeAll(dir.filePath(QStringLiteral("QXDATA.INI")), "batch\r\n"));
-    QCOMPARE(doneFilePath(dir.path()), dir.filePath(QStringLiteral("Done.dat")));
-    QVERIFY(writeAll(dir.filePath(QStringLiteral("batch/Done.dat")), "B 036\r\n"));
-    QCOMPARE(doneFilePath(dir.path()), dir.filePath(QStringLiteral("batch/Done.dat")));
+    QVERIFY(writeAll(dir.filePath(QStringLiteral("batch/Done.dat")), "B 001 other\r\n"));
+    QVERIFY(writeAll(dir.filePath(QStringLiteral("Done.dat")), "B 036\r\n"));
+    const QString printed = dir.filePath(QStringLiteral("Done.dat"));
+    QCOMPARE(doneFilePath(dir.path()), printed);
+    class Sent : public MemorySite {
+    public:
+        QStringList* sent = nullptr;
+        qint64 put(const QString& local, const QString& remote, const ftp::Progress&) override {
+            *sent << local + QStringLiteral(" as ") + remote;
+            return 0;
+        }
+    };
+    QStringList sent;
+    const FtpConnector recording = [&sent](const ftp::FtpSite&, const QString&) {
+        auto site = std::make_unique<Sent>();
+        site->sent = &sent;
+        return std::unique_ptr<ftp::FtpConnection>(std::move(site));
+    };
+    const TransmitResult ok = transmitPayments(dir.path(), site, QString(), notify, recording);
+    QVERIFY2(ok.error.isEmpty(), qPrintable(ok.error));
+    QCOMPARE(sent, QStringList{printed + QStringLiteral(" as Done.dat")});
+    QCOMPARE(ok.sent, printed);
+    const QString log = QString::fromUtf8(readAll(downloadLogPath(dir.path(), Now.date())));
+    QVERIFY2(log.contains(QStringLiteral("sent %1 as Done.dat to 127.0.0.1").arg(printed)),
+             qPrintable(log));
 }
 
 namespace {

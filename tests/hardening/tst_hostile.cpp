@@ -806,7 +806,8 @@ void dataPath(Run& r, Core&) {
         desk.Load();
         const int batch = c.scalar(QStringLiteral("SELECT count(*) FROM APAYQUENDA")).toInt();
         r.attempt(e, [&] {
-            r.prompt.answers = {true};
+            // Yes, and Yes to closing without printed batch files
+            r.prompt.answers = {true, true};
             desk.NewBatch();
             Expect x = Expect::change("APAYQUENDA", batch, 0);
             x.newTables << payments::archiveName(Now, desk.dataPath()).toLower();

@@ -16,6 +16,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <functional>
+#include <utility>
+
 using namespace th;
 using namespace th::payments;
 using namespace th::test;
@@ -97,6 +100,14 @@ private slots:
     void printReport();
     void newBatch_data() { addKinds(); }
     void newBatch();
+    void failedCloseLeavesUndoFile_data() { addKinds(); }
+    void failedCloseLeavesUndoFile();
+    void staleFilesAndTicker_data() { addKinds(); }
+    void staleFilesAndTicker();
+    void failedSearchFindsNothing_data() { addKinds(); }
+    void failedSearchFindsNothing();
+    void pagesOutOfRange_data() { addKinds(); }
+    void pagesOutOfRange();
     void settings_data() { addKinds(); }
     void settings();
 
@@ -460,7 +471,8 @@ void tst_paymentdesk::newBatch() {
              QStringLiteral("Are you sure you want to process and clear this batch? "));
     QCOMPARE(d.batchRows(), 1);
 
-    // closed on 14 December 2004 at 09:07 without QXDATA.INI
+    // closed on 14 December 2004 at 09:07 without QXDATA.INI, its files printed
+    k.PrintReport();
     d.prompt.answers = {true};
     QVERIFY(k.NewBatch());
     QCOMPARE(d.prompt.texts().mid(d.prompt.texts().size() - 2),
@@ -476,6 +488,7 @@ void tst_paymentdesk::newBatch() {
     addBatchRow(db.conn(), QStringLiteral("057"), QStringLiteral("JFK"), QStringLiteral("34567890"),
                 QStringLiteral("12.50"));
     const QByteArray undo = fileBytes(db.dir() + QStringLiteral("/121404.bak"));
+    k.PrintReport();
     d.prompt.answers = {true};
     QVERIFY(!k.NewBatch());
     QVERIFY(d.prompt.last().contains(QStringLiteral("already exists")));
@@ -490,13 +503,150 @@ void tst_paymentdesk::newBatch() {
     d.prompt.answers = {true};
     QVERIFY(again.NewBatch());
     QVERIFY(db.conn().tableExists(QStringLiteral("121404-09:08QXDAILY")));
+    // the payment as the stored number
     QVERIFY(
-        fileBytes(db.dir() + QStringLiteral("/121404.bak")).endsWith("34567890\r\n12.50\r\n\r\n"));
+        fileBytes(db.dir() + QStringLiteral("/121404.bak")).endsWith("34567890\r\n12.5\r\n\r\n"));
     // the next opening starts at page 0
     PaymentDesk next(db.conn(), db.dir(), QString());
     next.Load();
     next.Activate();
     QCOMPARE(next.page(), 0);
+}
+
+namespace {
+
+// Another workstation closes its batch under the same name while "Your undo
+// file is" is shown: after this one checked the name, before its copy.
+class RacingPrompt : public RecordingPrompt {
+public:
+    std::function<void()> race;
+    void message(const QString& text, const QString& title, Icon icon) override {
+        RecordingPrompt::message(text, title, icon);
+        if (race && text.startsWith(QStringLiteral("Your undo file is")))
+            std::exchange(race, nullptr)();
+    }
+};
+
+} // namespace
+
+// A close that fails after the name was checked leaves the batch open and
+// the undo file as it was; the next close puts the lines there once.
+void tst_paymentdesk::failedCloseLeavesUndoFile() {
+    TH_OPEN_DB(db);
+    Desk d(db);
+    addBatchRow(db.conn(), QStringLiteral("016"), QStringLiteral("SFO"), QStringLiteral("12345678"),
+                QStringLiteral("1234.56"));
+    const QString undo = db.dir() + QStringLiteral("/121404.bak");
+    writeFile(undo, "earlier batch\r\n\r\n");
+    d.desk.PrintReport();
+    const std::unique_ptr<Connection> other = db.openAnother();
+    RacingPrompt p;
+    p.race = [&other] {
+        other->exec(QStringLiteral("CREATE TABLE \"121404-09:07\" (ID INTEGER)"));
+    };
+    p.answers = {true};
+    QVERIFY(!d.desk.NewBatch());
+    QVERIFY(!p.race);
+    QCOMPARE(fileBytes(undo), QByteArray("earlier batch\r\n\r\n"));
+    QCOMPARE(d.batchRows(), 1);
+
+    m_clock.advance(60);
+    p.answers = {true};
+    QVERIFY(d.desk.NewBatch());
+    QCOMPARE(d.batchRows(), 0);
+    const QByteArray bak = fileBytes(undo);
+    QVERIFY(bak.startsWith("earlier batch\r\n\r\n10\r\n"));
+    QCOMPARE(bak.count("12345678"), 1);
+}
+
+// After "&Print Report", a Delete Record makes the batch files stale: New
+// Batch asks for the report first. The ticker loses the deleted lines.
+void tst_paymentdesk::staleFilesAndTicker() {
+    TH_OPEN_DB(db);
+    Desk d(db);
+    PaymentDesk& k = d.desk;
+    d.typeItem(QStringLiteral("12345678")); // 1234.56, page 0
+    d.typeItem(QStringLiteral("87654321")); // 0.05
+    k.PageNew();                            // page 1, the ticker kept
+    k.setBox(Box::Account, QStringLiteral("20"));
+    k.CmdFindAccount();
+    k.GridClick(0, PaymentDesk::Pay);
+    k.CmdPayAll(); // 12.50 on page 1
+    QCOMPARE(k.ticker(), QStringList({"1234.56", "0.05", "12.50"}));
+    k.PrintReport();
+
+    // the first line deleted: the files are stale, the ticker follows
+    k.batch()->moveFirst();
+    d.prompt.answers = {true};
+    k.DeleteRecord();
+    QCOMPARE(k.ticker(), QStringList({"0.05", "12.50"}));
+    QCOMPARE(k.tickerTotal(), QStringLiteral("$12.55"));
+    d.prompt.answers = {true, false};
+    QVERIFY(!k.NewBatch());
+    QVERIFY(d.prompt.questions.back().text.contains(QStringLiteral("\"&Print Report\" again")));
+    QCOMPARE(d.prompt.last(), QStringLiteral("Canceled"));
+    QCOMPARE(d.batchRows(), 2);
+    // what Transmit must not send
+    QVERIFY(fileBytes(db.dir() + QStringLiteral("/Done.dat")).contains("12345678"));
+
+    // a page deleted takes its lines off the ticker
+    d.prompt.inputs = {QStringLiteral("1")};
+    d.prompt.answers = {true};
+    k.PageDelete();
+    QCOMPARE(k.ticker(), QStringList({"0.05"}));
+    QCOMPARE(k.tickerTotal(), QStringLiteral("$0.05"));
+
+    // printed again: closed without a further question
+    k.PrintReport();
+    d.prompt.questions.clear();
+    d.prompt.answers = {true};
+    QVERIFY(k.NewBatch());
+    QCOMPARE(d.prompt.questions.size(), size_t(1));
+}
+
+// A search that fails finds nothing: the count of the search before it does
+// not make item entry ask for a choice.
+void tst_paymentdesk::failedSearchFindsNothing() {
+    TH_OPEN_DB(db);
+    Desk d(db);
+    d.typeItem(QStringLiteral("45678901")); // two lines
+    QCOMPARE(d.prompt.last(), QStringLiteral("Choose an Airbill"));
+    db.conn().exec(QStringLiteral("ALTER TABLE Invoice RENAME TO InvoiceAway"));
+    d.prompt.clear();
+    d.desk.setBox(Box::AirBill, QString());
+    d.typeItem(QStringLiteral("45678901"));
+    QCOMPARE(d.prompt.messages.size(), size_t(1)); // the database's error, and nothing more
+    QVERIFY(d.prompt.last() != QStringLiteral("Choose an Airbill"));
+    QVERIFY(d.desk.lines().empty());
+    QCOMPARE(d.batchRows(), 0);
+}
+
+// Page numbers the page column cannot hold are refused before anything is
+// written or deleted.
+void tst_paymentdesk::pagesOutOfRange() {
+    TH_OPEN_DB(db);
+    Desk d(db);
+    addBatchRow(db.conn(), QStringLiteral("016"), QStringLiteral("SFO"), QStringLiteral("12345678"),
+                QStringLiteral("10"), 1);
+    const QString listing = db.dir() + QStringLiteral("/page.txt");
+    for (const char* typed : {"1e19", "-1e19", "32768", "99999999999999999999"}) {
+        const QString page = QString::fromLatin1(typed);
+        d.prompt.clear();
+        d.prompt.inputs = {page};
+        d.desk.PageView();
+        QVERIFY2(!QFileInfo::exists(listing), typed);
+        QVERIFY2(d.prompt.last().startsWith(QStringLiteral("There is no page ") + page), typed);
+        d.prompt.inputs = {page};
+        d.prompt.answers = {true};
+        d.desk.PageDelete();
+        QCOMPARE(d.prompt.questions.size(), size_t(2)); // the two pages asked, no question
+        QVERIFY2(d.prompt.last().startsWith(QStringLiteral("There is no page ")), typed);
+        QCOMPARE(d.batchRows(), 1);
+    }
+    // the highest page is one
+    d.prompt.inputs = {QStringLiteral("32767")};
+    d.desk.PageView();
+    QCOMPARE(fileBytes(listing), QByteArray("Total: $0.00\r\n"));
 }
 
 void tst_paymentdesk::settings() {

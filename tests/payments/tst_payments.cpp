@@ -8,8 +8,10 @@
 #include "support/Accounts.h"
 #include "support/Invoices.h"
 #include "support/TestDb.h"
+#include "support/WorkDir.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -42,7 +44,15 @@ private slots:
     void remitReportReadsByLine();
     void pageListingAndUndoFile_data() { addKinds(); }
     void pageListingAndUndoFile();
+    void doneFileWrittenLast_data() { addKinds(); }
+    void doneFileWrittenLast();
+    void batchFilesStamp_data() { addKinds(); }
+    void batchFilesStamp();
+    void pendingUndo_data() { addKinds(); }
+    void pendingUndo();
     void markers();
+    void archiveNames_data() { addKinds(); }
+    void archiveNames();
     void archive_data() { addKinds(); }
     void archive();
     void archiveWaitsForALineBeingAdded_data() { addKinds(); }
@@ -198,6 +208,132 @@ void tst_payments::pageListingAndUndoFile() {
     QCOMPARE(fileBytes(undo), expected(QStringLiteral("121404.bak")));
 }
 
+// A write that fails midway leaves no new Done.dat (the file that is sent)
+// beside the report of another batch: it is written last.
+void tst_payments::doneFileWrittenLast() {
+    TH_OPEN_DB(db);
+    addBatchRow(db.conn(), QStringLiteral("016"), QStringLiteral("SFO"), QStringLiteral("12345678"),
+                QStringLiteral("1234.56"));
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("REPORT.DAT"))); // cannot be written
+    QVERIFY_THROWS_EXCEPTION(FileError, PrintReport(db.conn(), dir.path(), QDate(2005, 2, 5)));
+    QCOMPARE(fileBytes(dir.filePath(QStringLiteral("GO.DAT"))), expected(QStringLiteral("one/GO.DAT")));
+    QCOMPARE(fileBytes(dir.filePath(QStringLiteral("HEADER.TXT"))),
+             expected(QStringLiteral("one/HEADER.TXT")));
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("Done.dat"))));
+    QVERIFY(!staleBatchFiles(db.conn(), dir.path()).isEmpty());
+}
+
+// The batch files count as written from the batch only while neither the
+// batch nor Done.dat has changed since; Done.dat of a batch closed since
+// may still be sent.
+void tst_payments::batchFilesStamp() {
+    TH_OPEN_DB(db);
+    Connection& c = db.conn();
+    QTemporaryDir dir;
+    const QString done = dir.filePath(QStringLiteral("Done.dat"));
+    for (const char* airbill : {"11111111", "22222222"})
+        addBatchRow(c, QStringLiteral("016"), QStringLiteral("SFO"), QString::fromLatin1(airbill),
+                    QStringLiteral("10"));
+    const auto bothSay = [&](const char* words) {
+        const QString why = staleBatchFiles(c, dir.path());
+        return why.contains(QString::fromLatin1(words)) &&
+               unsendableDoneFile(c, dir.path()) == why;
+    };
+    QVERIFY(bothSay("have not been written"));
+    PrintReport(c, dir.path(), QDate(2005, 2, 5));
+    QCOMPARE(staleBatchFiles(c, dir.path()), QString());
+    QCOMPARE(unsendableDoneFile(c, dir.path()), QString());
+
+    // a row deleted, a row added, a payment changed: each makes them stale
+    const QStringList changes{
+        QStringLiteral("DELETE FROM APAYQUENDA WHERE AirBill = '22222222'"),
+        QStringLiteral("INSERT INTO APAYQUENDA (AirBill, Payment) VALUES ('33333333', 5)"),
+        QStringLiteral("UPDATE APAYQUENDA SET Payment = 11 WHERE AirBill = '11111111'")};
+    for (const QString& change : changes) {
+        c.exec(change);
+        QVERIFY2(bothSay("has changed since"), qPrintable(change));
+        PrintReport(c, dir.path(), QDate(2005, 2, 5));
+        QCOMPARE(staleBatchFiles(c, dir.path()), QString());
+    }
+    // Done.dat changed by hand
+    const QByteArray printed = fileBytes(done);
+    writeFile(done, "B 036 edited\r\n");
+    QVERIFY(bothSay("is not the file"));
+    writeFile(done, printed);
+
+    // closed: the batch is a new one, but Done.dat of the closed one may be sent
+    const QString archive = QStringLiteral("020505-10:00");
+    {
+        Transaction t(c);
+        stampClosing(c, dir.path(), archive);
+        archiveBatch(c, archive);
+        t.commit();
+    }
+    QVERIFY(staleBatchFiles(c, dir.path()).contains(QStringLiteral("has changed since")));
+    QCOMPARE(unsendableDoneFile(c, dir.path()), QString());
+    // unless the archive is not there (the close did not commit)
+    c.exec(QStringLiteral("DROP TABLE ") + c.dialect().checkedName(archive));
+    QVERIFY(!unsendableDoneFile(c, dir.path()).isEmpty());
+
+    // a batch closed with stale files leaves none to send
+    PrintReport(c, dir.path(), QDate(2005, 2, 5));
+    addBatchRow(c, QStringLiteral("016"), QStringLiteral("SFO"), QStringLiteral("44444444"),
+                QStringLiteral("1"));
+    stampClosing(c, dir.path(), QStringLiteral("020505-10:01"));
+    archiveBatch(c, QStringLiteral("020505-10:01"));
+    QVERIFY(bothSay("have not been written"));
+}
+
+// Closing a batch puts its undo lines into the undo file once its archive is
+// committed: what a crash leaves pending is added when the archive is there,
+// once, and dropped when it is not.
+void tst_payments::pendingUndo() {
+    TH_OPEN_DB(db);
+    Connection& c = db.conn();
+    QTemporaryDir dir;
+    const QString undo = dir.filePath(QStringLiteral("121404.bak"));
+    const QString pending = dir.filePath(QStringLiteral("undo.pending"));
+    const QByteArray before("earlier batch\r\n\r\n");
+    addBatchRow(c, QStringLiteral("016"), QStringLiteral("SFO"), QStringLiteral("12345678"),
+                QStringLiteral("12.50"));
+    const QByteArray lines = undoLines(c);
+    QCOMPARE(lines, QByteArray("10\r\n0001001\r\n016\r\nSFO\r\nJFK\r\n12345678\r\n12.5\r\n\r\n"));
+    archiveBatch(c, QStringLiteral("121404-09:07"));
+    // a table of that name that holds other lines is not this close's
+    addBatchRow(c, QStringLiteral("016"), QStringLiteral("SFO"), QStringLiteral("87654321"),
+                QStringLiteral("1"));
+    archiveBatch(c, QStringLiteral("121404-09:09"));
+    struct Case {
+        const char* name;
+        const char* archive;
+        QByteArray undoAtCrash; // what the undo file held when the program died
+        QByteArray after;
+    };
+    const Case cases[] = {
+        {"committed, not appended", "121404-09:07", before, before + lines},
+        {"committed, appended in part", "121404-09:07", before + lines.left(5), before + lines},
+        {"committed, appended", "121404-09:07", before + lines, before + lines},
+        {"not committed", "121404-09:08", before, before},
+        {"another's archive", "121404-09:09", before, before},
+    };
+    for (const Case& k : cases) {
+        writeFile(undo, before);
+        writePendingUndo(dir.path(), QStringLiteral("121404.bak"), QString::fromLatin1(k.archive),
+                         lines);
+        writeFile(undo, k.undoAtCrash);
+        QCOMPARE(finishPendingUndo(c, dir.path()), QString());
+        QVERIFY2(fileBytes(undo) == k.after, k.name);
+        QVERIFY(!QFileInfo::exists(pending));
+        QCOMPARE(finishPendingUndo(c, dir.path()), QString()); // nothing left to do
+        QVERIFY2(fileBytes(undo) == k.after, k.name);
+    }
+    // a pending file that cannot be read is kept, and said
+    writeFile(pending, "garbage");
+    QVERIFY(!finishPendingUndo(c, dir.path()).isEmpty());
+    QVERIFY(QFileInfo::exists(pending));
+}
+
 void tst_payments::markers() {
     QTemporaryDir dir;
     touchMarker(dir.path(), QStringLiteral(" 0001001 "));
@@ -223,6 +359,43 @@ void tst_payments::markers() {
         QVERIFY2(refused, bad);
     }
     QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("../escape.PAY"))));
+}
+
+// Data paths as QXDATA.INI holds them: a Windows path with backslashes, a
+// path longer than a table name can be (shortened stably, the same on both
+// kinds), characters of two bytes that must not be cut in half.
+void tst_payments::archiveNames() {
+    TH_OPEN_DB(db);
+    Connection& c = db.conn();
+    const QDateTime stamp(QDate(2004, 12, 14), QTime(9, 7));
+    const QString windows = QStringLiteral("C:\\QX\\Data\\Daily (1)");
+    const QString longPath = QStringLiteral("\\\\fileserver\\accounts\\Aerovell Cargo\\payments\\2004\\December");
+    const QString accents = QString(40, QChar(0xE9)); // "é", two bytes each
+    QCOMPARE(archiveName(stamp, windows), QStringLiteral("121404-09:07") + windows);
+    const QString shortened = archiveName(stamp, longPath);
+    QCOMPARE(shortened.toUtf8().size(), ArchiveNameBytes);
+    QVERIFY(shortened.startsWith(QStringLiteral("121404-09:07\\\\fileserver")));
+    QCOMPARE(archiveName(stamp, longPath), shortened); // stable
+    // the engines ignore the case of a name: so does the shortening
+    QCOMPARE(archiveName(stamp, longPath.toUpper()).toLower(), shortened.toLower());
+    QVERIFY(archiveName(stamp, longPath + u'2') != shortened);
+    QCOMPARE(fullArchiveName(stamp, longPath), QStringLiteral("121404-09:07") + longPath);
+    const QString accented = archiveName(stamp, accents);
+    QVERIFY(accented.toUtf8().size() <= ArchiveNameBytes);
+    QVERIFY(accented.startsWith(QStringLiteral("121404-09:07") + QString(21, QChar(0xE9)) + u'~'));
+
+    // each is a table the batch can be archived into
+    for (const QString& path : {windows, longPath, accents}) {
+        addBatchRow(c, QStringLiteral("016"), QStringLiteral("SFO"), QStringLiteral("12345678"),
+                    QStringLiteral("10"));
+        const QString name = archiveName(stamp, path);
+        checkArchive(c, name);
+        archiveBatch(c, name);
+        QVERIFY2(c.tableExists(name), qPrintable(name));
+        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + c.dialect().checkedName(name))
+                     .toInt(),
+                 1);
+    }
 }
 
 void tst_payments::archive() {
@@ -459,7 +632,9 @@ void tst_payments::paidHistory() {
         paidHistoryReport(*h, paidHistoryTitles(c), QStringLiteral("10"), QDate(2005, 2, 5));
     QVERIFY(r.landscape);
     QCOMPARE(r.heading, QStringList{"Account: 10"});
-    QCOMPARE(r.columns[2].title, c.dialect().paidItemColumn());
+    // readable titles, not the columns' names
+    QCOMPARE(r.columns[2].title, QStringLiteral("Air Way"));
+    QCOMPARE(r.columns[3].title, QStringLiteral("Payment"));
     QCOMPARE(r.rows.size(), size_t(3));
     QCOMPARE(r.rows[0][3], QStringLiteral("$20.50"));
     QCOMPARE(r.rows[0][4], QStringLiteral("6/30/2004"));

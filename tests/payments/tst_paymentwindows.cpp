@@ -13,6 +13,7 @@
 #include "platform/Clock.h"
 #include "platform/Report.h"
 #include "platform/TextEditor.h"
+#include "platform/WidgetPrompt.h"
 #include "support/Accounts.h"
 #include "support/Invoices.h"
 #include "support/Modal.h"
@@ -28,12 +29,71 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QStyledItemDelegate>
 #include <QPrintPreviewDialog>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace th;
 using namespace th::test;
+
+namespace {
+
+// A bookkeeper's workbench on the invoice fixture with the payment screen
+// open and active (p is null when it could not be opened).
+struct PaymentScreen {
+    explicit PaymentScreen(TestDb& db) : prepared(prepare(db)) {
+        if (!b.load() || !b.app.commands().run(QStringLiteral("mniPaymentScreen")))
+            return;
+        auto* w = b.w.findChild<FrmMakePayment*>();
+        if (!w)
+            return;
+        QApplication::setActiveWindow(w);
+        if (QTest::qWaitFor([w] { return w->isActiveWindow(); }))
+            p = w;
+    }
+    static bool prepare(TestDb& db) {
+        fillFiveAccounts(db.conn());
+        fillInvoices(db.conn());
+        useWorkDir(db);
+        return true;
+    }
+    bool prepared;
+    Bench b{roles::BookKeeper};
+    FrmMakePayment* p = nullptr;
+};
+
+// The letter after the "&" of a caption, in lower case; empty when none.
+QString altKey(const QString& caption) {
+    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != u'&')
+            continue;
+        if (caption[i + 1] != u'&')
+            return caption[i + 1].toLower();
+        ++i;
+    }
+    return {};
+}
+
+void giveFocusBack(FrmMakePayment* p) {
+    QApplication::setActiveWindow(p);
+    QTRY_VERIFY(p->isActiveWindow());
+    p->txtAirBill->setFocus(Qt::ActiveWindowFocusReason);
+    QTRY_VERIFY(p->txtAirBill->hasFocus());
+}
+
+QStringList twice(const QStringList& keys) {
+    QStringList out;
+    for (const QString& k : keys)
+        if (!k.isEmpty() && keys.count(k) > 1 && !out.contains(k))
+            out << k;
+    return out;
+}
+
+} // namespace
 
 class tst_paymentwindows : public QObject {
     Q_OBJECT
@@ -46,6 +106,14 @@ private slots:
     void invoiceList();
     void paymentScreen_data() { addKinds(); }
     void paymentScreen();
+    void gridAfterItsMessageBoxes_data() { addKinds(); }
+    void gridAfterItsMessageBoxes();
+    void paymentScreenKeys_data() { addKinds(); }
+    void paymentScreenKeys();
+    void amountsOnScreen_data() { addKinds(); }
+    void amountsOnScreen();
+    void transmitOnlyCurrentDoneFile_data() { addKinds(); }
+    void transmitOnlyCurrentDoneFile();
 };
 
 void tst_paymentwindows::viewer() {
@@ -111,7 +179,7 @@ void tst_paymentwindows::paidHistory() {
     Bench b(roles::Collector);
     QVERIFY(b.load());
 
-    QString total, first, account;
+    QString total, first, account, amountTitle, lastAmount;
     int rows = 0, positionAfterCtrl = 0, beepsAfterCtrl = -1, beepsAtEnd = -1;
     bool previewed = false, seen = false;
     {
@@ -131,6 +199,11 @@ void tst_paymentwindows::paidHistory() {
             total = paid->lblTotals->text();
             rows = paid->grdDataGrid->model()->rowCount();
             first = paid->grdDataGrid->model()->index(0, 4).data().toString();
+            amountTitle = paid->grdDataGrid->model()->headerData(3, Qt::Horizontal).toString();
+            if (const auto* d = qobject_cast<QStyledItemDelegate*>(
+                    paid->grdDataGrid->itemDelegateForColumn(3)))
+                lastAmount = d->displayText(paid->grdDataGrid->model()->index(2, 3).data(),
+                                            QLocale());
             QTest::keyClick(paid->grdDataGrid, Qt::Key_PageDown, Qt::ControlModifier);
             positionAfterCtrl = paid->recordset()->absolutePosition();
             beepsAfterCtrl = b.prompt.beeps;
@@ -150,6 +223,8 @@ void tst_paymentwindows::paidHistory() {
     QCOMPARE(rows, 3);
     QCOMPARE(first, QStringLiteral("6/30/2004")); // newest first
     QCOMPARE(total, QStringLiteral("31.75"));
+    QCOMPARE(amountTitle, QStringLiteral("Payment"));
+    QCOMPARE(lastAmount, QStringLiteral("1.00")); // right-aligned, two decimals
     QCOMPARE(positionAfterCtrl, 3);
     QCOMPARE(beepsAfterCtrl, 0);
     QCOMPARE(beepsAtEnd, 1);
@@ -276,10 +351,188 @@ void tst_paymentwindows::paymentScreen() {
     QCOMPARE(p->Flex2->rowCount(), 1);
     shot(p, QStringLiteral("FrmMakePayment"));
 
-    // Escape closes it; the batch stays
+    // Escape would lose the ticker tape: it asks first, No keeps the window
+    QTest::keyClick(p, Qt::Key_Escape);
+    QCOMPARE(b.prompt.questions.back().text,
+             QStringLiteral("Close the payment screen? The ticker tape and its total will be "
+                            "lost."));
+    QVERIFY(b.w.findChild<FrmMakePayment*>());
+    // Yes closes it; the batch stays
+    b.prompt.answers = {true};
     QTest::keyClick(p, Qt::Key_Escape);
     QTRY_VERIFY(!b.w.findChild<FrmMakePayment*>());
     QCOMPARE(db.conn().scalar(QStringLiteral("SELECT COUNT(*) FROM APAYQUENDA")).toInt(), 2);
+}
+
+// The real message boxes of the payment screen give the focus back to the
+// item box when they close: the grid keeps its lines, so that the clerk can
+// tag the line "Choose an Airbill" asks for, or override "Was paid before!".
+void tst_paymentwindows::gridAfterItsMessageBoxes() {
+    TH_OPEN_DB(db);
+    PaymentScreen screen(db);
+    FrmMakePayment* p = screen.p;
+    QVERIFY(p);
+    Bench& b = screen.b;
+    WidgetPrompt boxes;
+    setPrompt(&boxes);
+    const auto restore = qScopeGuard([&b] { setPrompt(&b.prompt); });
+    QStringList shown;
+    const auto answerNextBox = [&shown] {
+        whenModalOf<QMessageBox>([&shown](QMessageBox* m) {
+            shown << m->text();
+            m->accept();
+        });
+    };
+    p->txtAirBill->setFocus();
+    QTRY_VERIFY(p->txtAirBill->hasFocus());
+
+    // two lines of one air waybill
+    answerNextBox();
+    QTest::keyClicks(p->txtAirBill, QStringLiteral("45678901"));
+    QTRY_COMPARE(shown, QStringList{"Choose an Airbill"});
+    // the window is active again and Qt gives the item box its focus back,
+    // as it does after a modal box (the offscreen platform does not)
+    giveFocusBack(p);
+    QCOMPARE(p->MSFlexGrid1->rowCount(), 2);
+    QCOMPARE(p->MSFlexGrid1->item(1, 6)->text(), QStringLiteral("45678901"));
+    QCOMPARE(p->MSFlexGrid1->item(1, 1)->text(), QStringLiteral("3004"));
+
+    // a line paid before: refused, then paid by a click on its Pay cell
+    p->txtAirBill->clear();
+    answerNextBox();
+    QTest::keyClicks(p->txtAirBill, QStringLiteral("23456789"));
+    QTRY_COMPARE(shown.size(), 2);
+    QCOMPARE(shown.back(), QStringLiteral("Was paid before!"));
+    giveFocusBack(p);
+    QCOMPARE(p->MSFlexGrid1->item(0, 6)->text(), QStringLiteral("23456789"));
+    const QRect cell = p->MSFlexGrid1->visualItemRect(p->MSFlexGrid1->item(0, 8));
+    QTest::mouseClick(p->MSFlexGrid1->viewport(), Qt::LeftButton, {}, cell.center());
+    p->CmdPayAll->click();
+    QCOMPARE(db.conn().scalar(QStringLiteral("SELECT AirBill FROM APAYQUENDA")).toString(),
+             QStringLiteral("23456789"));
+    QCOMPARE(shown.size(), 2);
+
+    // entering the box from another control still empties the grid
+    p->txtAccount->setText(QStringLiteral("10"));
+    p->CmdFindAccount->click();
+    QCOMPARE(p->MSFlexGrid1->item(0, 6)->text(), QStringLiteral("12345678"));
+    p->txtAccount->setFocus();
+    QTRY_VERIFY(p->txtAccount->hasFocus());
+    p->txtAirBill->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(p->txtAirBill->hasFocus());
+    QCOMPARE(p->MSFlexGrid1->item(0, 6)->text(), QString());
+}
+
+// No two commands of the window share an Alt key; Enter in the account box
+// searches; Space tags the current line.
+void tst_paymentwindows::paymentScreenKeys() {
+    TH_OPEN_DB(db);
+    PaymentScreen screen(db);
+    FrmMakePayment* p = screen.p;
+    QVERIFY(p);
+    QStringList keys;
+    for (const QAbstractButton* button : p->findChildren<QAbstractButton*>())
+        keys << altKey(button->text());
+    for (const QLabel* label : p->findChildren<QLabel*>())
+        if (label->buddy())
+            keys << altKey(label->text());
+    for (const QAction* menu : p->menuBar()->actions()) {
+        keys << altKey(menu->text());
+        if (!menu->menu())
+            continue;
+        QStringList items;
+        for (const QAction* item : menu->menu()->actions())
+            items << altKey(item->text());
+        QCOMPARE(twice(items), QStringList());
+    }
+    QCOMPARE(twice(keys), QStringList());
+
+    // Enter in the account box
+    p->txtAccount->setFocus();
+    QTRY_VERIFY(p->txtAccount->hasFocus());
+    QTest::keyClicks(p->txtAccount, QStringLiteral("10"));
+    QTest::keyClick(p->txtAccount, Qt::Key_Return);
+    QCOMPARE(p->MSFlexGrid1->rowCount(), 3);
+    QCOMPARE(p->panel2->text(), QStringLiteral("ACCOUNT"));
+
+    // Space tags the current line and untags it again
+    p->MSFlexGrid1->setFocus();
+    p->MSFlexGrid1->setCurrentCell(2, 0);
+    QTest::keyClick(p->MSFlexGrid1, Qt::Key_Space);
+    QCOMPARE(p->MSFlexGrid1->item(2, 8)->text(), QStringLiteral("Y"));
+    QCOMPARE(p->txtSubTotal->text(), QStringLiteral("0.05"));
+    p->MSFlexGrid1->setCurrentCell(0, 0);
+    QTest::keyClick(p->MSFlexGrid1, Qt::Key_Space);
+    QCOMPARE(p->txtSubTotal->text(), QStringLiteral("1234.61"));
+    QTest::keyClick(p->MSFlexGrid1, Qt::Key_Space);
+    QCOMPARE(p->MSFlexGrid1->item(0, 8)->text(), QStringLiteral(" "));
+}
+
+// Amounts right-aligned with two decimals; the batch grid's columns under
+// readable titles.
+void tst_paymentwindows::amountsOnScreen() {
+    TH_OPEN_DB(db);
+    PaymentScreen screen(db);
+    FrmMakePayment* p = screen.p;
+    QVERIFY(p);
+    p->txtAccount->setText(QStringLiteral("10"));
+    p->CmdFindAccount->click();
+    QVERIFY(p->MSFlexGrid1->item(1, 7)->textAlignment() & Qt::AlignRight);
+    p->desk().GridClick(1, payments::PaymentDesk::Pay); // 100.00, paid before
+    QCOMPARE(p->txtSubTotal->text(), QStringLiteral("100.00"));
+    p->CmdPayAll->click();
+    QCOMPARE(p->txtTotal->text(), QStringLiteral("100.00"));
+    QVERIFY(p->txtTotal->alignment() & Qt::AlignRight);
+
+    const QAbstractItemModel* batch = p->dbGrid1->model();
+    QStringList titles;
+    for (int c = 0; c < batch->columnCount(); ++c)
+        titles << batch->headerData(c, Qt::Horizontal).toString();
+    QCOMPARE(titles, QStringList({"Account", "Invoice", "A/N", "Org", "Dst", "Air Way", "Payment",
+                                  "Customer Name", "Page", "Adjustment", "Checked", "ID"}));
+    const auto* payment =
+        qobject_cast<QStyledItemDelegate*>(p->dbGrid1->itemDelegateForColumn(6));
+    QVERIFY(payment);
+    QCOMPARE(payment->displayText(batch->index(0, 6).data(), QLocale()),
+             QStringLiteral("100.00"));
+
+    p->desk().AuditInvoices();
+    QCOMPARE(p->Flex2->item(0, 1)->text(), QStringLiteral("100.00"));
+    QVERIFY(p->Flex2->item(0, 1)->textAlignment() & Qt::AlignRight);
+    shot(p, QStringLiteral("FrmMakePayment-amounts"));
+}
+
+// "&Transmit Payments" sends only a Done.dat written from the batch as it
+// now stands: after a Delete Record it asks for the report first.
+void tst_paymentwindows::transmitOnlyCurrentDoneFile() {
+    TH_OPEN_DB(db);
+    PaymentScreen screen(db);
+    FrmMakePayment* p = screen.p;
+    QVERIFY(p);
+    Bench& b = screen.b;
+    p->txtAccount->setText(QStringLiteral("10"));
+    p->CmdFindAccount->click();
+    p->desk().GridClick(0, payments::PaymentDesk::Pay);
+    p->desk().GridClick(2, payments::PaymentDesk::Pay);
+    p->CmdPayAll->click();
+    p->findChild<QAction*>(QStringLiteral("mnuPrintReport"))->trigger();
+    p->desk().batch()->moveFirst();
+    b.prompt.answers = {true};
+    p->findChild<QAction*>(QStringLiteral("mnuDeleteRecord"))->trigger();
+    QVERIFY(b.prompt.texts().contains(QStringLiteral("Deleted $1,234.56")));
+
+    b.prompt.clear();
+    QVERIFY(b.app.commands().run(QStringLiteral("mnuTransmitPayments")));
+    QCOMPARE(b.prompt.messages.size(), size_t(1));
+    QVERIFY2(b.prompt.last().contains(QStringLiteral("\"&Print Report\" again")),
+             qPrintable(b.prompt.last()));
+    // printed again, it goes on to the site (none is set here)
+    p->findChild<QAction*>(QStringLiteral("mnuPrintReport"))->trigger();
+    b.prompt.clear();
+    QVERIFY(b.app.commands().run(QStringLiteral("mnuTransmitPayments")));
+    QCOMPARE(b.prompt.messages.size(), size_t(1));
+    QVERIFY2(!b.prompt.last().contains(QStringLiteral("Print Report")),
+             qPrintable(b.prompt.last()));
 }
 
 QTEST_MAIN(tst_paymentwindows)

@@ -101,6 +101,9 @@ private slots:
                  QStringLiteral("\"121626-14:30qx data\""));
         for (const char* bad : {"", "a\"b", "x; DROP TABLE Account", "a'b", "a]b", "tab\tname"})
             QVERIFY_THROWS_EXCEPTION(DbError, d.checkedName(QString::fromLatin1(bad)));
+        // a Windows path: the backslash is only a character inside the quotes
+        QCOMPARE(d.checkedName(QStringLiteral("121404-09:07C:\\QX\\Data")),
+                 QStringLiteral("\"121404-09:07c:\\qx\\data\""));
         // the server keeps 63 bytes of a name: 32 letters of two bytes are too many
         QCOMPARE(d.checkedName(QString(31, QChar(0xE4))), u'"' + QString(31, QChar(0xE4)) + u'"');
         QVERIFY_THROWS_EXCEPTION(DbError, d.checkedName(QString(32, QChar(0xE4))));
