@@ -135,10 +135,6 @@ void frmShowAdjustments::loadChild() {
     grdDataGrid->setWidths(GridTwips);
 }
 
-QString frmShowAdjustments::problem() const {
-    return aging::adjustmentProblem(*m_rs);
-}
-
 void frmShowAdjustments::refreshing() {
     grdDataGrid->setRecordset(nullptr);
 }

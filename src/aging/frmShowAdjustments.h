@@ -33,7 +33,6 @@ public:
     DataGrid* grdDataGrid = nullptr;
 
 protected:
-    QString problem() const override;
     void refreshing() override;
     void refreshed(bool read) override;
 
