@@ -795,14 +795,18 @@ private slots:
                     }
                     const QStringList typed{"25:99 XM", "noon", "3:30 PM"};
                     const int i = int(shown.size());
-                    if (i >= typed.size())
+                    if (i >= typed.size()) {
+                        e->cmdCancel->click(); // still open: the corrected time was not saved
                         return;
+                    }
                     e->txtFields[frmEditRecall::Time]->setText(typed[i]);
                     e->txtFields[frmEditRecall::Task]->setText(QStringLiteral("after lunch"));
                     e->cmdEdit->click();
                     QTest::qWait(50); // the window becomes active again
                 });
                 list->cmdUpdate_Click();
+                if (list->isVisible())
+                    list->cmdBack->click();
             }
         });
         b.w.button(QStringLiteral("cmdEditRecalls"))->click();
