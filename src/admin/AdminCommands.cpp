@@ -9,6 +9,7 @@
 #include "workbench/WorkbenchCore.h"
 #include "workbench/Workspace.h"
 
+#include <QTimer>
 #include <QWidget>
 
 namespace th {
@@ -52,30 +53,49 @@ void assignAccounts(Workspace& ws) {
 
 } // namespace
 
-void openNewAccount(Workspace& ws, const admin::AccountEntry* entry) {
-    if (!ws.core.accounts() || !ws.session.connection || ws.core.refusedWhileEditing())
+namespace {
+bool mayAddAccount(Workspace& ws) {
+    return ws.core.accounts() && ws.session.connection && !ws.core.refusedWhileEditing();
+}
+} // namespace
+
+void openNewAccount(Workspace& ws) {
+    if (!mayAddAccount(ws))
         return;
     // kept while only hidden ("&Cancel"), so that what was typed stays
-    auto* w = ws.window->findChild<frmAddAccount*>();
+    auto* w = ws.window->findChild<frmAddAccount*>(QString(), Qt::FindDirectChildrenOnly);
     if (w)
         w->setConnection(*ws.session.connection);
     else
         w = new frmAddAccount(*ws.session.connection, ws.window);
-    if (entry)
-        w->prefill(*entry);
     if (w->exec() != QDialog::Accepted)
         return; // the workbench stays on its account
     ws.core.showAccount(w->addedAccount(), true);
 }
 
+void openNewAccount(Workspace& ws, const admin::AccountEntry& entry, QWidget* beside) {
+    if (!mayAddAccount(ws))
+        return;
+    auto* w = new frmAddAccount(*ws.session.connection, beside);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->setWindowModality(Qt::NonModal);
+    w->prefill(entry);
+    QObject::connect(w, &QDialog::accepted, ws.window, [&ws, w] {
+        // once the window is gone: showing the account lets events run
+        const qlonglong added = w->addedAccount();
+        QTimer::singleShot(0, ws.window, [&ws, added] { ws.core.showAccount(added, true); });
+    });
+    w->show();
+}
+
 void registerAdminCommands(Workspace& ws) {
     CommandRegistry& r = ws.commands;
     const auto run = [&ws](void (*f)(Workspace&)) { return [&ws, f] { f(ws); }; };
-    r.addItem(QStringLiteral("mnuNewAccount"), QString(), QStringLiteral("&New Account"),
+    r.addItem(QStringLiteral("mnuEnterNewAccount"), QString(), QStringLiteral("&New Account"),
               roles::Supervisor, run(&addAccount));
-    r.addItem(QStringLiteral("mnuAddCollector"), QString(), QStringLiteral("&Add Collector"),
+    r.addItem(QStringLiteral("mnuAddCollector"), QString(), QStringLiteral("Add C&ollector"),
               roles::Supervisor, run(&addCollector));
-    r.addItem(QStringLiteral("mnuAssignAccounts"), QString(), QStringLiteral("&Assign Accounts"),
+    r.addItem(QStringLiteral("mnuAssignAccounts"), QString(), QStringLiteral("A&ssign Accounts"),
               roles::Supervisor, run(&assignAccounts));
     r.addItem(QStringLiteral("mnuAddAccount"), QString(), QStringLiteral("&Add Account"),
               roles::Supervisor, run(&addAccount));

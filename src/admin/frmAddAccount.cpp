@@ -19,29 +19,28 @@ namespace {
 const QString ErrorTitle = QStringLiteral("Add Account Error");
 
 // The window's fields in the order of its array: the account field each
-// stands for, its label as the messages name it, whether it is shown, and
-// whether it is stored as "0" when left empty.
+// stands for, its label as the messages name it, and whether it is shown.
+// A field left empty is stored empty; an empty placed amount is 0.
 struct Entry {
     Field field;
     const char* label;
     bool shown;
-    bool zeroWhenEmpty;
 };
 const std::array<Entry, frmAddAccount::FieldCount> Entries{{
-    {Field::Account, "Account:", true, false},
-    {Field::Company, "Company", true, true},
-    {Field::Address1, "Address", true, true},
-    {Field::Address2, "Address", true, true},
-    {Field::City, "City", true, true},
-    {Field::State, "State", true, true},
-    {Field::Zip, "Zip", true, true},
-    {Field::Portfolio, "Portfolio", false, false},
-    {Field::Email, "Email", true, true},
-    {Field::Contact, "Contact", true, true},
-    {Field::Collector, "Collector", false, false},
-    {Field::Start, "Start", false, false},
-    {Field::Status, "Status", false, false},
-    {Field::Balance, "Placed Amount", true, true},
+    {Field::Account, "Account:", true},
+    {Field::Company, "Company", true},
+    {Field::Address1, "Address", true},
+    {Field::Address2, "Address", true},
+    {Field::City, "City", true},
+    {Field::State, "State", true},
+    {Field::Zip, "Zip", true},
+    {Field::Portfolio, "Portfolio", false},
+    {Field::Email, "Email", true},
+    {Field::Contact, "Contact", true},
+    {Field::Collector, "Collector", false},
+    {Field::Start, "Start", false},
+    {Field::Status, "Status", false},
+    {Field::Balance, "Placed Amount", true},
 }};
 
 int slotOf(Field f) {
@@ -141,6 +140,18 @@ frmAddAccount::frmAddAccount(Connection& c, QWidget* parent) : QDialog(parent), 
     l->addStretch();
     l->addLayout(buttons);
 
+    // Tab goes as the boxes are laid out, then to the buttons
+    QWidget* previous = nullptr;
+    for (const Place& p : places) {
+        if (previous)
+            setTabOrder(previous, p.control);
+        previous = p.control;
+    }
+    for (QWidget* b : {cmdAdd, cmdCancel, cmdBack}) {
+        setTabOrder(previous, b);
+        previous = b;
+    }
+
     clearEntry();
 }
 
@@ -188,9 +199,6 @@ void frmAddAccount::refuse(Field field, const QString& message, bool emptyField)
 }
 
 void frmAddAccount::cmdAdd_Click() {
-    for (int i = 0; i < FieldCount; ++i)
-        if (Entries[i].zeroWhenEmpty && txtFields[i]->text().trimmed().isEmpty())
-            txtFields[i]->setText(QStringLiteral("0"));
     box(Field::Portfolio)->setText(cboSelectPortfolio->currentText());
     box(Field::Collector)->setText(cboSelectCollector->currentText());
 
@@ -209,7 +217,9 @@ void frmAddAccount::cmdAdd_Click() {
     if (text(Field::Portfolio).trimmed().isEmpty())
         return refuse(Field::Portfolio, emptyMessage(Field::Portfolio), false);
     // checked here so that both kinds of database refuse it alike
-    const std::optional<Money> amount = admin::typedAmount(text(Field::Balance));
+    const std::optional<Money> amount = text(Field::Balance).trimmed().isEmpty()
+                                            ? std::optional<Money>(Money())
+                                            : admin::typedAmount(text(Field::Balance));
     if (!amount)
         return refuse(Field::Balance, numericMessage(Field::Balance), true);
 

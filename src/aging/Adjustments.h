@@ -21,10 +21,4 @@ TableQuery allAdjustments();
 // current row stays quick on a large table.
 TableQuery adjustmentsOfAccount(const QVariant& account);
 
-// What keeps the adjustment being added or edited from being written: a
-// date, whole-number or amount column holding text that is none (one
-// engine refuses such text, the other would keep it as it is). Empty when
-// the row can be written, or when none is being edited.
-QString adjustmentProblem(const Recordset& rs);
-
 } // namespace th::aging

@@ -138,10 +138,6 @@ void frmShowAdjustments::loadChild() {
     grdDataGrid->setWidths(GridTwips);
 }
 
-QString frmShowAdjustments::problem() const {
-    return aging::adjustmentProblem(*m_rs);
-}
-
 void frmShowAdjustments::refreshing() {
     grdDataGrid->setRecordset(nullptr);
 }

@@ -34,7 +34,6 @@ public:
     DataGrid* grdDataGrid = nullptr;
 
 protected:
-    QString problem() const override;
     void refreshing() override;
     void refreshed(bool read) override;
     // "&Delete" asks first, naming the adjustment, and then stays within its

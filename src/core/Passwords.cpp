@@ -284,6 +284,14 @@ bool Passwords::verify(const QString& hash, const QString& password) {
     return crypto_pwhash_str_verify(h.constData(), pw.constData(), quint64(pw.size())) == 0;
 }
 
+QString Passwords::passwordProblem(const QString& password) {
+    // counted in characters as the user typed them, not in bytes
+    if (password.toUcs4().size() < minimumPasswordLength)
+        return QStringLiteral("A password needs at least %1 characters.")
+            .arg(minimumPasswordLength);
+    return {};
+}
+
 std::optional<QString> Passwords::check(const QString& name, const QString& password) const {
     const UserEntry* u = find(name);
     if (!u || !verify(u->hash, password))

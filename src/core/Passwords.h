@@ -72,6 +72,11 @@ public:
 
     // A name that can be stored: not empty, no control character.
     static bool validName(const QString& name);
+    // A new password is at least this long; what refuses a shorter one
+    // ("A password needs at least 8 characters."), empty for one that is
+    // long enough. Every place where a password is chosen asks it.
+    static constexpr int minimumPasswordLength = 8;
+    static QString passwordProblem(const QString& password);
     static QString hash(const QString& password);
     static bool verify(const QString& hash, const QString& password);
 

@@ -130,6 +130,13 @@ void frmFirstAdmin::cmdOK() {
         txtPassword->setFocus();
         return;
     }
+    if (const QString refused = Passwords::passwordProblem(txtPassword->text());
+        !refused.isEmpty()) {
+        prompt().message(refused, windowTitle());
+        txtPassword->setFocus();
+        txtPassword->selectAll();
+        return;
+    }
     const PasswordChange c =
         m_passwords.addFirstAdministrator(txtUserName->text(), txtPassword->text());
     if (!c.done()) {

@@ -69,6 +69,7 @@ frmOptions::frmOptions(Session& session, QWidget* parent) : QDialog(parent), m_s
     auto* top = new QVBoxLayout(this);
     top->addWidget(tabs);
     top->addLayout(buttons);
+    txtWordDir->setFocus(); // what is typed at once goes into the first box
 }
 
 bool frmOptions::save() {

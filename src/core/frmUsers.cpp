@@ -101,6 +101,8 @@ void frmUsers::editUser(const QString& name) {
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("&User Name:"), txtName);
     form->addRow(QStringLiteral("&Role:"), cboRole);
+    txtPassword->setPlaceholderText(
+        QStringLiteral("at least %1 characters").arg(Passwords::minimumPasswordLength));
     form->addRow(QStringLiteral("&Password:"), txtPassword);
     form->addRow(QStringLiteral("&Confirm Password:"), txtConfirm);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
@@ -120,6 +122,13 @@ void frmUsers::editUser(const QString& name) {
             prompt().message(QStringLiteral("The two passwords are not the same, or empty. Type "
                                             "the password twice."),
                              dlg.windowTitle());
+            return;
+        }
+        if (const QString refused = Passwords::passwordProblem(txtPassword->text());
+            !refused.isEmpty()) {
+            prompt().message(refused, dlg.windowTitle());
+            txtPassword->setFocus();
+            txtPassword->selectAll();
             return;
         }
         dlg.accept();

@@ -15,6 +15,10 @@ public:
                                                          : QStringLiteral(" (No)")));
         return false;
     }
+    Answer ask(const QString& text, const QString& title) override {
+        show(title, text + QStringLiteral(" (Cancel)"));
+        return Answer::Cancel;
+    }
     std::optional<QString> input(const QString& label, const QString& title, const QString&,
                                  bool) override {
         show(title, label + QStringLiteral(" (cancelled)"));
@@ -36,6 +40,10 @@ FallbackPrompt g_fallback;
 Prompt* g_prompt = nullptr;
 
 } // namespace
+
+Prompt::Answer Prompt::ask(const QString&, const QString&) {
+    return Answer::Cancel;
+}
 
 Prompt& prompt() { return g_prompt ? *g_prompt : g_fallback; }
 void setPrompt(Prompt* p) { g_prompt = p; }

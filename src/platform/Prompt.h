@@ -12,7 +12,8 @@ namespace th {
 class Prompt {
 public:
     enum class Icon { None, Information, Warning, Critical, Question };
-    enum class Buttons { YesNo, OkCancel };
+    enum class Buttons { YesNo, OkCancel, YesNoCancel };
+    enum class Answer { Yes, No, Cancel };
     virtual ~Prompt() = default;
 
     // A message with an OK button. An empty title shows the program's name.
@@ -22,6 +23,10 @@ public:
     // Escape and the close box answer No (Cancel).
     virtual bool question(const QString& text, const QString& title = {},
                           Buttons buttons = Buttons::YesNo) = 0;
+    // A question answered Yes, No or Cancel ("Save the changes?": Yes
+    // saves, No drops them, Cancel stays). Escape and the close box answer
+    // Cancel; so does a service that cannot ask.
+    virtual Answer ask(const QString& text, const QString& title = {});
     // A line of text; nullopt when cancelled. A secret is not echoed.
     virtual std::optional<QString> input(const QString& label, const QString& title = {},
                                          const QString& initial = {}, bool secret = false) = 0;

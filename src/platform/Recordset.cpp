@@ -1,5 +1,6 @@
 #include "platform/Recordset.h"
 #include "platform/Dialect.h"
+#include "platform/Format.h"
 
 #include <QLocale>
 
@@ -555,10 +556,55 @@ void Recordset::appendRow(const QVariant& id) {
     }
 }
 
+namespace {
+// Why a value set into a column cannot be stored there: text that does not
+// read as the column's type ("The AirbillDate "8/32/2004" is not a date.");
+// empty when it fits. Values that read as their type are no longer text.
+QString typeProblem(const QString& column, ColumnType type, const QVariant& v) {
+    if (v.isNull() || v.typeId() != QMetaType::QString)
+        return {};
+    const QString text = v.toString();
+    const auto refused = [&](const char* what) {
+        return QStringLiteral("The %1 \"%2\" is not %3.").arg(column, text, QLatin1String(what));
+    };
+    switch (type) {
+    case ColumnType::Date:
+    case ColumnType::DateTime:
+        if (format::fromDisplay(text, type).typeId() == QMetaType::QString)
+            return refused("a date");
+        break;
+    case ColumnType::Time:
+        if (!format::parseTime(text).isValid())
+            return refused("a time of day");
+        break;
+    case ColumnType::Integer:
+        if (format::fromDisplay(text, type).typeId() == QMetaType::QString)
+            return refused("a whole number");
+        break;
+    case ColumnType::Number:
+        if (!Money::parse(text))
+            return refused("an amount");
+        break;
+    default:
+        break;
+    }
+    return {};
+}
+} // namespace
+
 void Recordset::update() {
     if (m_edit.mode == EditMode::None)
         return;
     checkWritable();
+    // a value that does not fit its column is refused before anything is
+    // written, on every kind alike (the embedded file would keep any text)
+    for (int i = 0; i < fieldCount(); ++i) {
+        if (!m_edit.changed.at(size_t(i)))
+            continue;
+        if (const QString refused = typeProblem(fieldName(i), fieldType(i), m_edit.values.at(i));
+            !refused.isEmpty())
+            throw DbError(refused);
+    }
     Edit edit = m_edit;
     if (m_lock == LockType::BatchOptimistic) {
         // keep the change; it is written by updateBatch()

@@ -50,6 +50,22 @@ bool WidgetPrompt::question(const QString& text, const QString& title, Buttons b
            yes;
 }
 
+Prompt::Answer WidgetPrompt::ask(const QString& text, const QString& title) {
+    QMessageBox box(QMessageBox::Question, titleOr(title), text,
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                    QApplication::activeWindow());
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    default:
+        return Answer::Cancel;
+    }
+}
+
 std::optional<QString> WidgetPrompt::input(const QString& label, const QString& title,
                                            const QString& initial, bool secret) {
     bool ok = false;

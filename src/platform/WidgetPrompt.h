@@ -10,6 +10,7 @@ class WidgetPrompt : public Prompt {
 public:
     void message(const QString& text, const QString& title, Icon icon) override;
     bool question(const QString& text, const QString& title, Buttons buttons) override;
+    Answer ask(const QString& text, const QString& title) override;
     std::optional<QString> input(const QString& label, const QString& title, const QString& initial,
                                  bool secret) override;
     void beep() override;

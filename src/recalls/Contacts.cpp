@@ -1,6 +1,8 @@
 #include "recalls/Contacts.h"
 #include "platform/Format.h"
 
+#include <QRegularExpression>
+
 namespace th::contacts {
 
 QString markText(const QString& text) {
@@ -12,20 +14,13 @@ QString markText(const QString& text) {
 }
 
 std::vector<QStringList> listOf(Connection& c, qlonglong account) {
-    const ResultSet rs = c.query(
-        QStringLiteral("SELECT ContactName, Email, Phone, Fax, MakeCall, SendEmail, SendFax "
-                       "FROM Contacts WHERE Account = ? ORDER BY ContactName"),
-        {account});
+    // read as the entry and edit windows read it, so that a row of the list
+    // is found there again
+    const Recordset table(c, entryTable(account), LockType::ReadOnly);
     std::vector<QStringList> rows;
-    rows.reserve(rs.rows.size());
-    for (const QVariantList& r : rs.rows) {
-        QStringList cells;
-        for (int i = 0; i < 7; ++i) {
-            const QString text = format::display(r.value(i));
-            cells << (i >= 4 ? markText(text) : text);
-        }
-        rows.push_back(cells);
-    }
+    rows.reserve(size_t(table.recordCount()));
+    for (int p = 1; p <= table.recordCount(); ++p)
+        rows.push_back(shownAs(table, p));
     return rows;
 }
 
@@ -42,6 +37,50 @@ TableQuery entryTable(const QVariant& account) {
     q.params = {account};
     q.orderBy = QStringLiteral("ContactName");
     return q;
+}
+
+QStringList shownAs(const Recordset& table, int position) {
+    QStringList cells;
+    for (const char* column :
+         {"ContactName", "Email", "Phone", "Fax", "MakeCall", "SendEmail", "SendFax"}) {
+        const int i = table.fieldIndex(QString::fromLatin1(column));
+        const QString text = format::display(table.valueAt(position - 1, i));
+        cells << (cells.size() >= 4 ? markText(text) : text); // the three marks come last
+    }
+    return cells;
+}
+
+int positionOf(const Recordset& table, const QStringList& shown) {
+    for (int p = 1; p <= table.recordCount(); ++p)
+        if (shownAs(table, p) == shown)
+            return p;
+    return 0;
+}
+
+QString goneMessage() {
+    return QStringLiteral("The contact was changed or removed by another user since the list was "
+                          "read. Nothing was changed.");
+}
+
+void remove(Connection& c, qlonglong account, const QStringList& shown) {
+    Recordset table(c, entryTable(account), LockType::Optimistic);
+    const int position = positionOf(table, shown);
+    if (position == 0)
+        throw DbError(goneMessage(), DbError::Kind::Conflict);
+    table.setAbsolutePosition(position);
+    table.deleteCurrent();
+}
+
+std::optional<QString> phoneNumber(const QString& typed) {
+    const QString t = typed.trimmed();
+    if (t.isEmpty())
+        return QString();
+    static const QRegularExpression form(
+        QStringLiteral("^\\(?(\\d{3})\\)?[ .-]*(\\d{3})[ .-]*(\\d{4})$"));
+    const QRegularExpressionMatch m = form.match(t);
+    if (!m.hasMatch())
+        return std::nullopt;
+    return QStringLiteral("(%1) %2-%3").arg(m.captured(1), m.captured(2), m.captured(3));
 }
 
 } // namespace th::contacts

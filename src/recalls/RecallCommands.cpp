@@ -1,6 +1,8 @@
 #include "recalls/RecallCommands.h"
 #include "core/Commands.h"
 #include "platform/Format.h"
+#include "platform/Prompt.h"
+#include "recalls/Recalls.h"
 #include "recalls/frmAddContacts.h"
 #include "recalls/frmContacts.h"
 #include "recalls/frmHandleTask.h"
@@ -70,6 +72,37 @@ void contacts(Workspace& ws) {
         addContact(ws);
 }
 
+// "&Reschedule": the set-recall window for the recall's account; the recall
+// is replaced only when a new one is set there, and keeps its task. Cancel
+// leaves it as it was (it reminds again while its minute lasts).
+void rescheduleRecall(Workspace& ws, Recordset& today, int due) {
+    const QVariant account = today.valueAt(due, today.fieldIndex(QStringLiteral("Account")));
+    DialogResult answer;
+    {
+        frmSetRecall dlg(format::display(account), ws.window);
+        dlg.exec();
+        answer = dlg.answer();
+    }
+    if (!answer.is(keywords::Recall) || ws.core.recalls() != &today)
+        return;
+    const QString timeText = answer.value(1);
+    const recalls::RecallSlot slot{QDate::fromString(answer.value(0), Qt::ISODate),
+                                   format::parseTime(timeText), ws.session.userName,
+                                   account.toLongLong()};
+    try {
+        if (!recalls::reschedule(today, due, slot)) {
+            prompt().message(recalls::AlreadySet, QString(), Prompt::Icon::Information);
+            return;
+        }
+    } catch (const DbError& e) {
+        prompt().message(e.message());
+        ws.core.LoadRecallData(); // what is stored now
+        return;
+    }
+    prompt().message(recalls::setMessage(format::display(account), slot, timeText));
+    ws.core.LoadRecallData();
+}
+
 } // namespace
 
 namespace recalls {
@@ -95,8 +128,10 @@ void reminderTick(Workspace& ws) {
     const QString choice = answer.keyword;
     if (choice != keywords::Dismiss && choice != keywords::Snooze && choice != keywords::Reschedule)
         return; // the close box: the reminder comes back while its minute lasts
-    if (core.answerReminder(due, choice) && choice == keywords::Reschedule)
-        setRecall(ws);
+    if (choice == keywords::Reschedule)
+        rescheduleRecall(ws, *rs, due);
+    else
+        core.answerReminder(due, choice);
 }
 
 } // namespace recalls

@@ -18,10 +18,35 @@ bool exists(Connection& c, const RecallSlot& slot) {
                .toLongLong() > 0;
 }
 
-void insert(Connection& c, const RecallSlot& slot) {
-    c.exec(QStringLiteral("INSERT INTO Recall (RecallDate, RecallTime, Collector, Account, Status) "
-                          "VALUES (?, ?, ?, ?, ?)"),
-           {slot.day, slot.time, slot.collector, slot.account, Open});
+void insert(Connection& c, const RecallSlot& slot, const QVariant& task) {
+    c.exec(QStringLiteral("INSERT INTO Recall (RecallDate, RecallTime, Collector, Account, Status, "
+                          "Task) VALUES (?, ?, ?, ?, ?, ?)"),
+           {slot.day, slot.time, slot.collector, slot.account, Open, task});
+}
+
+QString setMessage(const QString& account, const RecallSlot& slot, const QString& timeText) {
+    return QStringLiteral("Recall set for account ") + account + QStringLiteral(" by Collector ") +
+           slot.collector.toUpper() + QStringLiteral(" on ") + format::dayText(slot.day) +
+           QStringLiteral(" at ") + timeText;
+}
+
+bool stillAhead(const QDate& day, const QTime& time, const QDateTime& now) {
+    const QTime minute(time.hour(), time.minute());
+    return QDateTime(day, minute).addSecs(60) > now;
+}
+
+bool reschedule(Recordset& today, int position, RecallSlot slot) {
+    Connection& c = today.connection();
+    today.setAbsolutePosition(position + 1);
+    slot.account = today.value(QStringLiteral("Account")).toLongLong();
+    const QVariant task = today.value(QStringLiteral("Task"));
+    Transaction t(c);
+    if (exists(c, slot))
+        return false;
+    insert(c, slot, task);
+    today.deleteCurrent(); // refused when another workstation changed or removed it
+    t.commit();
+    return true;
 }
 
 TableQuery recallsOfDay(const QVariant& account, const QDate& day) {
@@ -29,7 +54,7 @@ TableQuery recallsOfDay(const QVariant& account, const QDate& day) {
     q.table = QStringLiteral("Recall");
     q.columns = QStringList{QStringLiteral("RecallDate"), QStringLiteral("Collector"),
                             QStringLiteral("Account"), QStringLiteral("RecallTime"),
-                            QStringLiteral("Status")};
+                            QStringLiteral("Status"), QStringLiteral("Task")};
     q.where = QStringLiteral("Account = ? AND RecallDate = ?");
     q.params = {account, day};
     return q;
@@ -58,6 +83,16 @@ QString panelText(int count) {
         return QStringLiteral("No recalls");
     return QString::number(count) +
            (count == 1 ? QStringLiteral(" recall") : QStringLiteral(" recalls"));
+}
+
+int stillToRemind(const Recordset& rs) {
+    const int status = rs.fieldIndex(QStringLiteral("Status"));
+    int n = 0;
+    for (int p = 0; p < rs.recordCount(); ++p) {
+        const QVariant s = rs.valueAt(p, status);
+        n += s.isNull() || s.toString() != Done;
+    }
+    return n;
 }
 
 QTime timeOf(const QVariant& v) {

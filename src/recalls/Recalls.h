@@ -27,12 +27,12 @@ struct RecallSlot {
 // True when an open recall with the same day, time, collector and account
 // is stored already (recalls of any other status do not count).
 bool exists(Connection& c, const RecallSlot& slot);
-// Stores the recall with the status "open".
-void insert(Connection& c, const RecallSlot& slot);
+// Stores the recall with the status "open" and the task (none by default).
+void insert(Connection& c, const RecallSlot& slot, const QVariant& task = {});
 
 // The account's recalls of the day, watched by the reminder: RecallDate,
-// Collector, Account, RecallTime, Status, in the order the database returns
-// them. A null account matches no row.
+// Collector, Account, RecallTime, Status and Task, in the order the database
+// returns them. A null account matches no row.
 TableQuery recallsOfDay(const QVariant& account, const QDate& day);
 // Every recall of an account, for the recall list: Status, Account,
 // Collector, RecallDate, RecallTime, Task.
@@ -40,8 +40,33 @@ TableQuery recallsOfAccount(const QVariant& account);
 // The recall found by account, day and time, for the edit window.
 TableQuery recallAt(const QVariant& account, const QVariant& day, const QVariant& time);
 
+// What refuses a recall that is set already (open, same day, time, collector
+// and account).
+inline const QString AlreadySet = QStringLiteral("You have already the same recall set up!");
+
+// The message that confirms a recall set for the account (its number as the
+// workbench shows it): "Recall set for account 52 by Collector GUEST on
+// 8/27/2004 at 9:00 AM".
+QString setMessage(const QString& account, const RecallSlot& slot, const QString& timeText);
+
+// Whether a recall at the day and time can still remind: its minute has not
+// ended by now.
+bool stillAhead(const QDate& day, const QTime& time, const QDateTime& now);
+
+// A reminder's "&Reschedule": the recall at the position (0-based) of
+// today's recalls is replaced by an open one at the slot's day and time, set
+// by the slot's collector for the recall's own account and carrying its
+// task. The new recall is stored and the old one removed in one
+// transaction, or neither (throws DbError; a recall changed or removed by
+// another workstation since it was read is refused). Returns false, and
+// changes nothing, when the same open recall is stored already.
+bool reschedule(Recordset& recallsOfDay, int position, RecallSlot slot);
+
 // The recall panel of the status bar: "No recalls", "1 recall", "3 recalls".
 QString panelText(int count);
+// How many of today's recalls can still remind: those not dismissed (status
+// not exactly "DONE"). What the recall panel counts.
+int stillToRemind(const Recordset& recallsOfDay);
 
 // The position (0-based) of the first recall of the list, from its first row
 // on, whose time falls in the same minute as the clock and whose status is

@@ -43,7 +43,11 @@ const Field Fields[] = {{AccountBox, "Account:", "Account", false},
 
 frmAddContacts::frmAddContacts(const QString& connectionText, const QString& account,
                                QWidget* parent)
-    : QDialog(parent), m_connectionText(connectionText), m_account(account) {
+    : frmAddContacts(connectionText, account, QStringList(), parent) {}
+
+frmAddContacts::frmAddContacts(const QString& connectionText, const QString& account,
+                               const QStringList& contact, QWidget* parent)
+    : QDialog(parent), m_connectionText(connectionText), m_account(account), m_contact(contact) {
     setObjectName(QStringLiteral("frmAddContacts"));
     new ReloadOnActivate(
         this,
@@ -158,6 +162,10 @@ bool frmAddContacts::adding() const {
     return m_rs && m_rs->editMode() == Recordset::EditMode::Add;
 }
 
+bool frmAddContacts::editing() const {
+    return m_rs && m_editing;
+}
+
 void frmAddContacts::Form_Load() {
     bool numeric = false;
     const qlonglong account = m_account.trimmed().toLongLong(&numeric);
@@ -180,6 +188,27 @@ void frmAddContacts::Form_Load() {
     m_binder->setRecordset(m_rs.get());
     connect(m_rs.get(), &Recordset::currentChanged, this, &frmAddContacts::showPosition);
 
+    if (!m_contact.isEmpty()) {
+        // the contact chosen in the list, with its marks
+        const int position = contacts::positionOf(*m_rs, m_contact);
+        if (position == 0) {
+            prompt().message(contacts::goneMessage(), windowTitle(), Prompt::Icon::Warning);
+            closeTable();
+            setAdding(false);
+            cmdUpdate->hide();
+            return;
+        }
+        m_rs->setAbsolutePosition(position);
+        for (const Field& f : Fields)
+            if (f.check)
+                chkFields[f.index]->setChecked(
+                    m_rs->value(QString::fromLatin1(f.column)).toBool());
+        m_editing = true;
+        cmdUpdate->setText(QStringLiteral("&Update"));
+        setAdding(true);
+        txtFields[NameBox]->setFocus();
+        return;
+    }
     // a new contact of the account, no marks set
     m_rs->addNew();
     txtFields[AccountBox]->setText(m_account.trimmed());
@@ -200,12 +229,44 @@ void frmAddContacts::setAdding(bool adding) {
 void frmAddContacts::showPosition() {
     if (adding())
         lblStatus->setText(QStringLiteral("Add record"));
+    else if (editing())
+        lblStatus->setText(QStringLiteral("Edit record"));
     else
         lblStatus->setText(m_rs ? moves::statusText(*m_rs) : QString());
 }
 
+bool frmAddContacts::takeNumbers() {
+    const struct {
+        int box;
+        int shownAt; // its cell in the contact list
+        const char* column;
+        const char* what;
+    } numbers[] = {{5, 2, "Phone", "phone"}, {3, 3, "Fax", "fax"}};
+    for (const auto& n : numbers) {
+        const QString typed = txtFields[n.box]->text();
+        if (editing() && typed == m_contact.value(n.shownAt))
+            continue; // kept as stored, whatever its form
+        const std::optional<QString> number = contacts::phoneNumber(typed);
+        if (!number) {
+            prompt().message(QStringLiteral("The %1 number \"%2\" is not complete: type its ten "
+                                            "digits, as (619) 555-0147, or leave it empty.")
+                                 .arg(QLatin1String(n.what), typed.trimmed()),
+                             windowTitle(), Prompt::Icon::Warning);
+            txtFields[n.box]->setFocus();
+            txtFields[n.box]->selectAll();
+            return false;
+        }
+        if (*number != typed)
+            m_rs->setValue(QString::fromLatin1(n.column),
+                           number->isEmpty() ? QVariant() : QVariant(*number));
+    }
+    return true;
+}
+
 void frmAddContacts::cmdUpdate_Click() {
-    if (!adding())
+    if (!adding() && !editing())
+        return;
+    if (!takeNumbers())
         return;
     try {
         // a ticked box sets its mark; a cleared one stores "no"
@@ -214,11 +275,23 @@ void frmAddContacts::cmdUpdate_Click() {
                 m_rs->setValue(QString::fromLatin1(f.column), chkFields[f.index]->isChecked());
         m_rs->update();
     } catch (const DbError& e) {
+        if (editing()) {
+            // changed by another user meanwhile, or refused: said, and the window stays
+            prompt().message(e.message(), windowTitle(), Prompt::Icon::Warning);
+            if (m_rs->editMode() != Recordset::EditMode::None)
+                m_rs->cancelUpdate();
+            return;
+        }
         prompt().message(e.message(), windowTitle(), Prompt::Icon::Critical);
         if (m_rs->editMode() != Recordset::EditMode::None)
             m_rs->cancelUpdate();
         closeTable();
         reject();
+        return;
+    }
+    if (editing()) {
+        closeTable(); // the list shows the contact as stored now
+        accept();
         return;
     }
     setAdding(false);
@@ -229,8 +302,8 @@ void frmAddContacts::cmdUpdate_Click() {
 }
 
 void frmAddContacts::cmdCancel_Click() {
-    if (adding())
-        m_rs->cancelUpdate(); // back to the row that was current before
+    if (adding() || (editing() && m_rs->editMode() != Recordset::EditMode::None))
+        m_rs->cancelUpdate(); // back to the row that was current before, or as it was
     reject();
 }
 
@@ -243,7 +316,7 @@ bool frmAddContacts::eventFilter(QObject* watched, QEvent* e) {
     const moves::Move m = ui::previewMove(watched, e, this);
     if (m == moves::Move::None)
         return QDialog::eventFilter(watched, e);
-    if (adding())
+    if (adding() || editing())
         // while a contact is entered the window's keys do nothing; Esc must
         // not close the window either, the other keys stay with the field
         return m == moves::Move::Close;

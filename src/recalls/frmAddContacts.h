@@ -1,7 +1,9 @@
 #pragma once
 // "Contacts": entry of a new contact person of the account, on a connection
 // of the window's own. The fields are bound to the new row of the contact
-// table; "&Add" stores it.
+// table; "&Add" stores it. Opened with a contact of the list, the window
+// edits that contact instead; "&Update" stores it. A phone or fax number is
+// checked as the account's are (contacts::phoneNumber).
 
 #include "platform/Binding.h"
 #include "platform/Database.h"
@@ -24,14 +26,19 @@ class frmAddContacts : public QDialog {
 public:
     frmAddContacts(const QString& connectionText, const QString& account,
                    QWidget* parent = nullptr);
+    // Edits the contact the contact list shows as the row given.
+    frmAddContacts(const QString& connectionText, const QString& account,
+                   const QStringList& contact, QWidget* parent = nullptr);
     ~frmAddContacts() override;
 
     Recordset* recordset() const { return m_rs.get(); }
     bool adding() const;
+    bool editing() const;
 
-    // Opens the contact table and starts a new contact of the account.
+    // Opens the contact table and starts a new contact of the account, or
+    // goes to the contact to edit.
     void Form_Load();
-    void cmdUpdate_Click(); // "&Add"
+    void cmdUpdate_Click(); // "&Add", or "&Update" of a contact edited
     void cmdCancel_Click();
     void cmdBack_Click();
 
@@ -55,9 +62,14 @@ private:
     void showPosition();
     void setAdding(bool adding);
     void closeTable();
+    // Puts the checked phone and fax numbers into the row; false after a
+    // message when one is refused.
+    bool takeNumbers();
 
     QString m_connectionText;
     QString m_account;
+    QStringList m_contact; // the contact edited, as the list showed it; empty: a new one
+    bool m_editing = false;
     std::unique_ptr<Connection> m_own;
     std::unique_ptr<Recordset> m_rs;
     FieldBinder* m_binder = nullptr;

@@ -5,6 +5,7 @@
 #include "platform/Prompt.h"
 #include "platform/ReloadOnActivate.h"
 #include "recalls/Contacts.h"
+#include "recalls/frmAddContacts.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -43,10 +44,17 @@ frmContacts::frmContacts(const QString& connectionText, const QString& account, 
     cmdAdd = new QPushButton(QStringLiteral("&New"));
     cmdAdd->setObjectName(QStringLiteral("cmdAdd"));
     cmdAdd->setDefault(true);
+    cmdEdit = new QPushButton(QStringLiteral("&Edit"));
+    cmdEdit->setObjectName(QStringLiteral("cmdEdit"));
+    cmdDelete = new QPushButton(QStringLiteral("&Delete"));
+    cmdDelete->setObjectName(QStringLiteral("cmdDelete"));
     cmdBack = new QPushButton(QStringLiteral("&Back"));
     cmdBack->setObjectName(QStringLiteral("cmdBack"));
-    cmdBack->setAutoDefault(false);
+    for (QPushButton* b : {cmdEdit, cmdDelete, cmdBack})
+        b->setAutoDefault(false);
     connect(cmdAdd, &QPushButton::clicked, this, &frmContacts::cmdAdd_Click);
+    connect(cmdEdit, &QPushButton::clicked, this, &frmContacts::cmdEdit_Click);
+    connect(cmdDelete, &QPushButton::clicked, this, &frmContacts::cmdDelete_Click);
     connect(cmdBack, &QPushButton::clicked, this, &frmContacts::cmdBack_Click);
 
     auto* head = new QHBoxLayout;
@@ -56,6 +64,8 @@ frmContacts::frmContacts(const QString& connectionText, const QString& account, 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(cmdAdd);
+    buttons->addWidget(cmdEdit);
+    buttons->addWidget(cmdDelete);
     buttons->addWidget(cmdBack);
     auto* page = new QVBoxLayout(this);
     page->addLayout(head);
@@ -100,6 +110,41 @@ void frmContacts::cmdAdd_Click() {
     m_own.reset();
     m_result.keyword = keywords::AddContact;
     accept(); // hides the window: the workbench opens the entry window
+}
+
+QStringList frmContacts::chosen() const {
+    const int r = msfContacts->currentRow();
+    if (!m_own || m_failed || r < 0 || r >= msfContacts->rowCount()) {
+        prompt().beep();
+        return {};
+    }
+    QStringList cells;
+    for (int c = 0; c < msfContacts->columnCount(); ++c)
+        cells << (msfContacts->item(r, c) ? msfContacts->item(r, c)->text() : QString());
+    return cells;
+}
+
+void frmContacts::cmdEdit_Click() {
+    const QStringList contact = chosen();
+    if (contact.isEmpty())
+        return;
+    frmAddContacts edit(m_connectionText, m_account, contact, this);
+    edit.exec();
+    Form_Activate(); // what is stored now
+}
+
+void frmContacts::cmdDelete_Click() {
+    const QStringList contact = chosen();
+    if (contact.isEmpty() ||
+        !prompt().question(QStringLiteral("Delete the contact %1?").arg(contact.value(0)),
+                           windowTitle()))
+        return;
+    try {
+        contacts::remove(*m_own, m_account.trimmed().toLongLong(), contact);
+    } catch (const DbError& e) {
+        prompt().message(e.message(), windowTitle(), Prompt::Icon::Warning);
+    }
+    Form_Activate();
 }
 
 void frmContacts::cmdBack_Click() {

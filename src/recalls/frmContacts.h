@@ -1,7 +1,8 @@
 #pragma once
 // "Contacts": the contact people of an account, read on a connection of the
 // window's own. "&New" asks for the entry window by answering "Add
-// Contact".
+// Contact"; "&Edit" opens the contact chosen in the list in the entry
+// window; "&Delete" removes it after asking.
 
 #include "core/DialogResult.h"
 #include "platform/Database.h"
@@ -28,15 +29,22 @@ public:
     // Reads the contacts again (each time the window becomes active).
     void Form_Activate();
     void cmdAdd_Click();
+    void cmdEdit_Click();
+    void cmdDelete_Click();
     void cmdBack_Click();
 
     QLabel* Label1 = nullptr; // "Account"
     QLabel* lblContactSearch = nullptr;
     FlexGrid* msfContacts = nullptr;
     QPushButton* cmdAdd = nullptr;
+    QPushButton* cmdEdit = nullptr;
+    QPushButton* cmdDelete = nullptr;
     QPushButton* cmdBack = nullptr;
 
 private:
+    // The row of the contact chosen in the list; empty after a beep when none is.
+    QStringList chosen() const;
+
     QString m_connectionText;
     QString m_account;
     DialogResult m_result;

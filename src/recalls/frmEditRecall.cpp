@@ -22,7 +22,7 @@ QVariant keyValue(const QString& text, ColumnType type) {
 } // namespace
 
 frmEditRecall::frmEditRecall(Connection& shared, const QStringList& values, QWidget* parent)
-    : QDialog(parent), m_c(shared) {
+    : QDialog(parent), m_c(shared), m_opened(values) {
     setObjectName(QStringLiteral("frmEditRecall"));
     new ReloadOnActivate(this, [this] {
         Form_Activate();
@@ -70,9 +70,9 @@ void frmEditRecall::openRecall() {
     m_rs.reset();
     m_rs = std::make_unique<Recordset>(
         m_c,
-        recalls::recallAt(keyValue(txtFields[Account]->text(), ColumnType::Integer),
-                          keyValue(txtFields[Day]->text(), ColumnType::Date),
-                          keyValue(txtFields[Time]->text(), ColumnType::Time)),
+        recalls::recallAt(keyValue(m_opened.value(Account), ColumnType::Integer),
+                          keyValue(m_opened.value(Day), ColumnType::Date),
+                          keyValue(m_opened.value(Time), ColumnType::Time)),
         LockType::Optimistic);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // "Edit Recall": the fields of one recall, found by account, day and time on
 // the shared connection. "EDIT" stores the six fields into that recall;
-// "CANCEL" leaves it as it is.
+// "CANCEL" leaves it as it is. The recall is the one the window was opened
+// with: typing another day or time into its boxes changes the recall, not
+// which recall is edited.
 
 #include "platform/Database.h"
 #include "platform/Recordset.h"
@@ -29,8 +31,8 @@ public:
 
     Recordset* recordset() const { return m_rs.get(); }
 
-    // Finds the recall again by the account, day and time in its boxes
-    // (each time the window becomes active).
+    // Finds the recall again by the account, day and time it was opened
+    // with (each time the window becomes active).
     void Form_Activate();
     void cmdEdit_Click();
     void cmdCancel_Click();
@@ -43,6 +45,7 @@ private:
     void openRecall(); // throws DbError
 
     Connection& m_c;
+    QStringList m_opened; // the fields as the window was opened with them
     std::unique_ptr<Recordset> m_rs;
 };
 

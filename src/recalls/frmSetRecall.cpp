@@ -1,12 +1,16 @@
 #include "recalls/frmSetRecall.h"
 #include "platform/Clock.h"
 #include "platform/DateBox.h"
+#include "platform/Format.h"
+#include "platform/Prompt.h"
+#include "recalls/Recalls.h"
 #include "recalls/UpDown.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -51,15 +55,26 @@ frmSetRecall::frmSetRecall(const QString& account, QWidget* parent)
     UpDown2->setObjectName(QStringLiteral("UpDown2"));
     UpDown3 = new UpDown(0, 1, 0, true);
     UpDown3->setObjectName(QStringLiteral("UpDown3"));
-    Label1->setBuddy(UpDown1);
-    connect(UpDown1, &UpDown::valueChanged, this,
-            [this](int h) { Label2->setText(QString::number(h)); });
+    txtTime = new QLineEdit;
+    txtTime->setObjectName(QStringLiteral("txtTime"));
+    txtTime->setToolTip(QStringLiteral("Type a time such as 2:15 PM, or step it"));
+    txtTime->setMaximumWidth(txtTime->fontMetrics().horizontalAdvance(QStringLiteral("12:00 PMM")) +
+                             16);
+    Label1->setBuddy(txtTime);
+    connect(UpDown1, &UpDown::valueChanged, this, [this](int h) {
+        Label2->setText(QString::number(h));
+        showSteppedTime();
+    });
     connect(UpDown2, &UpDown::valueChanged, this, [this] {
         Label4->setText(Label4->text() == u"00" ? QStringLiteral("30") : QStringLiteral("00"));
+        showSteppedTime();
     });
     connect(UpDown3, &UpDown::valueChanged, this, [this] {
         Label5->setText(Label5->text() == u"AM" ? QStringLiteral("PM") : QStringLiteral("AM"));
+        showSteppedTime();
     });
+    connect(txtTime, &QLineEdit::textEdited, this, &frmSetRecall::takeTypedTime);
+    showSteppedTime();
 
     cmdSetRecall = new QPushButton(QStringLiteral("&Set"));
     cmdSetRecall->setObjectName(QStringLiteral("cmdSetRecall"));
@@ -81,6 +96,8 @@ frmSetRecall::frmSetRecall(const QString& account, QWidget* parent)
     time->addSpacing(10);
     time->addWidget(Label5);
     time->addWidget(UpDown3);
+    time->addSpacing(16);
+    time->addWidget(txtTime);
     time->addStretch();
 
     auto* grid = new QGridLayout;
@@ -111,12 +128,48 @@ void frmSetRecall::showEvent(QShowEvent* e) {
 }
 
 QString frmSetRecall::timeText() const {
-    return Label2->text() + u':' + Label4->text() + u' ' + Label5->text();
+    const QTime t = format::parseTime(txtTime->text());
+    return t.isValid() ? format::clockTime(t) : QString();
+}
+
+void frmSetRecall::showSteppedTime() {
+    txtTime->setText(Label2->text() + u':' + Label4->text() + u' ' + Label5->text());
+}
+
+void frmSetRecall::takeTypedTime(const QString& text) {
+    const QTime t = format::parseTime(text);
+    if (!t.isValid())
+        return;
+    // the spinners step on from the typed time; the box keeps what is typed
+    const QSignalBlocker hold(UpDown1);
+    UpDown1->setValue(t.hour() % 12 == 0 ? 12 : t.hour() % 12);
+    Label2->setText(QString::number(UpDown1->value()));
+    Label4->setText(QStringLiteral("%1").arg(t.minute(), 2, 10, QLatin1Char('0')));
+    Label5->setText(t.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM"));
 }
 
 void frmSetRecall::cmdSetRecall_Click() {
+    const QString time = timeText();
+    if (time.isEmpty()) {
+        prompt().message(
+            QStringLiteral("\"%1\" is not a time of day: type it as 9:00 AM or 2:30 PM.")
+                .arg(txtTime->text().trimmed()),
+            windowTitle(), Prompt::Icon::Warning);
+        txtTime->setFocus();
+        txtTime->selectAll();
+        return;
+    }
+    const QDate day = DTPicker1->date();
+    if (!recalls::stillAhead(day, format::parseTime(time), clock().now()) &&
+        !prompt().question(QStringLiteral("%1 at %2 has passed: this recall will never remind "
+                                          "you. Set it all the same?")
+                               .arg(format::dayText(day), time),
+                           windowTitle())) {
+        txtTime->setFocus();
+        return;
+    }
     // the day travels as ISO text ("2004-08-27"): it reads back the same in any locale
-    m_result = {keywords::Recall, {DTPicker1->date().toString(Qt::ISODate), timeText()}};
+    m_result = {keywords::Recall, {day.toString(Qt::ISODate), time}};
     accept();
 }
 

@@ -1,6 +1,8 @@
 #pragma once
-// "Recall": the day and time of a call-back for the account shown. "&Set"
-// answers "recall", the day and the time text; "&Cancel" answers nothing.
+// "Recall": the day and time of a call-back for the account shown. The time
+// is stepped with the spinners or typed into its box. "&Set" answers
+// "recall", the day and the time text (after asking when that time has
+// passed: such a recall never reminds); "&Cancel" answers nothing.
 
 #include "core/DialogResult.h"
 
@@ -8,6 +10,7 @@
 
 class QDateEdit;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 
 namespace th {
@@ -21,7 +24,8 @@ public:
     // "&Set": "recall", the day (as ISO text) and the time text.
     const DialogResult& answer() const { return m_result; }
 
-    // The chosen time as hour, ":", minutes, a blank and AM or PM: "9:00 AM".
+    // The chosen time as hour, ":", minutes, a blank and AM or PM: "9:00 AM";
+    // empty while the typed time is none.
     QString timeText() const;
 
     QLabel* Label6 = nullptr; // "Account:"
@@ -35,6 +39,7 @@ public:
     UpDown* UpDown1 = nullptr;
     UpDown* UpDown2 = nullptr;
     UpDown* UpDown3 = nullptr;
+    QLineEdit* txtTime = nullptr; // the time as typed, or as the spinners set it
     QPushButton* cmdSetRecall = nullptr;
     QPushButton* cmdCancel = nullptr;
 
@@ -44,6 +49,9 @@ protected:
 private:
     void cmdSetRecall_Click();
     void cmdCancel_Click();
+    // The spinners' time into the box, and a typed time onto the spinners.
+    void showSteppedTime();
+    void takeTypedTime(const QString& text);
 
     DialogResult m_result;
     QString m_account;

@@ -19,7 +19,7 @@ namespace {
 const int FieldColumns = 3; // label and field pairs side by side
 } // namespace
 
-AfrmPlacedAccounts::AfrmPlacedAccounts(const QString& registerFile, NewAccount newAccount,
+AfrmPlacedAccounts::AfrmPlacedAccounts(const registers::RegisterFile& file, NewAccount newAccount,
                                        QWidget* parent)
     : RecordEditor(QStringLiteral("AfrmPlacedAccounts"), QStringLiteral("placement"), true, parent),
       m_newAccount(std::move(newAccount)) {
@@ -61,7 +61,7 @@ AfrmPlacedAccounts::AfrmPlacedAccounts(const QString& registerFile, NewAccount n
     page->addLayout(navigationRow());
     resize(1000, 640);
 
-    Form_Load(registerFile);
+    Form_Load(file);
     setMode(Mode::Browse);
 }
 
@@ -75,10 +75,10 @@ void AfrmPlacedAccounts::failed(const QString& message) {
     prompt().message(message, windowTitle(), Prompt::Icon::Critical);
 }
 
-void AfrmPlacedAccounts::Form_Load(const QString& registerFile) {
+void AfrmPlacedAccounts::Form_Load(const registers::RegisterFile& file) {
     std::unique_ptr<Recordset> rs;
     try {
-        m_c = registers::openRegister(registerFile);
+        m_c = registers::openRegister(file);
         rs = std::make_unique<Recordset>(*m_c, registers::placements(), LockType::Optimistic);
     } catch (const DbError& e) {
         failed(e.message());

@@ -8,6 +8,7 @@
 #include "admin/AccountAdmin.h"
 #include "platform/Database.h"
 #include "platform/RecordEditor.h"
+#include "registers/Registers.h"
 
 #include <functional>
 #include <memory>
@@ -23,12 +24,13 @@ class AfrmPlacedAccounts : public RecordEditor {
     Q_OBJECT
 public:
     using NewAccount = std::function<void(const admin::AccountEntry&)>;
-    // Opens the register file (made with its table when missing); newAccount
-    // opens the new-account window with an entry.
-    AfrmPlacedAccounts(const QString& registerFile, NewAccount newAccount,
+    // Opens the register (registers::openRegister); newAccount opens the
+    // new-account window with an entry.
+    AfrmPlacedAccounts(const registers::RegisterFile& file, NewAccount newAccount,
                        QWidget* parent = nullptr);
     ~AfrmPlacedAccounts() override;
 
+    // None when the register could not be opened (the window said why).
     Connection* connection() const { return m_c.get(); }
 
     void Command1_Click();
@@ -44,7 +46,7 @@ protected:
     void refreshed(bool read) override;
 
 private:
-    void Form_Load(const QString& registerFile);
+    void Form_Load(const registers::RegisterFile& file);
 
     std::unique_ptr<Connection> m_c;
     NewAccount m_newAccount;

@@ -20,20 +20,24 @@ void dailyRecipients(Workspace& ws) {
 
 // A new account from a placement is the supervisor's "&Add Account": the
 // role that may not add accounts is told so, as the command tells it.
-void newAccountFrom(Workspace& ws, const admin::AccountEntry& e) {
+void newAccountFrom(Workspace& ws, const admin::AccountEntry& e, QWidget* beside) {
     const QString add = QStringLiteral("mnuAddAccount");
     const Command* c = ws.commands.find(add);
     if (c && !ws.commands.allowed(*c)) {
         ws.commands.run(add); // refused, with its message
         return;
     }
-    openNewAccount(ws, &e);
+    openNewAccount(ws, e, beside);
 }
 
 void placementRegister(Workspace& ws) {
+    AfrmPlacedAccounts* shown = nullptr;
     AfrmPlacedAccounts w(
-        registers::registerPath(ws.session.workDir),
-        [&ws](const admin::AccountEntry& e) { newAccountFrom(ws, e); }, ws.window);
+        registers::registerFile(ws.session.workDir),
+        [&ws, &shown](const admin::AccountEntry& e) { newAccountFrom(ws, e, shown); }, ws.window);
+    shown = &w;
+    if (!w.connection())
+        return; // refused with its message: a register that is not there is not shown empty
     w.setWindowState(w.windowState() | Qt::WindowMaximized);
     w.exec();
 }

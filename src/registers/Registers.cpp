@@ -22,7 +22,8 @@ const QString PlacedAccounts = QStringLiteral("PlacedAccounts");
 Recipients readRecipients(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {QString(), f.errorString()};
+        return {QString(), QStringLiteral("%1 cannot be read: %2")
+                               .arg(QDir::toNativeSeparators(path), f.errorString())};
     QTextStream in(&f);
     QStringList lines;
     QString line;
@@ -41,31 +42,50 @@ QString writeRecipients(const QString& path, const QString& text) {
     out.replace(Crlf, QStringLiteral("\n")).replace(u'\r', u'\n');
     out.replace(u'\n', Crlf);
     QFile f(path);
+    const auto failed = [&] {
+        return QStringLiteral("%1 cannot be written: %2")
+            .arg(QDir::toNativeSeparators(path), f.errorString());
+    };
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return f.errorString();
+        return failed();
     const QByteArray bytes = (out + Crlf).toUtf8();
-    if (f.write(bytes) != bytes.size())
-        return f.errorString();
+    if (f.write(bytes) != bytes.size() || !f.flush())
+        return failed();
     return QString();
 }
 
-QString registerPath(const QString& workDir) {
+RegisterFile registerFile(const QString& workDir) {
     const QDir dir(workDir);
-    const FirstLine setting = readFirstLine(dir.filePath(RegisterSettingsFile));
+    const QString settings = dir.filePath(RegisterSettingsFile);
+    const FirstLine setting = readFirstLine(settings);
+    if (setting.status == FirstLine::Failed)
+        return {QString(), true,
+                QStringLiteral("%1 cannot be read: %2").arg(settings, setting.error)};
     const QString named = setting.line.trimmed();
     if (setting.status != FirstLine::Ok || named.isEmpty())
-        return dir.filePath(QStringLiteral("Register.db"));
-    return QFileInfo(named).isAbsolute() ? named : dir.filePath(named);
+        return {dir.filePath(QStringLiteral("Register.db")), false, QString()};
+    return {QFileInfo(named).isAbsolute() ? named : dir.filePath(named), true, QString()};
 }
 
-std::unique_ptr<Connection> openRegister(const QString& path) {
+std::unique_ptr<Connection> openRegister(const RegisterFile& file) {
+    if (!file.error.isEmpty())
+        throw DbError(file.error);
+    if (file.named && !QFileInfo::exists(file.path))
+        throw DbError(QStringLiteral("The placement register \"%1\" named in %2 does not exist. "
+                                     "Correct the path in %2; no register was made.")
+                          .arg(file.path, RegisterSettingsFile),
+                      DbError::Kind::NotFound);
     ConnectionText text;
     text.kind = DbKind::Sqlite;
-    text.dataSource = path;
-    std::unique_ptr<Connection> c = Connection::open(text, {}, true);
+    text.dataSource = file.path;
+    std::unique_ptr<Connection> c = Connection::open(text, {}, !file.named);
     if (!c->tableExists(PlacedAccounts)) // the table as the program's schema defines it
         c->exec(Schema::tableStatement(c->dialect(), PlacedAccounts));
     return c;
+}
+
+std::unique_ptr<Connection> openRegister(const QString& path) {
+    return openRegister(RegisterFile{path, false, QString()});
 }
 
 QStringList placementColumns() {

@@ -22,7 +22,7 @@ inline const QString RecipientsFile = QStringLiteral("MAILDATA.DAT");
 
 struct Recipients {
     QString text;  // every line followed by CR LF; empty when unreadable
-    QString error; // why the file could not be read; empty when it was
+    QString error; // the file and why it could not be read; empty when it was
 };
 // Reads the recipients line by line. Empty lines at the end of the file are
 // left out: saving adds a line break after the text, and the list must stay
@@ -30,18 +30,28 @@ struct Recipients {
 Recipients readRecipients(const QString& path);
 // Replaces the file with the text (its lines ended by CR LF whatever breaks
 // it was typed with) followed by one CR LF. Returns the error's text, or an
-// empty text.
+// empty text. The error names the file.
 QString writeRecipients(const QString& path, const QString& text);
 
 // ---- the placement register
 
 // The one-line settings file naming the register's database file.
 inline const QString RegisterSettingsFile = QStringLiteral("Register.dat");
-// The register's file: the first line of Register.dat in the work directory
-// (relative to the work directory), else Register.db there.
-QString registerPath(const QString& workDir);
-// Opens the register (SQLite), making the file and its PlacedAccounts
-// table when missing (throws DbError).
+// Where the register is: the file named on the first line of Register.dat
+// in the work directory (relative to the work directory), else Register.db
+// there.
+struct RegisterFile {
+    QString path;
+    bool named = false; // named in Register.dat: it must be there already
+    QString error;      // Register.dat is there but cannot be read
+};
+RegisterFile registerFile(const QString& workDir);
+// Opens the register (SQLite) with its PlacedAccounts table. The default
+// file is made when missing; a file named in Register.dat that is not there
+// (a mistyped path) is refused with a message naming it, and nothing is
+// made. Throws DbError.
+std::unique_ptr<Connection> openRegister(const RegisterFile& file);
+// Opens the register file, making it when missing.
 std::unique_ptr<Connection> openRegister(const QString& path);
 // The columns of PlacedAccounts, in the table's order.
 QStringList placementColumns();

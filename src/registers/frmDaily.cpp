@@ -45,15 +45,36 @@ void frmDaily::Form_Load() {
     if (!r.error.isEmpty())
         prompt().message(r.error, windowTitle(), Prompt::Icon::Critical);
     txtEmailData->setPlainText(r.text);
+    txtEmailData->document()->setModified(false);
+    txtEmailData->setFocus();
 }
 
-void frmDaily::Savex_Click() {
+bool frmDaily::Savex_Click() {
     const QString error = registers::writeRecipients(m_file, txtEmailData->toPlainText());
     if (!error.isEmpty()) {
         prompt().message(error, windowTitle(), Prompt::Icon::Critical);
-        return;
+        return false;
     }
+    txtEmailData->document()->setModified(false);
     prompt().message(QStringLiteral("Saved!"));
+    return true;
+}
+
+void frmDaily::reject() {
+    if (txtEmailData->document()->isModified()) {
+        switch (prompt().ask(QStringLiteral("The list of recipients has changed. Save it?"),
+                             windowTitle())) {
+        case Prompt::Answer::Yes:
+            if (!Savex_Click())
+                return;
+            break;
+        case Prompt::Answer::No:
+            break;
+        case Prompt::Answer::Cancel:
+            return;
+        }
+    }
+    QDialog::reject();
 }
 
 } // namespace th

@@ -17,13 +17,19 @@ public:
     // be read says so once and leaves the box empty.
     explicit frmDaily(const QString& workDir, QWidget* parent = nullptr);
 
-    // Writes the box's text to MAILDATA.DAT and says "Saved!".
-    void Savex_Click();
+    // Writes the box's text to MAILDATA.DAT and says "Saved!"; false when it
+    // could not be written (and said why).
+    bool Savex_Click();
 
     QLabel* lblSendTo = nullptr;
     QPlainTextEdit* txtEmailData = nullptr;
     QAction* Savex = nullptr;
     QAction* Exitx = nullptr;
+
+protected:
+    // "&Exit", Escape and the close box: a list changed since it was read or
+    // saved is saved first if the user says so; Cancel stays in the window.
+    void reject() override;
 
 private:
     void Form_Load();

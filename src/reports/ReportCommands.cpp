@@ -14,7 +14,6 @@
 #include "workbench/frmCollectorFilter.h"
 
 #include <QPageSetupDialog>
-#include <QPrintDialog>
 #include <QPrinter>
 
 #include <optional>
@@ -121,15 +120,15 @@ void pageSetup(Workspace& ws) {
     dialog.exec(); // cancelled: the printer stays as it was
 }
 
+// The workbench's image, straight to the current printer (as "Page
+// Set&up..." left it).
 void printWindow(Workspace& ws) {
-    QPrinter& printer = reportPrinter();
-    QPrintDialog dialog(&printer, ws.window);
-    dialog.setWindowTitle(QStringLiteral("Print"));
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    if (!printWindowImage(ws.window, printer))
-        prompt().message(QStringLiteral("The window could not be printed."),
-                         QStringLiteral("Print"), Prompt::Icon::Warning);
+    const QString refused = !printerAvailable() ? QStringLiteral("No printer is available.")
+                            : !printWindowImage(ws.window, reportPrinter())
+                                ? QStringLiteral("The window could not be printed.")
+                                : QString();
+    if (!refused.isEmpty())
+        prompt().message(refused, QStringLiteral("Print"), Prompt::Icon::Warning);
 }
 
 } // namespace
@@ -137,19 +136,19 @@ void printWindow(Workspace& ws) {
 void registerReportCommands(Workspace& ws) {
     CommandRegistry& r = ws.commands;
     const QString none;
-    r.addItem(QStringLiteral("mnuBalanceReport"), places::Reports,
+    r.addItem(QStringLiteral("mniBalanceReport"), places::Reports,
               QStringLiteral("&Balance Report"), none,
               [&ws] { balanceReport(ws, reports::Kind::Balance); });
-    r.addItem(QStringLiteral("mnuDebtorReport"), places::Reports, QStringLiteral("&Debtor Report"),
+    r.addItem(QStringLiteral("mniDebtorReport"), places::Reports, QStringLiteral("&Debtor Report"),
               none, [&ws] { balanceReport(ws, reports::Kind::Debtor); });
-    r.addItem(QStringLiteral("mnuLastWorked"), places::Reports, QStringLiteral("&Last Worked"),
+    r.addItem(QStringLiteral("mnuLastworked"), places::Reports, QStringLiteral("&Last Worked"),
               none, [&ws] { lastWorked(ws); });
 
-    r.addItem(QStringLiteral("mnuFilePageSetup"), places::Files, QStringLiteral("Page Set&up..."),
+    r.addItem(QStringLiteral("mnuPageSetup"), places::Files, QStringLiteral("Page Set&up..."),
               none, [&ws] { pageSetup(ws); });
-    r.addItem(QStringLiteral("mnuFilePrint"), places::Files, QStringLiteral("&Print..."), none,
+    r.addItem(QStringLiteral("mnuPrint"), places::Files, QStringLiteral("&Print..."), none,
               [&ws] { printWindow(ws); });
-    r.addItem(QStringLiteral("mnuFilePrintNotes"), places::Files, QStringLiteral("Print &Notes"),
+    r.addItem(QStringLiteral("mnuPrintNotes"), places::Files, QStringLiteral("Print &Notes"),
               none, [&ws] { printNotes(ws); });
     r.addItem(QStringLiteral("mnuPrintPreview"), places::Files, QStringLiteral("Print Pre&view"),
               none, [&ws] { previewNotes(ws); });

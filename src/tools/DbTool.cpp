@@ -225,8 +225,6 @@ std::optional<QString> readSecret(const char* label, QTextStream& err) {
     return QString::fromStdString(line);
 }
 
-// Adds a user to the work directory's Password.dat, or sets a user's
-// password and, when --role names another role, the role.
 // The layout of the client's invoice records; one configured already is kept.
 int layout(const Parsed& p, QTextStream& out) {
     const QString dir = p.options.value(QStringLiteral("work"));
@@ -241,6 +239,8 @@ int layout(const Parsed& p, QTextStream& out) {
     return ExitSuccess;
 }
 
+// Adds a user to the work directory's Password.dat, or sets a user's
+// password and, when --role names another role, the role.
 int passwd(const Parsed& p, QTextStream& out, QTextStream& err) {
     const QString file =
         QDir(p.options.value(QStringLiteral("work"))).filePath(QStringLiteral("Password.dat"));
@@ -258,6 +258,8 @@ int passwd(const Parsed& p, QTextStream& out, QTextStream& err) {
     const auto password = readSecret("Password: ", err);
     if (!password || password->isEmpty())
         throw ToolError(QStringLiteral("No password was given on standard input."));
+    if (const QString refused = Passwords::passwordProblem(*password); !refused.isEmpty())
+        throw ToolError(refused + QStringLiteral(" Nothing was changed."));
     if (isatty(STDIN_FILENO)) {
         const auto again = readSecret("Password again: ", err);
         if (!again || *again != *password)
@@ -306,11 +308,12 @@ QString usage() {
         "            record that is not is read as Latin-1, and its line is named.\n"
         "  passwd    --work DIR --user NAME [--role ROLE]\n"
         "            Adds a user of the program, or sets a user's password, in\n"
-        "            DIR/Password.dat. The password is read from standard input\n"
-        "            (asked twice, unechoed, on a terminal); only its hash is\n"
-        "            stored. ROLE is Collector, Supervisor, BookKeeper or\n"
-        "            Administrator; a new user needs one. A user's role stays\n"
-        "            unless --role names another, which the output then says.\n"
+        "            DIR/Password.dat. The password, at least 8 characters, is\n"
+        "            read from standard input (asked twice, unechoed, on a\n"
+        "            terminal); only its hash is stored. ROLE is Collector,\n"
+        "            Supervisor, BookKeeper or Administrator; a new user needs\n"
+        "            one. A user's role stays unless --role names another,\n"
+        "            which the output then says.\n"
         "            The last administrator cannot be given another role.\n"
         "  layout    --work DIR\n"
         "            Writes the default layout of the client's invoice records,\n"

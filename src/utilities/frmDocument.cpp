@@ -208,9 +208,15 @@ void frmDocument::PreviewDocument() {
 bool frmDocument::MaySetAside() {
     if (!rtfText->document()->isModified())
         return true;
-    if (!prompt().question(QStringLiteral("The document has changed. Save it?"), windowTitle()))
-        return true; // No: the changes are dropped
-    return SaveDocument();
+    switch (prompt().ask(QStringLiteral("The document has changed. Save it?"), windowTitle())) {
+    case Prompt::Answer::Yes:
+        return SaveDocument();
+    case Prompt::Answer::No:
+        return true; // the changes are dropped
+    case Prompt::Answer::Cancel:
+        break;
+    }
+    return false;
 }
 
 void frmDocument::closeEvent(QCloseEvent* e) {

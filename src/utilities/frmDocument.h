@@ -36,7 +36,8 @@ private:
     bool SaveDocumentAs();
     void PrintDocument();
     void PreviewDocument();
-    // Asks whether to save changes; false when the user chose to stay.
+    // Asks whether to save changes (Yes, No or Cancel); false when the user
+    // chose to stay, or the save did not happen.
     bool MaySetAside();
     void mergeFormat(const QTextCharFormat& f);
     void showFormat();

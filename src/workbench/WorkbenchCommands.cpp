@@ -335,10 +335,10 @@ void registerWorkbenchCommands(Workspace& ws, TALLYHAWK& view) {
 
     // "&Files"
     r.addMenu(places::Files, places::MenuBar, QStringLiteral("&Files"));
-    r.addItem(QStringLiteral("mnuFilePageSetup"), places::Files, QStringLiteral("Page Set&up..."),
+    r.addItem(QStringLiteral("mnuPageSetup"), places::Files, QStringLiteral("Page Set&up..."),
               none);
-    r.addItem(QStringLiteral("mnuFilePrint"), places::Files, QStringLiteral("&Print..."), none);
-    r.addItem(QStringLiteral("mnuFilePrintNotes"), places::Files, QStringLiteral("Print &Notes"),
+    r.addItem(QStringLiteral("mnuPrint"), places::Files, QStringLiteral("&Print..."), none);
+    r.addItem(QStringLiteral("mnuPrintNotes"), places::Files, QStringLiteral("Print &Notes"),
               none);
     r.addItem(QStringLiteral("mnuPrintPreview"), places::Files, QStringLiteral("Print Pre&view"),
               none);
@@ -380,11 +380,11 @@ void registerWorkbenchCommands(Workspace& ws, TALLYHAWK& view) {
 
     // "&Reports"
     r.addMenu(places::Reports, places::MenuBar, QStringLiteral("&Reports"));
-    r.addItem(QStringLiteral("mnuBalanceReport"), places::Reports,
+    r.addItem(QStringLiteral("mniBalanceReport"), places::Reports,
               QStringLiteral("&Balance Report"), none);
-    r.addItem(QStringLiteral("mnuDebtorReport"), places::Reports, QStringLiteral("&Debtor Report"),
+    r.addItem(QStringLiteral("mniDebtorReport"), places::Reports, QStringLiteral("&Debtor Report"),
               none);
-    r.addItem(QStringLiteral("mnuLastWorked"), places::Reports, QStringLiteral("&Last Worked"),
+    r.addItem(QStringLiteral("mnuLastworked"), places::Reports, QStringLiteral("&Last Worked"),
               none);
     r.addSeparator(places::Reports);
     r.addItem(QStringLiteral("mniAgingReport"), places::Reports, QStringLiteral("&Aging Report"),
@@ -395,14 +395,14 @@ void registerWorkbenchCommands(Workspace& ws, TALLYHAWK& view) {
               QStringLiteral("Daily Report Re&cipients"), none);
 
     // "&New Account", "&Supervisor"
-    r.addItem(QStringLiteral("mnuNewAccount"), places::MenuBar, QStringLiteral("&New Account"),
+    r.addItem(QStringLiteral("mnuEnterNewAccount"), places::MenuBar, QStringLiteral("&New Account"),
               roles::Supervisor);
     r.addMenu(places::Supervisor, places::MenuBar, QStringLiteral("&Supervisor"),
               roles::Supervisor);
     r.addItem(QStringLiteral("mnuAddCollector"), places::Supervisor,
-              QStringLiteral("&Add Collector"), roles::Supervisor);
+              QStringLiteral("Add C&ollector"), roles::Supervisor);
     r.addItem(QStringLiteral("mnuAssignAccounts"), places::Supervisor,
-              QStringLiteral("&Assign Accounts"), roles::Supervisor);
+              QStringLiteral("A&ssign Accounts"), roles::Supervisor);
     r.addItem(QStringLiteral("mnuAddAccount"), places::Supervisor, QStringLiteral("&Add Account"),
               roles::Supervisor);
     r.addItem(QStringLiteral("mnuEditAccount"), places::Supervisor, QStringLiteral("&Edit Account"),

@@ -5,19 +5,25 @@
 #include "admin/frmAddCollector.h"
 #include "admin/frmAssignCollector.h"
 #include "admin/frmEditCollector.h"
+#include "core/Roles.h"
 #include "platform/Clock.h"
 #include "platform/Format.h"
 #include "platform/Recordset.h"
 #include "support/RecordingPrompt.h"
 #include "support/TestDb.h"
+#include "support/WorkDir.h"
+#include "support/Workbench.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableView>
+#include <QTest>
 
 using namespace th;
 using namespace th::test;
@@ -136,7 +142,8 @@ private slots:
         QStringList texts;
         for (int i = 0; i < 10; ++i)
             texts << r[i].toString();
-        QCOMPARE(texts, (QStringList{"Harbor`s Freight", "1 Dock St", "0", "0", "0", "0", "SEA",
+        // what was left empty stays empty: the second address line, city, state, zip
+        QCOMPARE(texts, (QStringList{"Harbor`s Freight", "1 Dock St", "", "", "", "", "SEA",
                                      "ops@harbor.example", "Lee", "JD"}));
         QCOMPARE(r[10].toDate(), QDate(2004, 8, 27)); // the day of entry
         QCOMPARE(r[11].toString(), QStringLiteral("AD"));
@@ -151,6 +158,52 @@ private slots:
         QCOMPARE(Money::fromValue(
                      c.scalar(QStringLiteral("SELECT Balance FROM Account WHERE Account = 4"))),
                  Money::fromCents(0));
+        QCOMPARE(c.scalar(QStringLiteral("SELECT ADDRESS2 FROM Account WHERE Account = 4"))
+                     .toString(),
+                 QString());
+    }
+
+    // Each item of the supervisor's menu has a key of its own.
+    void supervisorMenuKeys() {
+        TestDb db(DbKind::Sqlite);
+        QVERIFY(db.ok());
+        useWorkDir(db);
+        Bench b(roles::Supervisor);
+        QVERIFY(b.load());
+        QStringList captions, keys;
+        for (const QAction* a : b.w.menu(QStringLiteral("mnuSupervisor"))->actions()) {
+            if (a->isSeparator())
+                continue;
+            captions << a->text();
+            keys << QKeySequence::mnemonic(a->text()).toString();
+        }
+        QCOMPARE(captions,
+                 (QStringList{"Add C&ollector", "A&ssign Accounts", "&Add Account",
+                              "&Edit Account", "&Delete Account", "&Change Restriction"}));
+        QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), keys.size());
+    }
+
+    // Tab goes through the boxes as they are laid out: the portfolio and
+    // collector lists after the zip, then the e-mail, contact, placed amount.
+    void addAccountTabOrder() {
+        TestDb db(DbKind::Sqlite);
+        QVERIFY(db.ok());
+        Env env;
+        addAccount(db.conn(), 1, QStringLiteral("AIR"), QStringLiteral("AB"));
+        frmAddAccount w(db.conn());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.box(Field::Account)->setFocus();
+        QStringList chain;
+        for (int i = 0; i < 16; ++i) {
+            chain << QApplication::focusWidget()->objectName();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(chain, (QStringList{"txtFields_0", "txtFields_1", "txtFields_2", "txtFields_3",
+                                     "txtFields_4", "txtFields_5", "txtFields_6",
+                                     "cboSelectPortfolio", "cboSelectCollector", "txtFields_8",
+                                     "txtFields_9", "txtFields_13", "cmdAdd", "cmdCancel",
+                                     "cmdBack", "txtFields_0"}));
     }
 
     void addAccountRefusals_data() {
@@ -196,6 +249,7 @@ private slots:
         if (emptied)
             QCOMPARE(w.findChild<QLineEdit*>(focus)->text(), QString());
         QCOMPARE(w.txtFields[1]->text(), QStringLiteral("Typed Co"));
+        QCOMPARE(w.txtFields[3]->text(), QString()); // no "0" put into empty boxes
         QCOMPARE(count(db.conn(), QStringLiteral("Account")), 1);
     }
 

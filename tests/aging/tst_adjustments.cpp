@@ -428,14 +428,22 @@ void tst_adjustments::typedValues() {
     TH_OPEN_DB(db);
     fill(db.conn());
     Recordset rs(db.conn(), aging::allAdjustments(), LockType::Optimistic);
-    QCOMPARE(aging::adjustmentProblem(rs), QString()); // nothing is being edited
+    const QVariant before = stored(db.conn(), column, QStringLiteral("1001"));
     const int i = rs.fieldIndex(column);
     rs.setValue(i, format::fromDisplay(text, rs.fieldType(i)));
-    QCOMPARE(aging::adjustmentProblem(rs), problem);
     if (problem.isEmpty()) {
         rs.update(); // what passes, the database takes
         QCOMPARE(format::display(stored(db.conn(), column, QStringLiteral("1001"))),
                  format::display(format::fromDisplay(text, rs.fieldType(i))));
+    } else {
+        // refused before anything is written, on both kinds alike
+        try {
+            rs.update();
+            QFAIL("written");
+        } catch (const DbError& e) {
+            QCOMPARE(e.message(), problem);
+        }
+        QCOMPARE(stored(db.conn(), column, QStringLiteral("1001")), before);
     }
 }
 

@@ -13,12 +13,14 @@
 #include "workbench/TALLYHAWK.h"
 #include "workbench/WorkbenchCore.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <sys/stat.h>
@@ -297,8 +299,11 @@ private slots:
             QCOMPARE(readFirstLine(s.path(QStringLiteral("Options.Dat"))).line, QStringLiteral("/opt/editor/"));
         }
         {
-            frmOptions dlg(s); // shows what was stored
+            frmOptions dlg(s); // shows what was stored, with the focus in its first box
             QCOMPARE(dlg.txtWordDir->text(), QStringLiteral("/opt/editor/"));
+            dlg.show();
+            QVERIFY(QTest::qWaitForWindowActive(&dlg));
+            QCOMPARE(QApplication::focusWidget(), dlg.txtWordDir);
         }
         // a file that cannot be written: its error, and the dialog stays open
         QFile::remove(s.path(QStringLiteral("Options.Dat")));
@@ -450,8 +455,8 @@ private slots:
         Application run;
         whenModalOf<frmFirstAdmin>([](frmFirstAdmin* d) {
             d->txtUserName->setText(QStringLiteral("Ada"));
-            d->txtPassword->setText(QStringLiteral("first"));
-            d->txtConfirm->setText(QStringLiteral("first"));
+            d->txtPassword->setText(QStringLiteral("first one"));
+            d->txtConfirm->setText(QStringLiteral("first one"));
             d->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
         });
         QVERIFY(run.logIn());

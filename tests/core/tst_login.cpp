@@ -321,27 +321,35 @@ private slots:
         fill("kim", "Collector", "one", "two"); // two different passwords
         users.editUser({});
         QVERIFY(p.find(QStringLiteral("kim")) == nullptr);
-        fill("kim", "Supervisor", "pw", "pw");
+        fill("kim", "Supervisor", "seven77", "seven77"); // too short, and said so
+        users.editUser({});
+        QCOMPARE(prompt.last(), QStringLiteral("A password needs at least 8 characters."));
+        QVERIFY(p.find(QStringLiteral("kim")) == nullptr);
+        fill("kim", "Supervisor", "password", "password");
         users.editUser({});
         QCOMPARE(users.grdUsers->rowCount(), 2);
-        QCOMPARE(p.check(QStringLiteral("kim"), QStringLiteral("pw")), std::optional<QString>(QStringLiteral("Supervisor")));
+        QCOMPARE(p.check(QStringLiteral("kim"), QStringLiteral("password")), std::optional<QString>(QStringLiteral("Supervisor")));
         // the name is fixed when a password is set; another role is said
-        fill("", "BookKeeper", "new", "new");
+        fill("", "BookKeeper", "short", "short"); // a new password too short: nothing changes
         users.editUser(QStringLiteral("kim"));
-        QCOMPARE(p.check(QStringLiteral("kim"), QStringLiteral("new")), std::optional<QString>(QStringLiteral("BookKeeper")));
+        QCOMPARE(prompt.last(), QStringLiteral("A password needs at least 8 characters."));
+        QCOMPARE(p.check(QStringLiteral("kim"), QStringLiteral("password")), std::optional<QString>(QStringLiteral("Supervisor")));
+        fill("", "BookKeeper", "new password", "new password");
+        users.editUser(QStringLiteral("kim"));
+        QCOMPARE(p.check(QStringLiteral("kim"), QStringLiteral("new password")), std::optional<QString>(QStringLiteral("BookKeeper")));
         QCOMPARE(prompt.last(),
                  QStringLiteral("Role of kim changed from Supervisor to BookKeeper."));
         QCOMPARE(users.grdUsers->item(1, 1)->text(), QStringLiteral("BookKeeper"));
         const size_t shown = prompt.messages.size();
-        fill("", "BookKeeper", "newer", "newer"); // the role left as it was stays
+        fill("", "BookKeeper", "newer password", "newer password"); // the role left as it was stays
         users.editUser(QStringLiteral("kim"));
         QCOMPARE(prompt.messages.size(), shown);
-        QCOMPARE(p.check(QStringLiteral("kim"), QStringLiteral("newer")),
+        QCOMPARE(p.check(QStringLiteral("kim"), QStringLiteral("newer password")),
                  std::optional<QString>(QStringLiteral("BookKeeper")));
 
         // the last administrator stays, with the password; a refusal does
         // not end the program
-        fill("", "Collector", "demoted", "demoted");
+        fill("", "Collector", "demoted!", "demoted!");
         users.editUser(QStringLiteral("ada"));
         QCOMPARE(prompt.last(), QStringLiteral("At least one administrator must remain."));
         QCOMPARE(p.check(QStringLiteral("ada"), QStringLiteral("a")),
@@ -356,7 +364,7 @@ private slots:
         // a password that cannot be stored ends the program
         QVERIFY(QFile::remove(p.path()));
         QVERIFY(QFile::link(dir.filePath(QStringLiteral("elsewhere.dat")), p.path()));
-        fill("", "BookKeeper", "lost", "lost");
+        fill("", "BookKeeper", "lost password", "lost password");
         users.editUser(QStringLiteral("kim"));
         QCOMPARE(storeFailed.count(), 1);
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("elsewhere.dat"))));
@@ -377,14 +385,19 @@ private slots:
             d->txtPassword->setText(QStringLiteral("same"));
             d->txtConfirm->setText(QStringLiteral("same"));
             d->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+            QVERIFY(d->isVisible()); // shorter than 8 characters
+            d->txtPassword->setText(QStringLiteral("same one"));
+            d->txtConfirm->setText(QStringLiteral("same one"));
+            d->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
         });
         QVERIFY(run.logIn());
-        QCOMPARE(prompt.messages.size(), size_t(1));
+        QCOMPARE(prompt.texts().mid(1),
+                 QStringList{"A password needs at least 8 characters."});
         QCOMPARE(run.userName(), QStringLiteral("Ada"));
         QCOMPARE(run.role(), QStringLiteral("Administrator"));
         Passwords p(dir.filePath(QStringLiteral("Password.dat")));
         QVERIFY(p.load().isEmpty());
-        QVERIFY(p.check(QStringLiteral("Ada"), QStringLiteral("same")).has_value());
+        QVERIFY(p.check(QStringLiteral("Ada"), QStringLiteral("same one")).has_value());
         // a first administrator from a window opened before the file was made
         const PasswordChange late =
             p.addFirstAdministrator(QStringLiteral("Eve"), QStringLiteral("e"));

@@ -83,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         break;
     case 7:
         fuzz::writeScratch(registers::RegisterSettingsFile, bytes);
-        registers::registerPath(dir);
+        registers::registerFile(dir);
         break;
     case 8:
         connectionText(QString::fromUtf8(bytes), false);

@@ -4,6 +4,8 @@
 #include "app/Application.h"
 #include "platform/Clock.h"
 #include "platform/Format.h"
+#include "platform/WidgetPrompt.h"
+#include "recalls/Contacts.h"
 #include "recalls/RecallCommands.h"
 #include "recalls/Recalls.h"
 #include "recalls/UpDown.h"
@@ -27,6 +29,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -153,12 +156,14 @@ private slots:
     void setRecallDialog() {
         FixedClock clock{QDateTime(Today, QTime(16, 40))};
         setClock(&clock);
+        RecordingPrompt prompt;
         {
             frmSetRecall d(QStringLiteral("52"), nullptr);
             d.show();
             QCOMPARE(d.lblAccount->text(), QStringLiteral("52"));
             QCOMPARE(d.DTPicker1->date(), Today);
             QCOMPARE(d.timeText(), QStringLiteral("9:00 AM"));
+            QCOMPARE(d.txtTime->text(), QStringLiteral("9:00 AM"));
             // the minutes and AM/PM toggle whichever way their spinner turns
             d.UpDown2->stepUp();
             QCOMPARE(d.Label4->text(), QStringLiteral("30"));
@@ -170,10 +175,68 @@ private slots:
             for (int i = 0; i < 5; ++i)
                 d.UpDown1->stepUp();
             QCOMPARE(d.Label2->text(), QStringLiteral("12"));
+            QCOMPARE(d.txtTime->text(), QStringLiteral("12:30 PM"));
+            // 12:30 PM has passed at 4:40 PM: asked, and No stays in the window
+            d.cmdSetRecall->click();
+            QCOMPARE(prompt.questions.size(), size_t(1));
+            QCOMPARE(prompt.questions[0].text,
+                     QStringLiteral("8/27/2004 at 12:30 PM has passed: this recall will never "
+                                    "remind you. Set it all the same?"));
+            QVERIFY(d.isVisible());
+            QCOMPARE(d.answer().keyword, QString());
+            prompt.answers = {true};
             d.cmdSetRecall->click();
             QCOMPARE(d.answer().keyword, QStringLiteral("recall"));
             QCOMPARE(d.answer().value(1), QStringLiteral("12:30 PM"));
             QCOMPARE(format::parseDate(d.answer().value(0)), Today);
+        }
+        // a time typed in; the spinners step on from it
+        {
+            prompt.clear();
+            frmSetRecall d(QStringLiteral("52"), nullptr);
+            d.show();
+            d.txtTime->selectAll();
+            QTest::keyClicks(d.txtTime, QStringLiteral("4:45 pm"));
+            QCOMPARE(d.timeText(), QStringLiteral("4:45 PM"));
+            QCOMPARE((QStringList{d.Label2->text(), d.Label4->text(), d.Label5->text()}),
+                     (QStringList{"4", "45", "PM"}));
+            d.UpDown1->stepUp();
+            QCOMPARE(d.txtTime->text(), QStringLiteral("5:45 PM"));
+            d.cmdSetRecall->click();
+            QVERIFY(prompt.questions.empty());
+            QCOMPARE(d.answer().value(1), QStringLiteral("5:45 PM"));
+        }
+        // the minute that is running still reminds; a minute gone or a day gone does not;
+        // what is no time is refused
+        const struct {
+            const char* typed;
+            int dayOffset;
+            const char* question;
+            const char* message;
+        } cases[] = {
+            {"4:40 PM", 0, "", ""},
+            {"16:39", 0, "8/27/2004 at 4:39 PM has passed", ""},
+            {"9:00 AM", -1, "8/26/2004 at 9:00 AM has passed", ""},
+            {"9:00 AM", 1, "", ""},
+            {"25:99 XM", 0, "", "\"25:99 XM\" is not a time of day"},
+            {"noon", 0, "", "\"noon\" is not a time of day"},
+        };
+        for (const auto& c : cases) {
+            prompt.clear();
+            frmSetRecall d(QStringLiteral("52"), nullptr);
+            d.show();
+            d.DTPicker1->setDate(Today.addDays(c.dayOffset));
+            d.txtTime->selectAll();
+            QTest::keyClicks(d.txtTime, QString::fromLatin1(c.typed));
+            d.cmdSetRecall->click();
+            const QString asked = prompt.questions.empty() ? QString() : prompt.questions[0].text;
+            QVERIFY2(*c.question ? asked.startsWith(QString::fromLatin1(c.question))
+                                 : asked.isEmpty(),
+                     c.typed);
+            QVERIFY2(*c.message ? prompt.last().startsWith(QString::fromLatin1(c.message))
+                                : prompt.messages.empty(),
+                     c.typed);
+            QCOMPARE(d.answer().keyword.isEmpty(), *c.question || *c.message);
         }
         {
             frmSetRecall d(QStringLiteral("52"), nullptr);
@@ -185,6 +248,7 @@ private slots:
             QCOMPARE(d.answer().keyword, QString());
             QVERIFY(d.answer().values.isEmpty());
         }
+        QVERIFY(prompt.questions.empty());
         setClock(nullptr);
     }
 
@@ -275,6 +339,8 @@ private slots:
             b.w.core().LoadRecallData();
             QCOMPARE(b.panel(), expected[n]);
             QCOMPARE(b.w.core().recalls()->recordCount(), n);
+            // a dismissed recall reminds no more
+            QCOMPARE(recalls::stillToRemind(*b.w.core().recalls()), std::min(n, 1));
         }
         b.w.cmdNext_Click();
         QCOMPARE(b.panel(), QStringLiteral("1 recall"));
@@ -474,37 +540,73 @@ private slots:
         TH_OPEN_DB(db);
         Connection& c = db.conn();
         addAccounts(c);
-        addRecall(c, 10, Today, QTime(9, 0), QStringLiteral("Pat"), QStringLiteral("open"),
-                  QStringLiteral("ask for the check"));
+        const QString task = QStringLiteral("ask for the check");
+        addRecall(c, 10, Today, QTime(9, 0), QStringLiteral("Pat"), QStringLiteral("open"), task);
         addRecall(c, 10, Today, QTime(11, 0));
         useWorkDir(db);
         Bench b;
         QVERIFY(b.load());
-        b.at(9, 0);
-        // cancelled: the recall stays deleted and none replaces it
-        QCOMPARE(b.tick(QStringLiteral("cmdReschedule")), QStringLiteral("Call Account 10"));
-        QCOMPARE(count(c), 1);
-        QCOMPARE(count(c, QStringLiteral("RecallTime = ?"), {QTime(9, 0)}), 0);
-        QCOMPARE(b.panel(), QStringLiteral("1 recall"));
-        QVERIFY(b.prompt.messages.empty());
-        QCOMPARE(b.tick(QStringLiteral("cmdDismiss")), QString());
+        auto stored = [&] {
+            QStringList rows;
+            for (const QVariantList& r :
+                 c.query(QStringLiteral("SELECT RecallTime, Status, Task FROM Recall ORDER BY "
+                                        "RecallTime"))
+                     .rows)
+                rows << format::display(r[0]) + u'|' + r[1].toString() + u'|' + r[2].toString();
+            return rows;
+        };
+        auto setAt = [](const QString& time) {
+            return [time](frmSetRecall* d) {
+                d->txtTime->selectAll();
+                QTest::keyClicks(d->txtTime, time);
+                d->cmdSetRecall->click();
+            };
+        };
 
-        // set again for 10:30 AM
-        b.at(11, 0);
-        QCOMPARE(b.tick(QStringLiteral("cmdReschedule"),
-                        [](frmSetRecall* d) {
-                            d->UpDown1->stepUp();
-                            d->UpDown2->stepUp();
-                            d->cmdSetRecall->click();
-                        }),
+        // cancelled: the recall stays as it was, and reminds again while its minute lasts
+        b.at(9, 0);
+        QCOMPARE(b.tick(QStringLiteral("cmdReschedule")), QStringLiteral("Call Account 10"));
+        QCOMPARE(stored(), (QStringList{"9:00 AM|open|" + task, "11:00 AM|open|"}));
+        QVERIFY(b.prompt.messages.empty());
+        QCOMPARE(b.panel(), QStringLiteral("2 recalls"));
+        QCOMPARE(b.tick(QStringLiteral("cmdDismiss")), QStringLiteral("Call Account 10"));
+        c.exec(QStringLiteral("UPDATE Recall SET Status = 'open'"));
+        b.w.core().LoadRecallData();
+
+        // set for 10:30 AM: one recall, moved, with its task
+        QCOMPARE(b.tick(QStringLiteral("cmdReschedule"), setAt(QStringLiteral("10:30 AM"))),
                  QStringLiteral("Call Account 10"));
         QCOMPARE(
             b.prompt.texts(),
             QStringList{"Recall set for account 10 by Collector PAT on 8/27/2004 at 10:30 AM"});
-        QCOMPARE(count(c), 1);
-        QCOMPARE(count(c, QStringLiteral("RecallTime = ? AND Status = 'open'"), {QTime(10, 30)}),
-                 1);
-        QCOMPARE(b.panel(), QStringLiteral("1 recall"));
+        QCOMPARE(stored(), (QStringList{"10:30 AM|open|" + task, "11:00 AM|open|"}));
+        QCOMPARE(b.panel(), QStringLiteral("2 recalls"));
+        QCOMPARE(b.tick(QStringLiteral("cmdDismiss")), QString());
+
+        // onto a recall that is set already: refused, nothing moves
+        b.prompt.clear();
+        b.at(10, 30);
+        QCOMPARE(b.tick(QStringLiteral("cmdReschedule"), setAt(QStringLiteral("11:00 AM"))),
+                 QStringLiteral("Call Account 10"));
+        QCOMPARE(b.prompt.texts(), QStringList{"You have already the same recall set up!"});
+        QCOMPARE(stored(), (QStringList{"10:30 AM|open|" + task, "11:00 AM|open|"}));
+
+        // changed by another workstation while the window was open: the old
+        // recall cannot be removed, so the new one is not stored either
+        b.prompt.clear();
+        QCOMPARE(b.tick(QStringLiteral("cmdReschedule"),
+                        [&](frmSetRecall* d) {
+                            db.openAnother()->exec(
+                                QStringLiteral("UPDATE Recall SET Task = ? WHERE RecallTime = ?"),
+                                {QStringLiteral("call after lunch"), QTime(10, 30)});
+                            setAt(QStringLiteral("1:00 PM"))(d);
+                        }),
+                 QStringLiteral("Call Account 10"));
+        QCOMPARE(b.prompt.messages.size(), size_t(1));
+        QVERIFY2(b.prompt.last().contains(QStringLiteral("another user")),
+                 qPrintable(b.prompt.last()));
+        QCOMPARE(stored(), (QStringList{"10:30 AM|open|call after lunch", "11:00 AM|open|"}));
+        QCOMPARE(b.panel(), QStringLiteral("2 recalls"));
     }
 
     // ------------------------------------------------------------ the recall list
@@ -695,6 +797,64 @@ private slots:
         QCOMPARE(b.panel(), QStringLiteral("1 recall"));
     }
 
+    // The message box of a refused value makes the edit window active again
+    // when it closes: the window still edits the recall it was opened with.
+    void editAfterRefusedValue_data() { addKinds(); }
+    void editAfterRefusedValue() {
+        TH_OPEN_DB(db);
+        Connection& c = db.conn();
+        addAccounts(c);
+        addRecall(c, 10, Today, QTime(9, 0));
+        useWorkDir(db);
+        Bench b;
+        QVERIFY(b.load());
+        WidgetPrompt boxes; // real message boxes
+        setPrompt(&boxes);
+        QStringList shown;
+        OnModal answer([&](QWidget* box) {
+            if (auto* mb = qobject_cast<QMessageBox*>(box)) {
+                shown << mb->text();
+                mb->accept();
+            }
+        });
+        int step = 0;
+        OnModal script([&](QWidget* m) {
+            if (auto* list = qobject_cast<frmViewRecall*>(m)) {
+                if (step++ > 0)
+                    return;
+                OnModal inner([&](QWidget* w) {
+                    auto* e = qobject_cast<frmEditRecall*>(w);
+                    if (!e)
+                        return;
+                    if (!e->isActiveWindow()) {
+                        e->activateWindow(); // as the window system does when the box closes
+                        return;
+                    }
+                    const QStringList typed{"25:99 XM", "noon", "3:30 PM"};
+                    const int i = int(shown.size());
+                    if (i >= typed.size()) {
+                        e->cmdCancel->click(); // still open: the corrected time was not saved
+                        return;
+                    }
+                    e->txtFields[frmEditRecall::Time]->setText(typed[i]);
+                    e->txtFields[frmEditRecall::Task]->setText(QStringLiteral("after lunch"));
+                    e->cmdEdit->click();
+                    QTest::qWait(50); // the window becomes active again
+                });
+                list->cmdUpdate_Click();
+                if (list->isVisible())
+                    list->cmdBack->click();
+            }
+        });
+        b.w.button(QStringLiteral("cmdEditRecalls"))->click();
+        setPrompt(&b.prompt);
+        QCOMPARE(shown, (QStringList{"The recall time \"25:99 XM\" is not a time of day.",
+                                     "The recall time \"noon\" is not a time of day.",
+                                     "Recall was updated"}));
+        QCOMPARE(c.query(QStringLiteral("SELECT RecallTime, Task FROM Recall")).rows,
+                 (std::vector<QVariantList>{{QTime(15, 30), "after lunch"}}));
+    }
+
     void editMovedRecall_data() {
         QTest::addColumn<DbKind>("kind");
         QTest::addColumn<bool>("afterEditOpened");
@@ -861,6 +1021,105 @@ private slots:
         }
         QCOMPARE(rows.size(), size_t(1));
         QCOMPARE(rows[0].mid(4), (QStringList{"  X", "", ""}));
+    }
+
+    // A contact is corrected in the entry window and removed after a
+    // question; its phone and fax are checked as the account's are.
+    void editAndDeleteContacts_data() { addKinds(); }
+    void editAndDeleteContacts() {
+        TH_OPEN_DB(db);
+        Connection& c = db.conn();
+        addAccounts(c);
+        for (const char* name : {"Adam Reyes", "Zoe Park", "Yan Li"})
+            c.exec(QStringLiteral("INSERT INTO Contacts VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                   {10, QString::fromLatin1(name), QStringLiteral("x@example.com"),
+                    QStringLiteral("555-0100"), QVariant(), true, false, false});
+        useWorkDir(db);
+        Bench b;
+        QVERIFY(b.load());
+        auto stored = [&c] {
+            QStringList rows;
+            for (const QVariantList& r :
+                 c.query(QStringLiteral("SELECT ContactName, Phone, Fax, MakeCall, SendEmail FROM "
+                                        "Contacts WHERE Account = 10 ORDER BY ContactName"))
+                     .rows) {
+                QStringList cells;
+                for (const QVariant& v : r)
+                    cells << format::display(v);
+                rows << cells.join(u'|');
+            }
+            return rows;
+        };
+        auto rowOf = [](frmContacts* l, const QString& name) {
+            for (int r = 0; r < l->msfContacts->rowCount(); ++r)
+                if (l->msfContacts->item(r, 0)->text() == name)
+                    return r;
+            return -1;
+        };
+
+        QStringList editShown, refusals;
+        int beeps = -1;
+        OnModal script([&](QWidget* m) {
+            auto* l = qobject_cast<frmContacts*>(m);
+            if (!l)
+                return;
+            // nothing chosen: a beep
+            l->msfContacts->setCurrentCell(-1, -1);
+            l->cmdDelete->click();
+            beeps = b.prompt.beeps;
+            // "Zoe Park": No keeps her, Yes removes her
+            l->msfContacts->setCurrentCell(rowOf(l, QStringLiteral("Zoe Park")), 0);
+            l->cmdDelete->click();
+            b.prompt.answers = {true};
+            l->cmdDelete->click();
+            // "Yan Li" changed by another workstation since the list was read
+            db.openAnother()->exec(
+                QStringLiteral("UPDATE Contacts SET Email = 'new@example.com' WHERE "
+                               "ContactName = 'Yan Li'"));
+            l->msfContacts->setCurrentCell(rowOf(l, QStringLiteral("Yan Li")), 0);
+            b.prompt.answers = {true};
+            l->cmdDelete->click();
+            // "Adam Reyes" corrected
+            l->msfContacts->setCurrentCell(rowOf(l, QStringLiteral("Adam Reyes")), 0);
+            OnModal inner([&](QWidget* w) {
+                auto* e = qobject_cast<frmAddContacts*>(w);
+                if (!e || !e->isVisible() || !editShown.isEmpty())
+                    return;
+                editShown << e->lblStatus->text() << e->cmdUpdate->text()
+                          << e->txtFields[1]->text() << e->txtFields[5]->text()
+                          << (e->chkFields[4]->isChecked() ? "call" : "no call");
+                e->txtFields[1]->setText(QStringLiteral("Adam Reyes Jr"));
+                e->chkFields[4]->setChecked(false);
+                e->chkFields[6]->setChecked(true);
+                for (const char* typed : {"619 555 014", "(619) 555-____", "call me"}) {
+                    e->txtFields[5]->setText(QString::fromLatin1(typed));
+                    e->cmdUpdate->click();
+                    refusals << b.prompt.last();
+                }
+                e->txtFields[5]->setText(QStringLiteral("619.555.0147"));
+                e->txtFields[3]->setText(QStringLiteral("6195550148"));
+                e->cmdUpdate->click();
+            });
+            l->cmdEdit->click();
+            l->cmdBack->click();
+        });
+        b.w.button(QStringLiteral("cmdContact"))->click();
+        QCOMPARE(beeps, 1);
+        QCOMPARE(editShown, (QStringList{"Edit record", "&Update", "Adam Reyes", "555-0100",
+                                         "call"}));
+        QCOMPARE(refusals.size(), 3);
+        QCOMPARE(refusals[0], QStringLiteral("The phone number \"619 555 014\" is not complete: "
+                                             "type its ten digits, as (619) 555-0147, or leave "
+                                             "it empty."));
+        QVERIFY(refusals[1].contains(QStringLiteral("\"(619) 555-____\"")));
+        QCOMPARE(b.prompt.questions.size(), size_t(3));
+        QCOMPARE(b.prompt.questions[0].text, QStringLiteral("Delete the contact Zoe Park?"));
+        QVERIFY(b.prompt.texts().contains(contacts::goneMessage()));
+        QCOMPARE(stored(),
+                 (QStringList{"Adam Reyes Jr|(619) 555-0147|(619) 555-0148|False|True",
+                              "Yan Li|555-0100||True|False"}));
+        // the other account's contacts are never touched
+        QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM Contacts")).toInt(), 2);
     }
 
     void contactsWithoutConnection() {

@@ -44,6 +44,7 @@ private slots:
     void recipientsSavedTwice();
     void missingRecipients();
     void registerFile();
+    void namedRegisterMissing();
     void firstPlacement();
     void logOrder_data();
     void logOrder();
@@ -93,12 +94,17 @@ void tst_registers::missingRecipients() {
 
 void tst_registers::registerFile() {
     QTemporaryDir dir;
-    QCOMPARE(registers::registerPath(dir.path()), dir.filePath(QStringLiteral("Register.db")));
+    const auto where = [&dir] {
+        const registers::RegisterFile f = registers::registerFile(dir.path());
+        return QStringLiteral("%1 %2").arg(f.path).arg(f.named ? "named" : "default");
+    };
+    QCOMPARE(where(), dir.filePath(QStringLiteral("Register.db default")));
     writeFile(dir.filePath(QStringLiteral("Register.dat")), "placements/2004.db\r\n");
-    QCOMPARE(registers::registerPath(dir.path()),
-             dir.filePath(QStringLiteral("placements/2004.db")));
+    QCOMPARE(where(), dir.filePath(QStringLiteral("placements/2004.db named")));
     writeFile(dir.filePath(QStringLiteral("Register.dat")), "/srv/register.db\n");
-    QCOMPARE(registers::registerPath(dir.path()), QStringLiteral("/srv/register.db"));
+    QCOMPARE(where(), QStringLiteral("/srv/register.db named"));
+    writeFile(dir.filePath(QStringLiteral("Register.dat")), "\r\n");
+    QCOMPARE(where(), dir.filePath(QStringLiteral("Register.db default")));
 
     // a file not there yet is made with its table, every column of it
     const QString path = dir.filePath(QStringLiteral("Register.db"));
@@ -114,6 +120,38 @@ void tst_registers::registerFile() {
     // opened again, its rows stay
     std::unique_ptr<Connection> c = registers::openRegister(path);
     QCOMPARE(c->scalar(QStringLiteral("SELECT count(*) FROM PlacedAccounts")).toInt(), 1);
+}
+
+// A register named in Register.dat must be there: a mistyped path is
+// refused by name and no file is made, neither the named one nor the default.
+void tst_registers::namedRegisterMissing() {
+    QTemporaryDir dir;
+    writeFile(dir.filePath(QStringLiteral("Register.dat")), "placments/Register.db\r\n");
+    const QString named = dir.filePath(QStringLiteral("placments/Register.db"));
+    try {
+        registers::openRegister(registers::registerFile(dir.path()));
+        QFAIL("opened");
+    } catch (const DbError& e) {
+        QCOMPARE(e.message(),
+                 QStringLiteral("The placement register \"%1\" named in Register.dat does not "
+                                "exist. Correct the path in Register.dat; no register was made.")
+                     .arg(named));
+    }
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList{"Register.dat"});
+    // the same name in the folder it meant: opened as it is
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("placments")));
+    registers::openRegister(named)->exec(
+        QStringLiteral("INSERT INTO PlacedAccounts (ClientName) VALUES ('Kept')"));
+    std::unique_ptr<Connection> c = registers::openRegister(registers::registerFile(dir.path()));
+    QCOMPARE(c->scalar(QStringLiteral("SELECT ClientName FROM PlacedAccounts")).toString(),
+             QStringLiteral("Kept"));
+    // a Register.dat that cannot be read is no reason to open another register
+    QFile::remove(dir.filePath(QStringLiteral("Register.dat")));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Register.dat")));
+    QVERIFY_THROWS_EXCEPTION(DbError,
+                             registers::openRegister(registers::registerFile(dir.path())));
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("Register.db"))));
 }
 
 void tst_registers::firstPlacement() {

@@ -15,14 +15,17 @@
 #include "support/Modal.h"
 #include "support/WorkDir.h"
 #include "support/Workbench.h"
+#include "workbench/WorkbenchCore.h"
 #include "workbench/Workspace.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -93,6 +96,9 @@ private slots:
     void missingRecipients();
     void browse();
     void addEditCancelDelete();
+    void typedValuesChecked();
+    void mistypedRegister_data() { addKinds(); }
+    void mistypedRegister();
     void newAccountFromFirstPlacement_data() { addKinds(); }
     void newAccountFromFirstPlacement();
     void newAccountRefusedToCollector_data() { addKinds(); }
@@ -146,15 +152,51 @@ void tst_registerwindows::recipients() {
 
 void tst_registerwindows::missingRecipients() {
     QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("MAILDATA.DAT"));
     RecordingPrompt prompt;
     frmDaily w(dir.path());
-    QCOMPARE(prompt.messages.size(), size_t(1));
+    w.show();
+    // the message names the file it could not read
+    QCOMPARE(prompt.texts(),
+             QStringList{file + QStringLiteral(" cannot be read: No such file or directory")});
+    QCOMPARE(prompt.messages[0].icon, Prompt::Icon::Critical);
     QCOMPARE(w.txtEmailData->toPlainText(), QString());
-    // the list typed into the empty box is saved
-    w.txtEmailData->setPlainText(QStringLiteral("carl@agency.test"));
-    w.Savex_Click();
+    QCOMPARE(w.focusWidget(), w.txtEmailData);
+    QVERIFY(prompt.questions.empty());
+
+    // typed, then "&Exit": asked, with Cancel; Cancel stays with the text
+    prompt.clear();
+    QTest::keyClicks(w.txtEmailData, QStringLiteral("carl@agency.test"));
+    w.Exitx->trigger();
+    QCOMPARE(prompt.questions.size(), size_t(1));
+    QCOMPARE(prompt.questions[0].text,
+             QStringLiteral("The list of recipients has changed. Save it?"));
+    QCOMPARE(prompt.questions[0].buttons, Prompt::Buttons::YesNoCancel);
+    QVERIFY(w.isVisible());
+    QCOMPARE(w.txtEmailData->toPlainText(), QStringLiteral("carl@agency.test"));
+    // Yes saves, then closes
+    prompt.choices = {Prompt::Answer::Yes};
+    QTest::keyClick(w.txtEmailData, Qt::Key_Escape);
+    QVERIFY(!w.isVisible());
     QCOMPARE(prompt.last(), QStringLiteral("Saved!"));
-    QFile f(dir.filePath(QStringLiteral("MAILDATA.DAT")));
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("carl@agency.test\r\n"));
+    f.close();
+
+    // No drops what was typed; an unchanged list closes without a question
+    frmDaily again(dir.path());
+    again.show();
+    prompt.clear();
+    again.Exitx->trigger();
+    QVERIFY(!again.isVisible());
+    QVERIFY(prompt.questions.empty());
+    again.show();
+    QTest::keyClicks(again.txtEmailData, QStringLiteral("dora@agency.test"));
+    prompt.choices = {Prompt::Answer::No};
+    again.close();
+    QVERIFY(!again.isVisible());
+    QCOMPARE(prompt.questions.size(), size_t(1));
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), QByteArray("carl@agency.test\r\n"));
 }
@@ -164,7 +206,7 @@ void tst_registerwindows::browse() {
     const QString path = dir.filePath(QStringLiteral("Register.db"));
     fillRegister(path);
     RecordingPrompt prompt;
-    AfrmPlacedAccounts w(path, {});
+    AfrmPlacedAccounts w({path}, {});
     w.show();
     QCOMPARE(w.windowTitle(), QStringLiteral("PlacedAccounts"));
     QCOMPARE(clients(w), (QStringList{"Harbor Freight", "Beacon Cargo", "Cobalt Air"}));
@@ -210,7 +252,7 @@ void tst_registerwindows::addEditCancelDelete() {
     const QString path = dir.filePath(QStringLiteral("Register.db"));
     fillRegister(path);
     RecordingPrompt prompt;
-    AfrmPlacedAccounts w(path, {});
+    AfrmPlacedAccounts w({path}, {});
     w.show();
     Connection& c = *w.connection();
     const auto count = [&c] {
@@ -286,6 +328,95 @@ void tst_registerwindows::addEditCancelDelete() {
     QVERIFY(!w.isVisible());
 }
 
+// A date or amount that is none is refused before it is written: the
+// register's file would keep any text.
+void tst_registerwindows::typedValuesChecked() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Register.db"));
+    fillRegister(path);
+    RecordingPrompt prompt;
+    AfrmPlacedAccounts w({path}, {});
+    w.show();
+    Connection& c = *w.connection();
+    const auto stored = [&c] {
+        QStringList rows;
+        for (const QVariantList& r :
+             c.query(QStringLiteral("SELECT ClientName, typeof(PlacedDate), PlacedDate, "
+                                    "typeof(AmountDue), AmountDue FROM PlacedAccounts ORDER BY "
+                                    "ClientName"))
+                 .rows) {
+            QStringList cells;
+            for (const QVariant& v : r)
+                cells << v.toString();
+            rows << cells.join(u'|');
+        }
+        return rows;
+    };
+    const QStringList before = stored();
+
+    w.cmdAdd->click();
+    type(w, "ClientName", QStringLiteral("Delta Haul"));
+    type(w, "PlacedDate", QStringLiteral("31/31/2026"));
+    type(w, "AmountDue", QStringLiteral("lots"));
+    w.cmdUpdate->click();
+    type(w, "PlacedDate", QStringLiteral("3/31/2026"));
+    w.cmdUpdate->click();
+    QCOMPARE(prompt.texts(),
+             (QStringList{"The PlacedDate \"31/31/2026\" is not a date.",
+                          "The AmountDue \"lots\" is not an amount."}));
+    QCOMPARE(buttonSet(w), QStringLiteral("edit")); // still adding, for the correction
+    QCOMPARE(stored(), before);
+    type(w, "AmountDue", QStringLiteral("1200.75"));
+    w.cmdUpdate->click();
+    QCOMPARE(prompt.messages.size(), size_t(2));
+    QCOMPARE(buttonSet(w), QStringLiteral("browse"));
+    QVERIFY(stored().contains(QStringLiteral("Delta Haul|text|2026-03-31|real|1200.75")));
+
+    // an edit alike
+    prompt.clear();
+    w.cmdFirst->click();
+    w.cmdEdit->click();
+    type(w, "EarliestInvDate", QStringLiteral("soon"));
+    w.cmdUpdate->click();
+    QCOMPARE(prompt.texts(), QStringList{"The EarliestInvDate \"soon\" is not a date."});
+    w.cmdCancel->click();
+    QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM PlacedAccounts WHERE EarliestInvDate "
+                                     "IS NOT NULL"))
+                 .toInt(),
+             0);
+}
+
+// A Register.dat naming a file that is not there: the command says which,
+// shows no empty register, and makes no file.
+void tst_registerwindows::mistypedRegister() {
+    TH_OPEN_DB(db);
+    fillFiveAccounts(db.conn());
+    useWorkDir(db);
+    // the register is Register.db beside it; the name is mistyped
+    fillRegister(QDir::current().filePath(QStringLiteral("Register.db")));
+    writeFile(QStringLiteral("Register.dat"), "Registr.db\r\n");
+    Bench b(roles::Supervisor);
+    QVERIFY(b.load());
+    bool shown = false;
+    {
+        OnModal script([&](QWidget* w) {
+            if (auto* r = qobject_cast<AfrmPlacedAccounts*>(w)) {
+                shown = true;
+                r->cmdClose->click();
+            }
+        });
+        QVERIFY(b.app.commands().run(QStringLiteral("mniPlacementRegister")));
+        QTest::qWait(50);
+    }
+    QVERIFY(!shown);
+    QCOMPARE(b.prompt.texts(),
+             QStringList{QStringLiteral("The placement register \"%1\" named in Register.dat "
+                                        "does not exist. Correct the path in Register.dat; no "
+                                        "register was made.")
+                             .arg(QDir::current().filePath(QStringLiteral("Registr.db")))});
+    QVERIFY(!QFile::exists(QStringLiteral("Registr.db")));
+}
+
 void tst_registerwindows::newAccountFromFirstPlacement() {
     TH_OPEN_DB(db);
     fillFiveAccounts(db.conn());
@@ -299,26 +430,51 @@ void tst_registerwindows::newAccountFromFirstPlacement() {
     QCOMPARE(c->caption, QStringLiteral("Placement &Register"));
 
     QStringList filled;
-    bool maximised = false;
+    bool maximised = false, modal = true, added = false;
     whenModalOf<AfrmPlacedAccounts>([&](AfrmPlacedAccounts* w) {
         maximised = w->isMaximized();
         w->cmdLast->click(); // the first placement is taken wherever the list stands
-        whenModalOf<frmAddAccount>([&](frmAddAccount* a) {
-            for (Field f : {Field::Company, Field::Contact, Field::Address1, Field::Address2,
-                            Field::City, Field::State, Field::Zip, Field::Email, Field::Balance})
-                filled << a->box(f)->text();
-            filled << a->box(Field::Account)->text();
-            a->cmdCancel->click();
-        });
         w->Command1->click();
+        // beside the register, not modal: the register stays at hand
+        auto* a = w->findChild<frmAddAccount*>();
+        QVERIFY(a && a->isVisible());
+        modal = a->isModal() || QApplication::activeModalWidget() != w;
+        for (Field f : {Field::Company, Field::Contact, Field::Address1, Field::Address2,
+                        Field::City, Field::State, Field::Zip, Field::Email, Field::Balance})
+            filled << a->box(f)->text();
+        filled << a->box(Field::Account)->text();
+        a->cmdCancel->click();
+        QTest::qWait(10); // closed and gone
+        QVERIFY(!w->findChild<frmAddAccount*>());
+        // again, and added: the workbench shows the new account
+        w->Command1->click();
+        QPointer<frmAddAccount> second = w->findChild<frmAddAccount*>();
+        QVERIFY(second);
+        second->cmdAdd->click();
+        QTest::qWait(10);
+        added = !second;
         w->cmdClose->click();
     });
     QVERIFY(b.app.commands().run(QStringLiteral("mniPlacementRegister")));
     QVERIFY(maximised);
+    QVERIFY(!modal);
+    QVERIFY(added);
     QCOMPARE(filled,
              (QStringList{"Harbor Freight", "Harbor Freight", "Harbor Freight Way", "Dock 4",
                           "Reno", "NV", "89501", "ap@client.test", "1250.5", "51"}));
-    QCOMPARE(db.conn().scalar(QStringLiteral("SELECT count(*) FROM Account")).toInt(), 5);
+    QCOMPARE(db.conn().scalar(QStringLiteral("SELECT Company FROM Account WHERE Account = 51"))
+                 .toString(),
+             QStringLiteral("Harbor Freight"));
+    QCOMPARE(b.w.core().account(), std::optional<qlonglong>(51));
+
+    // "&New Account" from the menu opens empty: a cancelled fill is not kept there
+    QString company = QStringLiteral("?");
+    whenModalOf<frmAddAccount>([&](frmAddAccount* a) {
+        company = a->box(Field::Company)->text();
+        a->cmdBack->click();
+    });
+    QVERIFY(b.app.commands().run(QStringLiteral("mnuEnterNewAccount")));
+    QCOMPARE(company, QString());
 }
 
 void tst_registerwindows::newAccountRefusedToCollector() {

@@ -94,7 +94,7 @@ class tst_reportwindows : public QObject {
                 seen.collector = r->lblColID->text();
                 seen.total = r->lblTotals->text();
                 seen.titles = gridTitles(r->grdDataGrid);
-                const int column = command == u"mnuLastWorked" ? 4 : 2;
+                const int column = command == u"mnuLastworked" ? 4 : 2;
                 for (int row = 0; row < r->grdDataGrid->model()->rowCount(); ++row)
                     seen.cells << r->grdDataGrid->model()->index(row, column).data().toString();
                 seen.cells.sort();
@@ -136,7 +136,7 @@ private slots:
         Bench b(roles::Collector);
         QVERIFY(b.load());
 
-        const Seen balance = runReport(b, QStringLiteral("mnuBalanceReport"), QStringLiteral("ABC"),
+        const Seen balance = runReport(b, QStringLiteral("mniBalanceReport"), QStringLiteral("ABC"),
                                        true, QStringLiteral("frmBalanceReport"));
         QCOMPARE(balance.caption, QStringLiteral("Show Report"));
         QCOMPARE(balance.title, QStringLiteral("BALANCE REPORT"));
@@ -147,7 +147,7 @@ private slots:
         QVERIFY(balance.previewed);
         QVERIFY(!b.w.findChild<frmCollectorReport*>()); // closed with "&Back"
 
-        const Seen debtor = runReport(b, QStringLiteral("mnuDebtorReport"), QStringLiteral("ABC"),
+        const Seen debtor = runReport(b, QStringLiteral("mniDebtorReport"), QStringLiteral("ABC"),
                                       false, QStringLiteral("frmDebtorReport"));
         QCOMPARE(debtor.caption, QStringLiteral("Show Report"));
         QCOMPARE(debtor.title, QStringLiteral("QX DEBTOR REPORT"));
@@ -155,7 +155,7 @@ private slots:
         QCOMPARE(debtor.total, QStringLiteral("Total Balance:  90.2"));
 
         // another collector: the chooser's choice is the one reported
-        const Seen xyz = runReport(b, QStringLiteral("mnuBalanceReport"), QStringLiteral("XYZ"),
+        const Seen xyz = runReport(b, QStringLiteral("mniBalanceReport"), QStringLiteral("XYZ"),
                                    false, QStringLiteral("frmBalanceReport-XYZ"));
         QCOMPARE(xyz.collector, QStringLiteral("XYZ"));
         QCOMPARE(xyz.cells, QStringList{"50"});
@@ -180,7 +180,7 @@ private slots:
         QVERIFY(b.load());
 
         b.app.core().showAccount(10, false);
-        const Seen abc = runReport(b, QStringLiteral("mnuLastWorked"), QString(), false,
+        const Seen abc = runReport(b, QStringLiteral("mnuLastworked"), QString(), false,
                                    QStringLiteral("frmLastWorked"));
         QCOMPARE(abc.title, QStringLiteral("Last Worked"));
         QCOMPARE(abc.titles, reports::titles(reports::Kind::LastWorked));
@@ -190,7 +190,7 @@ private slots:
         // an account without a collector: the placements without one
         b.app.core().showAccount(50, false);
         QCOMPARE(b.app.core().account(), std::optional<qlonglong>(50));
-        const Seen none = runReport(b, QStringLiteral("mnuLastWorked"), QString(), false,
+        const Seen none = runReport(b, QStringLiteral("mnuLastworked"), QString(), false,
                                     QStringLiteral("frmLastWorked-nocollector"));
         QCOMPARE(none.cells, QStringList({"30", "31"}));
         QCOMPARE(none.total, QStringLiteral("Total Placed:  79.75"));
@@ -214,7 +214,7 @@ private slots:
         Bench b(roles::Collector);
         QVERIFY(b.load());
         b.app.session().connection->exec(QStringLiteral("DROP TABLE CONTACT1"));
-        const Seen seen = runReport(b, QStringLiteral("mnuBalanceReport"), QStringLiteral("ABC"),
+        const Seen seen = runReport(b, QStringLiteral("mniBalanceReport"), QStringLiteral("ABC"),
                                     true, QString());
         QCOMPARE(seen.title, QStringLiteral("BALANCE REPORT"));
         QVERIFY(seen.cells.isEmpty());
@@ -234,7 +234,7 @@ private slots:
         QVERIFY(b.load());
         b.app.core().showAccount(10, false);
 
-        for (const char* command : {"mnuFilePrintNotes", "mnuCollectorPrintNotes"}) {
+        for (const char* command : {"mnuPrintNotes", "mnuCollectorPrintNotes"}) {
             const QString pdf = m_dir.filePath(
                 QStringLiteral("%1-%2.pdf").arg(QLatin1String(command)).arg(int(db.conn().kind())));
             reportPrinter().setOutputFileName(pdf);
@@ -259,7 +259,7 @@ private slots:
         reportPrinter().setOutputFileName(never);
         setPrinterCheck([](const QPrinter&) { return false; });
         b.prompt.clear();
-        b.w.action(QStringLiteral("mnuFilePrintNotes"))->trigger();
+        b.w.action(QStringLiteral("mnuPrintNotes"))->trigger();
         QCOMPARE(b.prompt.messages.size(), size_t(1));
         QVERIFY(b.prompt.last().startsWith("The notes cannot be printed: No printer"));
         QCOMPARE(b.prompt.messages[0].icon, Prompt::Icon::Warning);
@@ -284,26 +284,35 @@ private slots:
             title = d->windowTitle();
             d->reject();
         });
-        b.w.action(QStringLiteral("mnuFilePageSetup"))->trigger();
+        b.w.action(QStringLiteral("mnuPageSetup"))->trigger();
         QCOMPARE(title, QStringLiteral("Page Setup"));
         QVERIFY(printer.pageLayout().isEquivalentTo(before));
 
-        // "&Print...": the print dialog, then the window's image on one page
+        // "&Print...": the window's image on one page of the current printer,
+        // at once: no dialog comes up
         const QString image = m_dir.filePath("workbench.pdf");
         printer.setOutputFileName(image);
         bool asked = false;
-        whenModalOf<QPrintDialog>([&](QPrintDialog* d) {
-            asked = true;
-            d->reject();
-        });
-        b.w.action(QStringLiteral("mnuFilePrint"))->trigger();
-        QVERIFY(asked);
-        QVERIFY(!QFile::exists(image)); // cancelled: nothing printed
-        whenModalOf<QPrintDialog>([&](QPrintDialog* d) { d->accept(); });
-        b.w.action(QStringLiteral("mnuFilePrint"))->trigger();
+        {
+            OnModal script([&](QWidget* d) {
+                asked = true;
+                d->close();
+            });
+            b.w.action(QStringLiteral("mnuPrint"))->trigger();
+            QTest::qWait(50);
+        }
+        QVERIFY(!asked);
         QVERIFY(QFile::exists(image));
         QVERIFY(QFileInfo(image).size() > 10000); // a picture, not an empty page
         QVERIFY(b.prompt.messages.empty());
+        // no printer: said so, nothing printed
+        QVERIFY(QFile::remove(image));
+        setPrinterCheck([](const QPrinter&) { return false; });
+        b.w.action(QStringLiteral("mnuPrint"))->trigger();
+        setPrinterCheck({});
+        QCOMPARE(b.prompt.texts(), QStringList{"No printer is available."});
+        QVERIFY(!QFile::exists(image));
+        b.prompt.clear();
 
         // "Print Pre&view": the notes report in the preview
         int pages = -1;

@@ -34,6 +34,14 @@ public:
         answers.pop_front();
         return a;
     }
+    Answer ask(const QString& text, const QString& title) override {
+        questions.push_back({text, title, Icon::Question, Buttons::YesNoCancel});
+        if (choices.empty())
+            return Answer::Cancel;
+        const Answer a = choices.front();
+        choices.pop_front();
+        return a;
+    }
     std::optional<QString> input(const QString& label, const QString& title, const QString&,
                                  bool) override {
         questions.push_back({label, title, Icon::None});
@@ -63,6 +71,7 @@ public:
     std::vector<Shown> messages;
     std::vector<Shown> questions;
     std::deque<bool> answers;                   // Yes = true
+    std::deque<Answer> choices;                 // of ask(); none left: Cancel
     std::deque<std::optional<QString>> inputs;  // nullopt = Cancel
     int beeps = 0;
     int busyDepth = 0;

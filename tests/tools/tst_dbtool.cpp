@@ -77,19 +77,30 @@ private slots:
         const QStringList ada{QStringLiteral("passwd"), QStringLiteral("--work"), dir.path(),
                               QStringLiteral("--user"), QStringLiteral("Ada")};
         // a new user needs a role; the password comes from standard input
-        QCOMPARE(runProgram(ada, "secret\n").code, int(ExitUsage));
-        QCOMPARE(runProgram(ada + QStringList{QStringLiteral("--role"), QStringLiteral("Root")}, "secret\n").code,
+        QCOMPARE(runProgram(ada, "secret12\n").code, int(ExitUsage));
+        QCOMPARE(runProgram(ada + QStringList{QStringLiteral("--role"), QStringLiteral("Root")}, "secret12\n").code,
                  int(ExitUsage));
         QCOMPARE(runProgram(ada + QStringList{QStringLiteral("--role"), QStringLiteral("administrator")}, "").code,
                  int(ExitFailure));
-        QCOMPARE(runProgram(ada + QStringList{QStringLiteral("--role"), QStringLiteral("administrator")}, "secret\n").code,
+        // fewer than 8 characters are refused, and the file is not made
+        const Run shortOne = runProgram(
+            ada + QStringList{QStringLiteral("--role"), QStringLiteral("administrator")}, "secret1\n");
+        QCOMPARE(shortOne.code, int(ExitFailure));
+        QVERIFY2(shortOne.err.contains(QStringLiteral("A password needs at least 8 characters.")),
+                 qPrintable(shortOne.err));
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("Password.dat"))));
+        QCOMPARE(runProgram(ada + QStringList{QStringLiteral("--role"), QStringLiteral("administrator")}, "secret12\n").code,
                  int(ExitSuccess));
-        QCOMPARE(runProgram(ada, "changed\r\n").code, int(ExitSuccess)); // keeps the role
+        QCOMPARE(runProgram(ada, "changed!\r\n").code, int(ExitSuccess)); // keeps the role
+        // eight characters, however many bytes they take
+        QCOMPARE(runProgram(ada, "caf\xc3\xa9 \xc3\xa0" "7\n").code, int(ExitFailure));
+        QCOMPARE(runProgram(ada, "caf\xc3\xa9 \xc3\xa0" "78\n").code, int(ExitSuccess));
+        QCOMPARE(runProgram(ada, "short\n").code, int(ExitFailure)); // the password stays
         Passwords p(dir.filePath(QStringLiteral("Password.dat")));
         QVERIFY(p.load().isEmpty());
-        QCOMPARE(p.check(QStringLiteral("ada"), QStringLiteral("changed")),
+        QCOMPARE(p.check(QStringLiteral("ada"), QString::fromUtf8("caf\xc3\xa9 \xc3\xa0" "78")),
                  std::optional<QString>(QStringLiteral("Administrator")));
-        QCOMPARE(p.check(QStringLiteral("ada"), QStringLiteral("secret")), std::nullopt);
+        QCOMPARE(p.check(QStringLiteral("ada"), QStringLiteral("secret12")), std::nullopt);
     }
 
     // A password change keeps the role; --role naming another changes it and
@@ -103,27 +114,27 @@ private slots:
                 args << QStringLiteral("--role") << role;
             return runProgram(args, password + '\n');
         };
-        QCOMPARE(passwd(QStringLiteral("ada"), QStringLiteral("Administrator"), "a").code,
+        QCOMPARE(passwd(QStringLiteral("ada"), QStringLiteral("Administrator"), "ada's pw").code,
                  int(ExitSuccess));
-        QCOMPARE(passwd(QStringLiteral("pat"), QStringLiteral("Collector"), "p").code,
+        QCOMPARE(passwd(QStringLiteral("pat"), QStringLiteral("Collector"), "pat's pw").code,
                  int(ExitSuccess));
         Run r = passwd(QStringLiteral("Pat"), QStringLiteral("collector"), "same role");
         QCOMPARE(r.code, int(ExitSuccess));
         QVERIFY2(!r.out.contains(QStringLiteral("Role of")), qPrintable(r.out));
-        r = passwd(QStringLiteral("pat"), QStringLiteral("supervisor"), "new");
+        r = passwd(QStringLiteral("pat"), QStringLiteral("supervisor"), "new password");
         QCOMPARE(r.code, int(ExitSuccess));
         QVERIFY2(
             r.out.startsWith(QStringLiteral("Role of pat changed from Collector to Supervisor.\n")),
             qPrintable(r.out));
-        r = passwd(QStringLiteral("ada"), QStringLiteral("Collector"), "demoted");
+        r = passwd(QStringLiteral("ada"), QStringLiteral("Collector"), "demoted!");
         QCOMPARE(r.code, int(ExitFailure));
         QVERIFY2(r.err.contains(QStringLiteral("At least one administrator must remain.")),
                  qPrintable(r.err));
         Passwords p(dir.filePath(QStringLiteral("Password.dat")));
         QVERIFY(p.load().isEmpty());
-        QCOMPARE(p.check(QStringLiteral("pat"), QStringLiteral("new")),
+        QCOMPARE(p.check(QStringLiteral("pat"), QStringLiteral("new password")),
                  std::optional<QString>(QStringLiteral("Supervisor")));
-        QCOMPARE(p.check(QStringLiteral("ada"), QStringLiteral("a")),
+        QCOMPARE(p.check(QStringLiteral("ada"), QStringLiteral("ada's pw")),
                  std::optional<QString>(QStringLiteral("Administrator")));
     }
 
@@ -153,7 +164,7 @@ private slots:
             const Run r = runProgram(QStringList{QStringLiteral("passwd"), QStringLiteral("--work"),
                                                  dir.path(), QStringLiteral("--user")} +
                                          who,
-                                     "secret\n");
+                                     "secret12\n");
             QCOMPARE(r.code, int(ExitFailure));
             QVERIFY2(r.err.contains(path + QStringLiteral(" is a symbolic link")),
                      qPrintable(r.err));
@@ -175,7 +186,7 @@ private slots:
         const QStringList passwd{
             QStringLiteral("passwd"), QStringLiteral("--work"),    dir.path(),
             QStringLiteral("--role"), QStringLiteral("Collector"), QStringLiteral("--user")};
-        QCOMPARE(runProgram(passwd + QStringList{QStringLiteral("ada")}, "a\n").code,
+        QCOMPARE(runProgram(passwd + QStringList{QStringLiteral("ada")}, "ada's pw\n").code,
                  int(ExitSuccess));
         int lock = ::open(QFile::encodeName(path + QStringLiteral(".lock")).constData(),
                           O_RDWR | O_CREAT | O_CLOEXEC, 0600);
@@ -187,7 +198,7 @@ private slots:
         QCOMPARE(::flock(lock, LOCK_EX), 0);
         QProcess tool;
         tool.start(QStringLiteral(TALLYHAWK_DB_TOOL), passwd + QStringList{QStringLiteral("kim")});
-        tool.write("k\n");
+        tool.write("kim's pw\n");
         tool.closeWriteChannel();
         QVERIFY(!tool.waitForFinished(1500)); // it waits for the lock
         {
@@ -202,7 +213,7 @@ private slots:
         Passwords p(path);
         QVERIFY(p.load().isEmpty());
         QCOMPARE(p.users().size(), size_t(3));
-        QVERIFY(p.check(QStringLiteral("kim"), QStringLiteral("k")).has_value());
+        QVERIFY(p.check(QStringLiteral("kim"), QStringLiteral("kim's pw")).has_value());
         QVERIFY(p.find(QStringLiteral("lee")));
     }
 

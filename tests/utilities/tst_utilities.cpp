@@ -4,6 +4,7 @@
 #include "core/Commands.h"
 #include "core/Roles.h"
 #include "core/Session.h"
+#include "platform/WidgetPrompt.h"
 #include "support/Modal.h"
 #include "support/TestDb.h"
 #include "support/WorkDir.h"
@@ -15,6 +16,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -207,10 +209,36 @@ void tst_utilities::documentWindow() {
     QVERIFY(formatAt(doc, 25).fontItalic());
     QVERIFY(formatAt(doc, 25).fontWeight() < QFont::Bold);
     shot(w, QStringLiteral("utilities-document"));
-    // closing with changes asks; No drops them
-    w->close();
-    QCOMPARE(b.prompt.questions.size(), size_t(1));
-    QCOMPARE(b.prompt.questions.back().text, QStringLiteral("The document has changed. Save it?"));
+    // closing with changes asks in a real message box: Yes, No or Cancel.
+    // Cancel (or Escape) stays with the text; No drops it and closes.
+    WidgetPrompt boxes;
+    setPrompt(&boxes);
+    QStringList asked;
+    QMessageBox::StandardButton press = QMessageBox::Cancel;
+    QMessageBox::StandardButtons buttons;
+    {
+        OnModal answer([&](QWidget* m) {
+            auto* box = qobject_cast<QMessageBox*>(m);
+            if (!box)
+                return;
+            asked << box->text();
+            buttons = box->standardButtons();
+            if (press == QMessageBox::Cancel)
+                QTest::keyClick(box, Qt::Key_Escape);
+            else
+                box->button(press)->click();
+        });
+        w->close();
+        QVERIFY(w->isVisible());
+        QVERIFY(w->rtfText->toPlainText().endsWith(QStringLiteral("please pay today")));
+        press = QMessageBox::No;
+        w->close();
+    }
+    setPrompt(&b.prompt);
+    QVERIFY(!w->isVisible());
+    QCOMPARE(asked, (QStringList{"The document has changed. Save it?",
+                                 "The document has changed. Save it?"}));
+    QCOMPARE(buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
 }
 
 QTEST_MAIN(tst_utilities)

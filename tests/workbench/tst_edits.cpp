@@ -634,7 +634,7 @@ private slots:
             w->txtFields[1]->setText(QStringLiteral("Harbor's Freight"));
             w->cmdAdd->click();
         });
-        b.w.action(QStringLiteral("mnuNewAccount"))->trigger();
+        b.w.action(QStringLiteral("mnuEnterNewAccount"))->trigger();
         QCOMPARE(proposed, QStringLiteral("31"));
         QCOMPARE(b.w.accountText(), QStringLiteral("31"));
         QCOMPARE(b.w.txtFields[1]->text(), QStringLiteral("Harbor`s Freight"));

@@ -310,12 +310,12 @@ private slots:
         QTest::newRow("Collector") << "Collector" << QStringList{"mnuCollector"};
         // a supervisor works the collector's lists and field edits too
         QTest::newRow("Supervisor")
-            << "Supervisor" << QStringList{"mnuCollector", "mnuSupervisor", "mnuNewAccount"};
+            << "Supervisor" << QStringList{"mnuCollector", "mnuSupervisor", "mnuEnterNewAccount"};
         QTest::newRow("BookKeeper") << "BookKeeper" << QStringList{"mnuBookKeeper"};
         QTest::newRow("Administrator")
             << "Administrator"
             << QStringList{"mnuCollector", "mnuSupervisor", "mnuBookKeeper", "mnuAdministrator",
-                           "mnuSecurity", "mnuNewAccount"};
+                           "mnuSecurity", "mnuEnterNewAccount"};
     }
     void menusOfEachRole() {
         QFETCH(QString, role);
@@ -330,8 +330,8 @@ private slots:
                               "mnuSecurity"})
             if (b.w.menu(QString::fromLatin1(m))->menuAction()->isVisible())
                 visible << QString::fromLatin1(m);
-        if (b.w.action(QStringLiteral("mnuNewAccount"))->isVisible())
-            visible << QStringLiteral("mnuNewAccount");
+        if (b.w.action(QStringLiteral("mnuEnterNewAccount"))->isVisible())
+            visible << QStringLiteral("mnuEnterNewAccount");
         QCOMPARE(visible, shown);
         // a command of another role's menu reached anyway is refused
         if (role != u"Administrator") {
