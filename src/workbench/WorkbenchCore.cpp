@@ -438,7 +438,8 @@ void WorkbenchCore::LoadRecallData() {
 }
 
 QString WorkbenchCore::recallPanel() const {
-    return recalls::panelText(m_recalls ? m_recalls->recordCount() : 0);
+    // a dismissed recall of the day reminds no more, so it is not counted
+    return recalls::panelText(m_recalls ? recalls::stillToRemind(*m_recalls) : 0);
 }
 
 void WorkbenchCore::LoadNotes() {
@@ -516,8 +517,7 @@ void WorkbenchCore::SaveRecallData(const QDate& day, const QString& timeText) {
     const recalls::RecallSlot slot{day, format::parseTime(timeText), m_s.userName, *acc};
     try {
         if (recalls::exists(*m_s.connection, slot)) {
-            prompt().message(QStringLiteral("You have already the same recall set up!"), QString(),
-                             Prompt::Icon::Information);
+            prompt().message(recalls::AlreadySet, QString(), Prompt::Icon::Information);
             return;
         }
         recalls::insert(*m_s.connection, slot);
@@ -525,10 +525,7 @@ void WorkbenchCore::SaveRecallData(const QDate& day, const QString& timeText) {
         prompt().message(e.message());
         return;
     }
-    prompt().message(QStringLiteral("Recall set for account ") + accountText() +
-                     QStringLiteral(" by Collector ") + m_s.userName.toUpper() +
-                     QStringLiteral(" on ") + format::dayText(slot.day) + QStringLiteral(" at ") +
-                     timeText);
+    prompt().message(recalls::setMessage(accountText(), slot, timeText));
     LoadRecallData();
 }
 
@@ -544,9 +541,7 @@ bool WorkbenchCore::answerReminder(int due, const QString& choice) {
         return false;
     try {
         rs->setAbsolutePosition(due + 1);
-        if (choice == keywords::Reschedule) {
-            rs->deleteCurrent();
-        } else if (choice == keywords::Dismiss) {
+        if (choice == keywords::Dismiss) {
             rs->setValue(QStringLiteral("Status"), recalls::Done);
             rs->update();
         } else {

@@ -120,8 +120,9 @@ public:
     void setReminderBusy(bool busy) { m_tickBusy = busy; }
     // The position of the recall that falls due now; -1 when none does.
     int dueRecall() const;
-    // The reminder's answer for the recall at the position: "&Dismiss",
-    // "&Snooze" or "&Reschedule" (the close box changes nothing). False when
+    // The reminder's answer for the recall at the position: "&Dismiss" or
+    // "&Snooze" ("&Reschedule" books anew through the recall window; the
+    // close box changes nothing). False when
     // the recall could not be changed (the error shown).
     bool answerReminder(int due, const QString& choice);
 

@@ -331,7 +331,7 @@ private slots:
         useWorkDir(db);
         Bench b;
         QVERIFY(b.load());
-        const QStringList expected{"No recalls", "1 recall", "2 recalls"};
+        const QStringList expected{"No recalls", "1 recall", "1 recall"}; // the DONE one not counted
         for (int n = 0; n < 3; ++n) {
             if (n > 0)
                 addRecall(c, 10, Today, QTime(10 + n, 0), QStringLiteral("Pat"),
