@@ -71,7 +71,7 @@ void openNewAccount(Workspace& ws, const admin::AccountEntry* entry) {
 void registerAdminCommands(Workspace& ws) {
     CommandRegistry& r = ws.commands;
     const auto run = [&ws](void (*f)(Workspace&)) { return [&ws, f] { f(ws); }; };
-    r.addItem(QStringLiteral("mnuNewAccount"), QString(), QStringLiteral("&New Account"),
+    r.addItem(QStringLiteral("mnuNewAccount"), QString(), QStringLiteral("Ne&w Account"),
               roles::Supervisor, run(&addAccount));
     r.addItem(QStringLiteral("mnuAddCollector"), QString(), QStringLiteral("&Add Collector"),
               roles::Supervisor, run(&addCollector));
