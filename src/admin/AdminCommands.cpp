@@ -91,7 +91,7 @@ void openNewAccount(Workspace& ws, const admin::AccountEntry& entry, QWidget* be
 void registerAdminCommands(Workspace& ws) {
     CommandRegistry& r = ws.commands;
     const auto run = [&ws](void (*f)(Workspace&)) { return [&ws, f] { f(ws); }; };
-    r.addItem(QStringLiteral("mnuEnterNewAccount"), QString(), QStringLiteral("&New Account"),
+    r.addItem(QStringLiteral("mnuEnterNewAccount"), QString(), QStringLiteral("Ne&w Account"),
               roles::Supervisor, run(&addAccount));
     r.addItem(QStringLiteral("mnuAddCollector"), QString(), QStringLiteral("Add C&ollector"),
               roles::Supervisor, run(&addCollector));

@@ -1,6 +1,6 @@
 #pragma once
 // The account and collector commands of the supervisor: "&Add Collector",
-// "&Assign Accounts", "&Add Account" and "&New Account", "&Delete Account".
+// "&Assign Accounts", "&Add Account" and "Ne&w Account", "&Delete Account".
 
 class QWidget;
 

@@ -239,6 +239,17 @@ QString paddedAmount(const QVariant& v) {
     return m ? m->toString().rightJustified(8) : display(v);
 }
 
+QString currencyOf(const QVariant& v) {
+    const std::optional<Money> m = Money::fromValue(v);
+    return m ? currency(*m) : display(v);
+}
+
+QString percentOf(const QVariant& v) {
+    // two places, as an amount has them
+    const std::optional<Money> m = Money::fromValue(v);
+    return m ? m->toString() + u'%' : display(v);
+}
+
 QString currency(Money m) {
     // written from the right: cents, point, groups of three digits
     char buf[40];

@@ -113,6 +113,11 @@ QString display(const QVariant& v);
 QString paddedAmount(const QVariant& v);
 // An amount as currency: "$1,234.56", "-$0.05"; the same under every locale.
 QString currency(Money m);
+// A value as currency when it is an amount; otherwise as display() shows it.
+QString currencyOf(const QVariant& v);
+// A share in per cent with two decimals: "33.50%"; what is not a number as
+// display() shows it.
+QString percentOf(const QVariant& v);
 // An amount as a plain number, without trailing zeros or separators:
 // "1234.5", "100", "0", "-0.05".
 QString plainAmount(Money m);

@@ -57,11 +57,17 @@ QVariant RecordsetModel::headerData(int section, Qt::Orientation o, int role) co
 
 ResultModel::ResultModel(const QStringList& columnTitles, QObject* parent)
     : QAbstractTableModel(parent), m_titles(columnTitles),
-      m_formatters(columnTitles.size(), &format::display) {}
+      m_formatters(columnTitles.size(), &format::display),
+      m_alignments(columnTitles.size(), Qt::AlignLeft | Qt::AlignVCenter) {}
 
 void ResultModel::setFormatter(int column, Formatter f) {
     if (column >= 0 && column < int(m_formatters.size()))
         m_formatters[column] = f;
+}
+
+void ResultModel::setAlignment(int column, Qt::Alignment a) {
+    if (column >= 0 && column < int(m_alignments.size()))
+        m_alignments[column] = a;
 }
 
 void ResultModel::setRows(std::vector<QVariantList> rows) {
@@ -86,12 +92,19 @@ int ResultModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant ResultModel::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole || !index.isValid())
+    if (!index.isValid())
+        return {};
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(m_alignments.at(size_t(index.column())));
+    if (role != Qt::DisplayRole)
         return {};
     return text(index.row(), index.column());
 }
 
 QVariant ResultModel::headerData(int section, Qt::Orientation o, int role) const {
+    if (role == Qt::TextAlignmentRole && o == Qt::Horizontal && section >= 0 &&
+        section < int(m_alignments.size()))
+        return QVariant::fromValue(m_alignments[size_t(section)]);
     if (role != Qt::DisplayRole)
         return {};
     if (o == Qt::Horizontal)

@@ -46,6 +46,8 @@ public:
     void setRowTitles(const QStringList& titles) { m_rowTitles = titles; }
     // How a column shows its values (format::display when not set).
     void setFormatter(int column, Formatter f);
+    // How a column's cells and title are aligned (left unless set).
+    void setAlignment(int column, Qt::Alignment a);
     // Replaces every row; a row may be shorter than the columns (empty cells).
     void setRows(std::vector<QVariantList> rows);
     void clear() { setRows({}); }
@@ -59,6 +61,7 @@ public:
 private:
     QStringList m_titles, m_rowTitles;
     std::vector<Formatter> m_formatters;
+    std::vector<Qt::Alignment> m_alignments;
     std::vector<QVariantList> m_rows;
 };
 

@@ -3,6 +3,7 @@
 #include "core/Roles.h"
 #include "core/Schema.h"
 #include "exchange/Conversion.h"
+#include "platform/Clock.h"
 #include "platform/Dialect.h"
 #include "tools/CsvLoader.h"
 #include "tools/SampleData.h"
@@ -39,7 +40,7 @@ const CommandSpec& commandSpec(const QString& name, bool& found) {
         {"create", {QStringLiteral("db")}, {}},
         {"sample",
          {QStringLiteral("db"), QStringLiteral("accounts")},
-         {QStringLiteral("notes"), QStringLiteral("seed")}},
+         {QStringLiteral("notes"), QStringLiteral("seed"), QStringLiteral("base-date")}},
         {"load-csv", {QStringLiteral("db"), QStringLiteral("table"), QStringLiteral("file")}, {}},
         {"passwd", {QStringLiteral("work"), QStringLiteral("user")}, {QStringLiteral("role")}},
         {"layout", {QStringLiteral("work")}, {}},
@@ -149,6 +150,14 @@ int sample(const Parsed& p, QTextStream& out, QTextStream& err) {
         if (!ok)
             throw UsageError(QStringLiteral("The option --seed takes a whole number."));
     }
+    if (p.options.contains(QStringLiteral("base-date"))) {
+        o.baseDate = QDate::fromString(p.options.value(QStringLiteral("base-date")), Qt::ISODate);
+        if (!o.baseDate.isValid() || o.baseDate.year() < 1900 || o.baseDate.year() > 9999)
+            throw UsageError(
+                QStringLiteral("The option --base-date takes a date such as 2024-06-28."));
+    }
+    if (!o.baseDate.isValid())
+        o.baseDate = clock().today();
     const auto c = openDatabase(p.options.value(QStringLiteral("db")), true);
     QElapsedTimer timer;
     timer.start();
@@ -156,7 +165,7 @@ int sample(const Parsed& p, QTextStream& out, QTextStream& err) {
     const QLocale l = QLocale::c();
     out << "Sample data in " << describe(c->connectionText()) << ": " << l.toString(o.accounts)
         << " accounts, " << l.toString(o.accounts * o.notesPerAccount) << " notes, seed " << o.seed
-        << ", " << QString::number(double(timer.elapsed()) / 1000.0, 'f', 1) << " s.\n";
+        << ", dated from " << o.baseDate.toString(Qt::ISODate) << ", " << QString::number(double(timer.elapsed()) / 1000.0, 'f', 1) << " s.\n";
     return ExitSuccess;
 }
 
@@ -295,11 +304,13 @@ QString usage() {
         "Commands:\n"
         "  create    --db DB\n"
         "            Creates every table and index of the schema.\n"
-        "  sample    --db DB --accounts N [--notes N] [--seed S]\n"
+        "  sample    --db DB --accounts N [--notes N] [--seed S] [--base-date YYYY-MM-DD]\n"
         "            Fills an empty database with sample data in every table:\n"
         "            accounts numbered 1 to N, each with --notes notes (default 10).\n"
+        "            Its dates count from --base-date (default today), so invoices\n"
+        "            fall in every aging bucket and recalls are due that day.\n"
         "            Creates the schema when it is missing. The same options give\n"
-        "            the same data (--seed, default 1).\n"
+        "            the same data (--seed, default 1; give --base-date as well).\n"
         "  load-csv  --db DB --table TABLE --file FILE.csv\n"
         "            Loads a table from a CSV file whose first line names the\n"
         "            columns. Any bad row is reported by its line and then\n"

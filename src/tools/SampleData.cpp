@@ -1,6 +1,7 @@
 #include "tools/SampleData.h"
 #include "core/Schema.h"
 #include "platform/BulkWriter.h"
+#include "platform/Clock.h"
 #include "platform/Dialect.h"
 #include "tools/ToolError.h"
 
@@ -40,7 +41,10 @@ void civilFromDays(int z, int& y, int& m, int& d) {
     y = yoe + era * 400 + (m <= 2);
 }
 
-constexpr int BaseDay = daysFromCivil(2024, 6, 28); // a Friday
+// The days of the aging buckets (0-30, 31-60, 61-90, 91-120, over 120), as
+// ages of the sample's client lines: at least a day, at most about two and a
+// half years.
+constexpr int AgingBuckets[][2] = {{1, 30}, {31, 60}, {61, 90}, {91, 120}, {121, 900}};
 
 // A reused text buffer for one value.
 class Text {
@@ -353,7 +357,8 @@ class Generator {
 public:
     Generator(BulkWriter& w, const SampleOptions& o, const Dialect& d,
               const SampleProgress& progress)
-        : m_w(w), m_o(o), m_d(d), m_progress(progress) {}
+        : m_w(w), m_o(o), m_d(d), m_progress(progress),
+          m_base(daysFromCivil(o.baseDate.year(), o.baseDate.month(), o.baseDate.day())) {}
 
     void run() {
         accounts();
@@ -450,8 +455,8 @@ private:
             else
                 i.balance = 0;
         }
-        i.start = BaseDay - r.between(30, 3650);
-        i.lastWorked = r.percent(15) ? -1 : i.start + r.between(0, BaseDay - i.start);
+        i.start = m_base - r.between(30, 3650);
+        i.lastWorked = r.percent(15) ? -1 : i.start + r.between(0, m_base - i.start);
         i.restricted = r.percent(2);
         i.collector = r.percent(5) ? HouseCollector : r.below(HouseCollector);
         i.qxnote = r.percent(10) ? r.below(int(std::size(QxNotes))) : -1;
@@ -584,13 +589,14 @@ private:
         for (qint64 a = 1; a <= m_o.accounts; ++a) {
             Rng r = rng(Stream::Notes, a);
             const AccountInfo i = account(a);
-            const int span = BaseDay - i.start;
+            const int span = m_base - i.start;
             // a few accounts have notes written on the same minute
             const bool sameMinute = a == 1 || r.percent(3);
             int day = 0, minute = 0;
             for (int n = 0; n < m_o.notesPerAccount; ++n) {
                 if (!(sameMinute && n > 0 && n < 3)) {
-                    day = i.start + r.between(0, span);
+                    // the account was worked lately: its newest note is recent
+                    day = n == 0 ? m_base - r.between(0, 14) : i.start + r.between(0, span);
                     minute = 8 * 60 + r.below(10 * 60);
                 }
                 const NoteCode& code = r.pick(NoteCodes);
@@ -616,13 +622,15 @@ private:
             if (a != 1 && !r.percent(10))
                 continue;
             const int collector = account(a).collector;
+            // the first recall of the first account, and of a third of the others, is due today
+            const bool today = a == 1 || r.percent(33);
             for (int n = r.between(1, 2); n > 0; --n) {
-                const int day = BaseDay + r.between(-20, 40);
+                const int day = today && n == 1 ? m_base : m_base + r.between(-20, 40);
                 date(day);
                 timeOfDay(8 * 60 + 30 * r.below(20)); // 8:00 to 17:30
                 text(user(r, collector));
                 integer(a);
-                text(day < BaseDay && r.percent(90) ? sv("DONE") : sv("open"));
+                text(day < m_base && r.percent(90) ? sv("DONE") : sv("open"));
                 text(r.pick(RecallTasks));
                 row();
             }
@@ -769,14 +777,14 @@ private:
             if (a != 1 && !r.percent(3))
                 continue;
             for (int n = r.between(1, history ? 3 : 2); n > 0; --n) {
-                const int received = BaseDay - (history ? r.between(365, 2200) : r.between(0, 120));
+                const int received = m_base - (history ? r.between(365, 2200) : r.between(0, 120));
                 const int checkNo = r.between(1000, 999999);
                 const qint64 amount = r.between(5000, 2500000);
                 const bool split = !history && a < m_o.accounts && r.percent(15);
                 const sv logged = Collectors[r.below(HouseCollector)].initials;
                 const sv processor = Collectors[r.below(HouseCollector)].initials;
-                const int processed = history || BaseDay - received > 7
-                                          ? qMin(BaseDay, received + r.between(1, 5))
+                const int processed = history || m_base - received > 7
+                                          ? qMin(m_base, received + r.between(1, 5))
                                           : -1;
                 const int batch = r.between(1, 4);
                 const qint64 first = split ? amount * r.between(20, 80) / 100 : amount;
@@ -812,6 +820,15 @@ private:
         row();
     }
 
+    // How many days before the base date a client's line is dated: within
+    // the aging bucket given (0 to 4), or a bucket drawn at random (-1), so
+    // that the aging window shows every bucket.
+    static int daysAgo(Rng& r, int bucket) {
+        const int b = bucket >= 0 ? bucket : r.below(int(std::size(AgingBuckets)));
+        const auto& span = AgingBuckets[b];
+        return r.between(span[0], span[1]);
+    }
+
     // The air waybill lines billed to an account, grouped in a few invoices;
     // none for most accounts.
     void invoiceLines(qint64 a, std::vector<InvoiceLine>& out) const {
@@ -820,10 +837,12 @@ private:
         if (a != 1 && !r.percent(5))
             return;
         const int n = int(std::size(Airports));
-        for (int j = r.between(1, 3) - 1; j >= 0; --j) {
+        // the first account has an invoice in each aging bucket
+        const int invoices = a == 1 ? int(std::size(AgingBuckets)) : r.between(1, 3);
+        for (int j = invoices - 1; j >= 0; --j) {
             InvoiceLine l;
-            l.invoice = 5000000 + a * 4 + j;
-            l.day = BaseDay - r.between(10, 900);
+            l.invoice = 5000000 + a * 8 + j;
+            l.day = m_base - daysAgo(r, a == 1 ? j : -1);
             for (int k = r.between(1, 4); k > 0; --k) {
                 l.airline = r.below(int(std::size(Airlines)));
                 l.origin = r.below(n);
@@ -935,15 +954,16 @@ private:
             for (const InvoiceLine& l : lines) {
                 if (a != 1 && !r.percent(40))
                     continue;
-                const int cash = qMin(BaseDay, l.day + r.between(10, 120));
+                const int cash = qMin(m_base, l.day + r.between(10, 120));
                 integer(a);
                 text(company(m_t, i));
                 text(serial(m_t, l));
                 text(waybill(m_t, l));
                 date(l.day);
-                money(r.percent(70) ? l.charge : r.between(100, int(l.charge) - 1));
+                // the first account's lines stay partly open, so its aging shows every bucket
+                money(a != 1 && r.percent(70) ? l.charge : r.between(100, int(l.charge) - 1));
                 date(cash);
-                r.percent(85) ? date(qMin(BaseDay, cash + r.between(1, 5))) : null();
+                r.percent(85) ? date(qMin(m_base, cash + r.between(1, 5))) : null();
                 row();
             }
         }
@@ -978,7 +998,7 @@ private:
                 date(l.day);
                 text(company(m_t, i));
                 text(Collectors[r.below(HouseCollector)].user);
-                date(qMin(BaseDay, l.day + r.between(5, 60)));
+                date(qMin(m_base, l.day + r.between(5, 60)));
                 text(r.pick(AdjustmentCodes));
                 text(r.pick(AdjustmentRemarks));
                 row();
@@ -996,14 +1016,15 @@ private:
             Rng r = rng(Stream::Container, a);
             if (a != 1 && !r.percent(2))
                 continue;
-            for (int n = r.between(1, 4); n > 0; --n) {
+            // the first account's lines, like its invoices, stand in every bucket
+            for (int n = a == 1 ? int(std::size(AgingBuckets)) : r.between(1, 4); n > 0; --n) {
                 InvoiceLine l{};
                 l.airline = r.below(int(std::size(Airlines)));
                 l.serial = r.below(100000000);
                 integer(a);
                 text(serial(m_t, l));
                 text(waybill(m_t, l));
-                date(BaseDay - r.between(10, 700));
+                date(m_base - daysAgo(r, a == 1 ? n - 1 : -1));
                 text(r.pick(ContainerActions));
                 money(r.between(15000, 1200000));
                 row();
@@ -1061,6 +1082,7 @@ private:
     const SampleOptions& m_o;
     const Dialect& m_d;
     const SampleProgress& m_progress;
+    const int m_base; // the day the sample's dates count from, its "today"
     Text m_t; // the text of the value being made
     Text m_v; // dates, times and numbers
     QString m_table;
@@ -1128,12 +1150,6 @@ void prepareExisting(Connection& c) {
 
 } // namespace
 
-QDate sampleBaseDate() {
-    int y, m, d;
-    civilFromDays(BaseDay, y, m, d);
-    return QDate(y, m, d);
-}
-
 QStringList sampleTables() {
     return {QStringLiteral("Account"),          QStringLiteral("Notes"),
             QStringLiteral("Recall"),           QStringLiteral("Contacts"),
@@ -1146,7 +1162,10 @@ QStringList sampleTables() {
             QStringLiteral("RiskTenThous"),     QStringLiteral("RiskOneThous")};
 }
 
-void generateSample(Connection& c, const SampleOptions& o, const SampleProgress& progress) {
+void generateSample(Connection& c, const SampleOptions& options, const SampleProgress& progress) {
+    SampleOptions o = options;
+    if (!o.baseDate.isValid())
+        o.baseDate = clock().today();
     if (o.accounts < 1 || o.accounts > 100000000)
         throw ToolError(QStringLiteral("The number of accounts must be from 1 to 100,000,000."));
     if (o.notesPerAccount < 0 || o.notesPerAccount > 1000)

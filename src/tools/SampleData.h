@@ -1,7 +1,9 @@
 #pragma once
 // Deterministic sample data for every table: the same options give the same
-// rows, on either kind, on any machine, on any day (dates count from a fixed
-// base date, not from today). Sized for anything from one account to millions.
+// rows, on either kind, on any machine. Dates count back (and, for recalls,
+// forward) from a base date, today unless given, so the sample looks current:
+// invoices in every aging bucket, recalls due today, recent notes. Sized for
+// anything from one account to millions.
 
 #include "platform/Database.h"
 
@@ -17,10 +19,10 @@ struct SampleOptions {
     qint64 accounts = 0; // numbered 1..accounts
     int notesPerAccount = 10;
     quint64 seed = 1;
+    // The day the sample's dates count from; today (clock()) when not valid.
+    // A fixed date makes the same rows on any day.
+    QDate baseDate;
 };
-
-// The day from which the sample's dates count.
-QDate sampleBaseDate();
 
 // The tables the sample fills (APAYQUENDA stays empty), in the order written.
 QStringList sampleTables();

@@ -25,8 +25,10 @@ frmCodes::frmCodes(QWidget* parent) : QDialog(parent) {
     lstCodes = new QListWidget;
     lstCodes->setObjectName(QStringLiteral("lstCodes"));
     lstCodes->addItems(notes::codes());
-    lstCodes->setCurrentRow(-1);
-    lstCodes->clearSelection();
+    // the code that looks chosen is the one chosen: the first, current and
+    // selected, so Enter at once gives a code and never a note without one
+    lstCodes->setSelectionMode(QAbstractItemView::SingleSelection);
+    lstCodes->setCurrentRow(0);
     lstCodes->installEventFilter(this);
     lstCodes->setMinimumSize(220, 260);
     connect(lstCodes, &QListWidget::itemDoubleClicked, this, &frmCodes::cmdOK);
@@ -47,8 +49,15 @@ frmCodes::frmCodes(QWidget* parent) : QDialog(parent) {
 }
 
 void frmCodes::cmdOK() {
-    const QListWidgetItem* item = lstCodes->currentItem();
-    m_result = {keywords::AddNote, {item && item->isSelected() ? item->text() : QString()}};
+    // without a code the note text would be typed only to be refused: the
+    // list stays open until a code is chosen
+    const QList<QListWidgetItem*> chosen = lstCodes->selectedItems();
+    if (chosen.isEmpty()) {
+        prompt().beep();
+        lstCodes->setFocus();
+        return;
+    }
+    m_result = {keywords::AddNote, {chosen.first()->text()}};
     accept();
 }
 

@@ -14,8 +14,9 @@ namespace th {
 
 class Connection;
 
-// "&OK", a double click or Enter: "add note" with the code (empty when none
-// is selected); "&Cancel", Escape and the close box: no keyword.
+// Opens with the first code current and selected. "&OK", a double click or
+// Enter: "add note" with the selected code; without a selection the list
+// beeps and stays open. "&Cancel", Escape and the close box: no keyword.
 class frmCodes : public QDialog {
     Q_OBJECT
 public:

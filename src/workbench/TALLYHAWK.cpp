@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -245,6 +246,11 @@ void TALLYHAWK::buildFields(QWidget* host) {
     grdRisk = new QTableView;
     grdRisk->setObjectName(QStringLiteral("grdRisk"));
     grdRisk->setModel(m_core.risk());
+    // amounts as the program shows money, right-aligned; the last cell a share in per cent
+    for (int c = 0; c < m_core.risk()->columnCount(); ++c) {
+        m_core.risk()->setFormatter(c, c == 6 ? &format::percentOf : &format::currencyOf);
+        m_core.risk()->setAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+    }
     grdRisk->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdRisk->setSelectionMode(QAbstractItemView::NoSelection);
     grdRisk->setFocusPolicy(Qt::NoFocus);
@@ -381,8 +387,16 @@ void TALLYHAWK::FillBoxes() {
 
 void TALLYHAWK::showRecord() {
     colorWatchStatus();
-    if (const Recordset* rs = m_core.accounts())
+    const Recordset* rs = m_core.accounts();
+    if (rs)
         lblStatus->setText(moves::statusText(*rs));
+    // panel 3: where the account stands in the list, "12 of 5,000"
+    const int position = rs ? rs->absolutePosition() : 0;
+    const QLocale grouped(QLocale::English, QLocale::UnitedStates);
+    StatusBar1[2]->setText(position > 0 ? QStringLiteral("%1 of %2").arg(
+                                              grouped.toString(position),
+                                              grouped.toString(rs->recordCount()))
+                                        : QString());
 }
 
 void TALLYHAWK::colorWatchStatus() {

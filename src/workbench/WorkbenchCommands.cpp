@@ -275,14 +275,22 @@ void editFields(Workspace& ws, int item) {
 
 void editAccount(Workspace& ws) {
     WorkbenchCore& core = ws.core;
-    if (!core.accounts() || !core.accounts()->hasCurrent() || core.refusedWhileEditing())
+    if (!core.accounts() || !core.accounts()->hasCurrent() || !ws.session.connection ||
+        core.refusedWhileEditing())
         return;
     const std::optional<QStringList> texts = core.editTexts();
     if (!texts)
         return;
     const QString before = core.accountText().trimmed();
+    QStringList collectors;
+    try {
+        collectors = admin::collectorIds(*ws.session.connection);
+    } catch (const DbError& e) {
+        prompt().message(e.message()); // the account's own collector stays acceptable
+    }
     frmEditAccount w(
-        *texts, [&core](const QStringList& t) { return core.Update_Record(t); }, ws.window);
+        *texts, collectors, [&core](const QStringList& t) { return core.Update_Record(t); },
+        ws.window);
     w.exec();
     if (w.answer().cancelled())
         return;
@@ -394,8 +402,8 @@ void registerWorkbenchCommands(Workspace& ws, TALLYHAWK& view) {
     r.addItem(QStringLiteral("mniDailyRecipients"), places::Reports,
               QStringLiteral("Daily Report Re&cipients"), none);
 
-    // "&New Account", "&Supervisor"
-    r.addItem(QStringLiteral("mnuEnterNewAccount"), places::MenuBar, QStringLiteral("&New Account"),
+    // "Ne&w Account" (Alt+N is "Add &Note"), "&Supervisor"
+    r.addItem(QStringLiteral("mnuEnterNewAccount"), places::MenuBar, QStringLiteral("Ne&w Account"),
               roles::Supervisor);
     r.addMenu(places::Supervisor, places::MenuBar, QStringLiteral("&Supervisor"),
               roles::Supervisor);

@@ -4,6 +4,7 @@
 #include "platform/Prompt.h"
 #include "platform/Ui.h"
 
+#include <QCompleter>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -23,8 +24,10 @@ const std::array<Field, 13>& frmEditAccount::fields() {
     return f;
 }
 
-frmEditAccount::frmEditAccount(const QStringList& texts, Commit commit, QWidget* parent)
-    : QDialog(parent), m_commit(std::move(commit)) {
+frmEditAccount::frmEditAccount(const QStringList& texts, const QStringList& collectors,
+                               Commit commit, QWidget* parent)
+    : QDialog(parent), m_commit(std::move(commit)), m_collectors(collectors),
+      m_ownCollector(texts.value(index(Field::Collector)).trimmed()) {
     setObjectName(QStringLiteral("frmEditAccount"));
     setWindowTitle(QStringLiteral("Edit Account"));
     for (Field f : fields()) {
@@ -39,6 +42,10 @@ frmEditAccount::frmEditAccount(const QStringList& texts, Commit commit, QWidget*
     connect(start, &QLineEdit::editingFinished, this, [this] { checkStart(); });
     connect(start, &QLineEdit::textEdited, this, [this] { m_startRefused = false; });
     start->installEventFilter(this);
+    // the collectors are the choice: the box offers them as one types
+    auto* choices = new QCompleter(m_collectors, this);
+    choices->setCaseSensitivity(Qt::CaseInsensitive);
+    box(Field::Collector)->setCompleter(choices);
 
     cmdUpdate = ui::button(QStringLiteral("cmdUpdate"), QStringLiteral("&Update"));
     cmdUpdate->setDefault(true);
@@ -106,6 +113,20 @@ bool frmEditAccount::checkStart() {
     return false;
 }
 
+bool frmEditAccount::checkCollector() {
+    QLineEdit* collector = box(Field::Collector);
+    const QString typed = collector->text().trimmed();
+    if (typed.isEmpty() || typed.compare(m_ownCollector, Qt::CaseInsensitive) == 0 ||
+        m_collectors.contains(typed, Qt::CaseInsensitive))
+        return true;
+    refuse(collector,
+           QStringLiteral("There is no collector %1. Choose one of the collectors the box offers.")
+               .arg(typed),
+           windowTitle());
+    collector->selectAll();
+    return false;
+}
+
 bool frmEditAccount::eventFilter(QObject* o, QEvent* e) {
     if (o == box(Field::Start) && e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
@@ -127,10 +148,11 @@ void frmEditAccount::cmdUpdate_Click() {
     const QString zip = box(Field::Zip)->text().trimmed();
     const std::optional<Money> amount =
         admin::typedAmount(box(Field::Balance)->text().trimmed()); // commas dropped
+    // what was typed stays, selected, to be corrected rather than retyped
     const auto numeric = [this](Field f, const QString& label) {
-        box(f)->clear();
         refuse(box(f), QStringLiteral("The field ") + label + QStringLiteral(" is numeric only!"),
-               QStringLiteral("Add Account Error"));
+               windowTitle());
+        box(f)->selectAll();
     };
     if (!digits.match(zip).hasMatch())
         return numeric(Field::Zip, QStringLiteral("Zip"));
@@ -142,7 +164,7 @@ void frmEditAccount::cmdUpdate_Click() {
         box(Field::Start)->setFocus();
         return;
     }
-    if (!checkStart())
+    if (!checkStart() || !checkCollector())
         return;
     QLineEdit* company = box(Field::Company);
     company->setText(company->text().replace(u'\'', u'`'));

@@ -25,8 +25,10 @@ public:
     // account; false when that failed (the messages have been shown).
     using Commit = std::function<bool(const QStringList& texts)>;
 
-    // texts: the account's fields as the workbench shows them.
-    frmEditAccount(const QStringList& texts, Commit commit, QWidget* parent = nullptr);
+    // texts: the account's fields as the workbench shows them; collectors:
+    // the collectors an account may be given (the box offers them).
+    frmEditAccount(const QStringList& texts, const QStringList& collectors, Commit commit,
+                   QWidget* parent = nullptr);
 
     // "Cancel" when left without effect; otherwise the texts written.
     const DialogResult& answer() const { return m_result; }
@@ -53,8 +55,13 @@ private:
     // emptied); false then.
     bool checkStart();
     void refuse(QLineEdit* box, const QString& message, const QString& title);
+    // A collector typed that is not one of the collectors is refused; the
+    // account's own collector, or none, stays acceptable.
+    bool checkCollector();
 
     Commit m_commit;
+    QStringList m_collectors;
+    QString m_ownCollector;
     DialogResult m_result;
     // The start was refused and emptied, and nothing was typed there since:
     // "&Update" does not store the emptied box.

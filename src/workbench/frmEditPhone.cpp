@@ -1,4 +1,5 @@
 #include "workbench/frmEditPhone.h"
+#include "platform/Prompt.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -54,10 +55,7 @@ frmEditPhone::frmEditPhone(const QString& phone, const QString& fax, QWidget* pa
     cmdUpdate->setDefault(true);
     cmdCancel = new QPushButton(QStringLiteral("&Cancel"));
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    connect(cmdUpdate, &QPushButton::clicked, this, [this] {
-        m_result = {QString(), {valueOf(mskPhone), valueOf(mskFax)}};
-        accept();
-    });
+    connect(cmdUpdate, &QPushButton::clicked, this, &frmEditPhone::cmdUpdate_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmEditPhone::reject);
 
     auto* form = new QFormLayout;
@@ -70,6 +68,29 @@ frmEditPhone::frmEditPhone(const QString& phone, const QString& fax, QWidget* pa
     auto* l = new QVBoxLayout(this);
     l->addLayout(form);
     l->addLayout(buttons);
+}
+
+bool frmEditPhone::isPartial(const QLineEdit* box) {
+    if (box->inputMask().isEmpty())
+        return false;
+    const QString shown = box->displayText();
+    return shown != EmptyMask && shown.contains(u'_');
+}
+
+void frmEditPhone::cmdUpdate_Click() {
+    // a number is stored whole or not at all, never with the mask's blanks
+    const std::pair<QLineEdit*, const char*> boxes[] = {{mskPhone, "phone"}, {mskFax, "fax"}};
+    for (const auto& [box, name] : boxes)
+        if (box->isEnabled() && isPartial(box)) {
+            prompt().message(QStringLiteral("The %1 number is not complete. Type all ten digits, "
+                                            "or clear the box to store no number.")
+                                 .arg(QString::fromLatin1(name)),
+                             windowTitle(), Prompt::Icon::Information);
+            box->setFocus();
+            return;
+        }
+    m_result = {QString(), {valueOf(mskPhone), valueOf(mskFax)}};
+    accept();
 }
 
 QString frmEditPhone::valueOf(const QLineEdit* box) {

@@ -23,6 +23,11 @@ public:
     // stored in another form is shown without the mask and given as it
     // stands, so an untouched box gives back what was stored.
     static QString valueOf(const QLineEdit* box);
+    // A masked box with some digits typed and blanks left.
+    static bool isPartial(const QLineEdit* box);
+    // "&Update": refused (with a message) while a box it would write holds
+    // a part of a number; otherwise answers the two values.
+    void cmdUpdate_Click();
     // "&Update": the phone and the fax; "&Cancel": "Cancel".
     const DialogResult& answer() const { return m_result; }
     // Whether each box is open to changes (a field the role may not change).

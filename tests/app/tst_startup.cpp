@@ -89,7 +89,7 @@ private slots:
         QVERIFY(!w.txtFields[1]->isEnabled());
         QCOMPARE(w.core().notes()->rowCount(), 1);
         QCOMPARE(w.core().notes()->text(0, 0), QStringLiteral("08/27/2004 3:05 p"));
-        QCOMPARE(w.core().risk()->text(2, 0).toDouble(), 12000.0);
+        QCOMPARE(w.core().risk()->text(2, 0), QStringLiteral("$12,000.00"));
         QCOMPARE(w.core().risk()->text(0, 0), QString());
         QVERIFY(w.Timer1->isActive());
     }

@@ -246,6 +246,9 @@ private slots:
         QTest::newRow("seed in words")
             << QStringList{"sample", "--db", "DB", "--accounts", "5", "--seed", "x"}
             << "--seed takes a whole number";
+        QTest::newRow("base date not ISO")
+            << QStringList{"sample", "--db", "DB", "--accounts", "5", "--base-date", "6/28/2024"}
+            << "The option --base-date takes a date such as 2024-06-28.";
         QTest::newRow("option twice")
             << QStringList{"sample", "--db=DB", "--accounts=5", "--accounts=6"}
             << "The option --accounts is given twice.";
@@ -325,9 +328,11 @@ private slots:
         const QString db = dir.filePath(QStringLiteral("TALLYHAWK.db"));
         Run r = runProgram({QStringLiteral("sample"), QStringLiteral("--db"), db,
                             QStringLiteral("--accounts"), QStringLiteral("25"),
-                            QStringLiteral("--notes"), QStringLiteral("2")});
+                            QStringLiteral("--notes"), QStringLiteral("2"),
+                            QStringLiteral("--base-date"), QStringLiteral("2031-02-14")});
         QCOMPARE(r.code, 0);
-        QVERIFY2(r.out.contains(QStringLiteral("25 accounts, 50 notes, seed 1")),
+        QVERIFY2(r.out.contains(
+                     QStringLiteral("25 accounts, 50 notes, seed 1, dated from 2031-02-14")),
                  qPrintable(r.out));
         QVERIFY2(r.err.contains(QStringLiteral("Notes: 50 rows")), qPrintable(r.err));
 

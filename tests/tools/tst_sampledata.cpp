@@ -2,6 +2,7 @@
 // rows that keep the rules of the columns, indexes made afterwards.
 
 #include "core/Schema.h"
+#include "platform/Clock.h"
 #include "platform/Dialect.h"
 #include "platform/Format.h"
 #include "support/TestDb.h"
@@ -9,6 +10,7 @@
 #include "tools/ToolError.h"
 
 #include <QCryptographicHash>
+#include <QSet>
 #include <QTest>
 
 using namespace th;
@@ -218,6 +220,59 @@ private slots:
         };
         for (const Check& check : checks)
             QVERIFY2(count(c, check.sql) == 0, check.name);
+    }
+
+    // The sample is dated from its base date: the first account's invoices
+    // fall in all five aging buckets, a recall is due that day, the newest
+    // note is recent. Without a base date it is today, on the program's clock.
+    void datedFromTheBaseDate_data() { th::test::addKinds(); }
+    void datedFromTheBaseDate() {
+        TH_OPEN_DB(db, false);
+        Connection& c = db.conn();
+        const QDate base(2031, 2, 14);
+        SampleOptions o = options(200, 3);
+        o.baseDate = base;
+        generateSample(c, o);
+        // the client's lines and the container lines of the first account
+        for (const char* table : {"Invoice", "ContainerInvoice"}) {
+            QSet<int> buckets;
+            const ResultSet lines = c.query(
+                QStringLiteral("SELECT InvoiceDate FROM %1 WHERE AccountNumber = 1").arg(table));
+            for (const QVariantList& row : lines.rows) {
+                const qint64 age = row[0].toDate().daysTo(base);
+                QVERIFY2(age >= 1 && age <= 900, qPrintable(QString::number(age)));
+                buckets << (age <= 30 ? 0 : age <= 60 ? 1 : age <= 90 ? 2 : age <= 120 ? 3 : 4);
+            }
+            QVERIFY2(buckets.size() == 5, table);
+        }
+        // every bucket holds lines of other accounts too, and nothing is dated after the base
+        for (const auto& [from, to] : {std::pair{1, 30}, std::pair{31, 60}, std::pair{61, 90},
+                                       std::pair{91, 120}, std::pair{121, 900}})
+            QVERIFY(c.scalar(QStringLiteral("SELECT count(*) FROM Invoice WHERE AccountNumber > 1 "
+                                            "AND InvoiceDate BETWEEN ? AND ?"),
+                             {base.addDays(-to), base.addDays(-from)})
+                        .toInt() > 0);
+        QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM Invoice WHERE InvoiceDate > ?"),
+                          {base})
+                     .toInt(),
+                 0);
+        QCOMPARE(c.scalar(QStringLiteral("SELECT Status FROM Recall WHERE Account = 1 AND "
+                                         "RecallDate = ?"),
+                          {base})
+                     .toString(),
+                 QStringLiteral("open"));
+        const QDateTime newest =
+            c.scalar(QStringLiteral("SELECT max(Date) FROM Notes WHERE Account = 1")).toDateTime();
+        QVERIFY2(newest.date() <= base && newest.date() >= base.addDays(-14),
+                 qPrintable(newest.toString(Qt::ISODate)));
+
+        // no base date: today's
+        th::test::TestDb other(c.kind(), false);
+        FixedClock clock{QDateTime(base, QTime(9, 0))};
+        setClock(&clock);
+        generateSample(other.conn(), options(200, 3));
+        setClock(nullptr);
+        QCOMPARE(digests(other.conn()), digests(c));
     }
 
     // Tables made before (with their indexes) take the sample as well; a

@@ -405,6 +405,61 @@ private slots:
         QCOMPARE(snapshot(db.conn()), before);
     }
 
+    // A number is stored whole or not at all: a box with the mask's blanks
+    // left is refused, the window stays with what was typed, and the number
+    // completed (or the box cleared) is then stored.
+    void phonePartlyTyped_data() {
+        QTest::addColumn<DbKind>("kind");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("retyped");
+        QTest::addColumn<QString>("stored");
+        for (const auto& [k, kind] :
+             {std::pair{"sqlite", DbKind::Sqlite}, std::pair{"postgres", DbKind::Postgres}}) {
+            QTest::addRow("%s, phone completed", k)
+                << kind << "mskPhone" << "Phone" << "phone" << "6195550147" << "(619) 555-0147";
+            QTest::addRow("%s, fax cleared", k)
+                << kind << "mskFax" << "Fax" << "fax" << "" << "";
+        }
+    }
+    void phonePartlyTyped() {
+        QFETCH(QString, box);
+        QFETCH(QString, column);
+        QFETCH(QString, name);
+        QFETCH(QString, retyped);
+        QFETCH(QString, stored);
+        TH_OPEN_DB(db);
+        fillAccounts(db.conn());
+        useWorkDir(db);
+        Bench b(roles::Administrator);
+        QVERIFY(b.app.Form_Load());
+        const auto before = snapshot(db.conn());
+        QString kept;
+        bool stayed = false, focused = false;
+        whenModal([&](QWidget* w) {
+            auto* e = w->findChild<QLineEdit*>(box);
+            e->setText(QStringLiteral("619555"));
+            click(w, "cmdUpdate");
+            stayed = w->isVisible();
+            focused = w->focusWidget() == e;
+            kept = e->displayText();
+            QCOMPARE(snapshot(db.conn()), before);
+            e->setText(retyped);
+            click(w, "cmdUpdate");
+        });
+        b.w.action(QStringLiteral("sbmEditFields_2"))->trigger();
+        QVERIFY(stayed);
+        QVERIFY(focused);
+        QCOMPARE(kept, QStringLiteral("(619) 555-____"));
+        QCOMPARE(b.prompt.texts(), QStringList{QStringLiteral("The %1 number is not complete. Type "
+                                                              "all ten digits, or clear the box to "
+                                                              "store no number.")
+                                                   .arg(name)});
+        QCOMPARE(b.prompt.messages[0].title, QStringLiteral("Edit Phone/Fax"));
+        QCOMPARE(valueOf(db.conn(), 10, column), stored);
+    }
+
     // ------------------------------------------------------------ restriction
 
     void restrictionToggle_data() { addKinds(); }
@@ -470,19 +525,26 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message"); // empty: accepted
         QTest::addColumn<QString>("title");
-        QTest::addColumn<QString>("committed"); // the field as handed over
-        const QString numeric = QStringLiteral("Add Account Error");
+        QTest::addColumn<QString>("committed"); // the field as handed over, or left in the box
+        const QString own = QStringLiteral("Edit Account");
+        const QString noCollector =
+            QStringLiteral("There is no collector ZZZ. Choose one of the collectors the box offers.");
         // clang-format off
-        QTest::newRow("account 12A") << 0 << "12A" << "Account Number is numeric field only" << "" << "";
+        QTest::newRow("account 12A") << 0 << "12A" << "Account Number is numeric field only" << "" << "12A";
         QTest::newRow("account empty") << 0 << "" << "Account Number is numeric field only" << "" << "";
-        QTest::newRow("zip with a hyphen") << 6 << "60601-1234" << "The field Zip is numeric only!" << numeric << "";
-        QTest::newRow("balance 12.5x") << 15 << "12.5x" << "The field Balance is numeric only!" << numeric << "";
+        // a refused number is kept for correcting, under the window's own title
+        QTest::newRow("zip with a hyphen") << 6 << "60601-1234" << "The field Zip is numeric only!" << own << "60601-1234";
+        QTest::newRow("balance 12.5x") << 15 << "12.5x" << "The field Balance is numeric only!" << own << "12.5x";
         QTest::newRow("start not a date") << 11 << "someday" << "Must be a date such as 10/10/03" << "" << "";
         QTest::newRow("balance with commas") << 15 << "1,250.00" << "" << "" << "1250.00";
-        QTest::newRow("balance emptied") << 15 << "" << "The field Balance is numeric only!" << numeric << "";
-        QTest::newRow("zip emptied") << 6 << "" << "The field Zip is numeric only!" << numeric << "";
+        QTest::newRow("balance emptied") << 15 << "" << "The field Balance is numeric only!" << own << "";
+        QTest::newRow("zip emptied") << 6 << "" << "The field Zip is numeric only!" << own << "";
         QTest::newRow("start as a date") << 11 << "10/10/03" << "" << "" << "10/10/03";
         QTest::newRow("apostrophe in the company") << 1 << "Harbor's Freight" << "" << "" << "Harbor`s Freight";
+        // the collectors are the choice
+        QTest::newRow("collector unknown") << 10 << "ZZZ" << noCollector << own << "ZZZ";
+        QTest::newRow("collector of the list") << 10 << "cy" << "" << "" << "cy";
+        QTest::newRow("collector emptied") << 10 << "" << "" << "" << "";
         // clang-format on
     }
     void editAccountChecks() {
@@ -496,6 +558,7 @@ private slots:
         frmEditAccount w(QStringList{"10", "Acme", "1 Main St", "", "Chicago", "IL", "60601", "AIR",
                                      "ann@acme.example", "Ann Lee", "AB", "10/10/2003", "", "", "",
                                      "100.50", ""},
+                         {"AB", "BOB", "CY"},
                          [&](const QStringList& f) {
                              commits << f;
                              return true;
@@ -516,9 +579,26 @@ private slots:
             QVERIFY(commits.isEmpty());
             QVERIFY(w.isVisible());
             QCOMPARE(w.focusWidget(), static_cast<QWidget*>(w.txtFields[field]));
-            if (field != 0)
-                QCOMPARE(w.txtFields[field]->text(), QString()); // emptied for retyping
+            QCOMPARE(w.txtFields[field]->text(), committed);
         }
+    }
+
+    // An account whose collector is no longer among the collectors can still
+    // be edited without choosing another.
+    void editAccountKeepsItsOwnCollector() {
+        RecordingPrompt prompt;
+        QStringList committed;
+        frmEditAccount w(QStringList{"10", "Acme", "", "", "", "", "60601", "", "", "", "OLD", "",
+                                     "", "", "", "100", ""},
+                         {"AB"}, [&](const QStringList& f) {
+                             committed << f[10];
+                             return true;
+                         });
+        w.show();
+        w.txtFields[4]->setText(QStringLiteral("Chicago"));
+        w.cmdUpdate->click();
+        QVERIFY(prompt.messages.empty());
+        QCOMPARE(committed, QStringList{"OLD"});
     }
 
     // A start refused and emptied is never stored: neither by the Enter that
@@ -528,7 +608,7 @@ private slots:
         QStringList committed;
         frmEditAccount w(QStringList{"10", "Acme", "1 Main St", "", "Chicago", "IL", "60601", "AIR",
                                      "", "", "AB", "10/10/2003", "", "", "", "100.50", ""},
-                         [&](const QStringList& f) {
+                         {"AB"}, [&](const QStringList& f) {
                              committed << f[11];
                              return true;
                          });
@@ -592,6 +672,34 @@ private slots:
         });
         b.w.action(QStringLiteral("mnuEditAccount"))->trigger();
         QCOMPARE(snapshot(db.conn()), got);
+    }
+
+    // The collector typed must be one of Collectors: "ZZZ" is refused and
+    // nothing is stored; one of the list, in any letter case, is stored.
+    void editAccountCollector_data() { addKinds(); }
+    void editAccountCollector() {
+        TH_OPEN_DB(db);
+        fillAccounts(db.conn());
+        useWorkDir(db);
+        Bench b(roles::Supervisor);
+        QVERIFY(b.app.Form_Load());
+        const auto before = snapshot(db.conn());
+        bool stayed = false;
+        whenModalOf<frmEditAccount>([&](frmEditAccount* w) {
+            w->txtFields[10]->setText(QStringLiteral("ZZZ"));
+            w->cmdUpdate->click();
+            stayed = w->isVisible();
+            QCOMPARE(snapshot(db.conn()), before);
+            w->txtFields[10]->setText(QStringLiteral("cy"));
+            w->cmdUpdate->click();
+        });
+        b.w.action(QStringLiteral("mnuEditAccount"))->trigger();
+        QVERIFY(stayed);
+        QCOMPARE(b.prompt.texts(),
+                 QStringList{"There is no collector ZZZ. Choose one of the collectors the box "
+                             "offers."});
+        QCOMPARE(b.prompt.messages[0].title, QStringLiteral("Edit Account"));
+        QCOMPARE(valueOf(db.conn(), 10, QStringLiteral("Collector")), QStringLiteral("CY"));
     }
 
     void editAccountNumber_data() { addKinds(); }

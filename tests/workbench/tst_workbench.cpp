@@ -2,6 +2,7 @@
 
 #include "app/Application.h"
 #include "core/Commands.h"
+#include "core/DialogResult.h"
 #include "core/Roles.h"
 #include "core/Session.h"
 #include "platform/Clock.h"
@@ -202,7 +203,6 @@ private slots:
         QVERIFY(QApplication::activeModalWidget() == nullptr);
 
         whenModalOf<frmCodes>([](frmCodes* d) {
-            QVERIFY(d->lstCodes->selectedItems().isEmpty());
             QCOMPARE(d->lstCodes->count(), 12);
             d->lstCodes->setCurrentRow(2);
             d->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
@@ -213,6 +213,56 @@ private slots:
         });
         b.w.button(QStringLiteral("cmdAddNote"))->click();
         QCOMPARE(b.noteTexts(), QStringList{"08/27/2004 3:05 p | No Responce | Pat - left a message"});
+    }
+
+    // The code that looks chosen when the list opens is chosen: Enter at once
+    // adds the note under the first code. A list without a selection is not
+    // left, so the text typed next is never refused for want of a code.
+    void addNoteWithTheCodeShown_data() { addKinds(); }
+    void addNoteWithTheCodeShown() {
+        TH_OPEN_DB(db);
+        fillAccounts(db.conn());
+        useWorkDir(db);
+        Bench b;
+        QVERIFY(b.app.Form_Load());
+        b.w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&b.w));
+        QString current;
+        whenModalOf<frmCodes>([&](frmCodes* d) {
+            current = d->lstCodes->currentItem() ? d->lstCodes->currentItem()->text() : QString();
+            whenModalOf<frmNoteText>([](frmNoteText* t) {
+                QTest::keyClicks(t->Text1, QStringLiteral("promised a check"));
+                QTest::keyClick(t->Text1, Qt::Key_Return);
+            });
+            QTest::keyClick(d->lstCodes, Qt::Key_Return);
+        });
+        b.w.button(QStringLiteral("cmdAddNote"))->click();
+        QCOMPARE(current, QStringLiteral("Active Account"));
+        QCOMPARE(b.noteTexts(),
+                 QStringList{"08/27/2004 3:05 p | Active Account | Pat - promised a check"});
+        QVERIFY(b.prompt.messages.empty());
+
+        // the selection taken away (Ctrl+click): "&OK" and Enter beep and stay
+        bool textOpened = false, stayed = false;
+        const OnModal watch([&](QWidget* w) {
+            if (qobject_cast<frmNoteText*>(w)) {
+                textOpened = true;
+                w->close();
+            }
+        });
+        whenModalOf<frmCodes>([&](frmCodes* d) {
+            d->lstCodes->clearSelection();
+            d->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+            QTest::keyClick(d->lstCodes, Qt::Key_Return);
+            stayed = d->isVisible();
+            d->findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
+        });
+        b.w.button(QStringLiteral("cmdAddNote"))->click();
+        QVERIFY(stayed);
+        QVERIFY(!textOpened);
+        QCOMPARE(b.prompt.beeps, 2);
+        QCOMPARE(db.conn().scalar(QStringLiteral("SELECT count(*) FROM Notes")).toInt(), 1);
+        QVERIFY(b.prompt.messages.empty());
     }
 
     // Escape and the close box on the code list cancel like "&Cancel": no
@@ -246,6 +296,60 @@ private slots:
         QVERIFY(!textOpened);
         QCOMPARE(db.conn().scalar(QStringLiteral("SELECT count(*) FROM Notes")).toInt(), 0);
         QVERIFY(b.prompt.messages.empty());
+    }
+
+    // The risk panel shows money as the program shows amounts, right-aligned
+    // with two decimals, and the share over 90 days in per cent.
+    void riskPanelAmounts_data() { addKinds(); }
+    void riskPanelAmounts() {
+        TH_OPEN_DB(db);
+        fillAccounts(db.conn());
+        db.conn().exec(QStringLiteral("INSERT INTO RiskHundredThous VALUES (20, 270208.1, 3173, "
+                                      "96453.1, 0, 0.5, 170581.5, 63.13)"));
+        useWorkDir(db);
+        Bench b;
+        QVERIFY(b.app.Form_Load());
+        b.w.cmdNext_Click();
+        const QAbstractItemModel* m = b.w.grdRisk->model();
+        QStringList shown;
+        for (int c = 0; c < m->columnCount(); ++c) {
+            shown << m->index(0, c).data().toString();
+            QCOMPARE(Qt::Alignment(m->index(0, c).data(Qt::TextAlignmentRole).toInt()) &
+                         Qt::AlignHorizontal_Mask,
+                     Qt::AlignRight);
+        }
+        QCOMPARE(shown, (QStringList{"$270,208.10", "$3,173.00", "$96,453.10", "$0.00", "$0.50",
+                                     "$170,581.50", "63.13%"}));
+        QCOMPARE(m->index(1, 0).data().toString(), QString()); // a band without a row
+    }
+
+    // Status bar panel 3 says where the account stands in the list, and
+    // follows every move and every new list.
+    void positionInTheStatusBar_data() { addKinds(); }
+    void positionInTheStatusBar() {
+        TH_OPEN_DB(db);
+        {
+            Transaction t(db.conn());
+            for (int i = 1; i <= 1200; ++i)
+                db.conn().exec(QStringLiteral("INSERT INTO Account (Account, Company, COM) "
+                                              "VALUES (?, ?, ?)"),
+                               {i, QStringLiteral("Company %1").arg(i),
+                                i % 100 == 0 ? QStringLiteral("AIR") : QStringLiteral("SEA")});
+            t.commit();
+        }
+        useWorkDir(db);
+        Bench b;
+        QVERIFY(b.app.Form_Load());
+        QLabel* panel = b.w.StatusBar1[2];
+        QCOMPARE(panel->text(), QStringLiteral("1 of 1,200"));
+        b.w.cmdNext_Click();
+        QCOMPARE(panel->text(), QStringLiteral("2 of 1,200"));
+        b.w.cmdLast_Click();
+        QCOMPARE(panel->text(), QStringLiteral("1,200 of 1,200"));
+        b.w.core().SetFilter(QStringLiteral("AIR"), keywords::Filter);
+        QCOMPARE(panel->text(), QStringLiteral("1 of 12"));
+        b.w.cmdLast_Click();
+        QCOMPARE(panel->text(), QStringLiteral("12 of 12"));
     }
 
     // The zoom window is modal: the workbench behind it takes no input.
@@ -338,6 +442,31 @@ private slots:
             b.w.action(QStringLiteral("mnuSetDatabaseLocation"))->trigger();
             QCOMPARE(b.prompt.last(), QStringLiteral("This command is not available to the role %1.").arg(role));
         }
+    }
+
+    // Alt+N is "Add &Note" for every role: no menu-bar item, shown or
+    // hidden, takes the letter.
+    void altNAddsANote_data() {
+        QTest::addColumn<QString>("role");
+        for (const char* r : {"Collector", "Supervisor", "Administrator"})
+            QTest::newRow(r) << QString::fromLatin1(r);
+    }
+    void altNAddsANote() {
+        QFETCH(QString, role);
+        TestDb db(DbKind::Sqlite);
+        fillAccounts(db.conn());
+        useWorkDir(db);
+        Bench b(QStringLiteral("Kim"), role);
+        QVERIFY(b.app.Form_Load());
+        b.w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&b.w));
+        bool opened = false;
+        const OnModal codes([&](QWidget* w) {
+            opened = opened || qobject_cast<frmCodes*>(w);
+            w->close();
+        });
+        QTest::keyClick(&b.w, Qt::Key_N, Qt::AltModifier);
+        QTRY_VERIFY_WITH_TIMEOUT(opened, 2000);
     }
 
     // A subsystem registers its commands without the workbench knowing them:
