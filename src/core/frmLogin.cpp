@@ -50,10 +50,16 @@ frmLogin::frmLogin(const Passwords& passwords, const QString& workDir, QWidget* 
     buttons->addButton(setDb, QDialogButtonBox::ActionRole);
     connect(ok, &QPushButton::clicked, this, &frmLogin::cmdOK);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    // Enter logs in wherever the focus is, never reopens "Set Database"
+    cancel->setAutoDefault(false);
+    setDb->setAutoDefault(false);
     connect(setDb, &QPushButton::clicked, this, [this] {
-        Session s(m_workDir);
-        frmSetDatabase dlg(s, this);
-        dlg.exec();
+        {
+            Session s(m_workDir);
+            frmSetDatabase dlg(s, this);
+            dlg.exec();
+        }
+        txtPassword->setFocus();
     });
 
     auto* l = new QVBoxLayout(this);

@@ -7,6 +7,7 @@
 #include "support/Modal.h"
 #include "support/RecordingPrompt.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -291,6 +292,35 @@ private slots:
         QCOMPARE(login.role(), QStringLiteral("BookKeeper"));
         QCOMPARE(login.userName(), QStringLiteral("kim"));
         QVERIFY(!login.isVisible());
+    }
+
+    // "Set Database" from the login: Escape closes it, and Enter in the
+    // password box then logs in rather than opening it again.
+    void setDatabaseFromTheLogin() {
+        QTemporaryDir dir;
+        Passwords p(dir.filePath(QStringLiteral("Password.dat")));
+        QVERIFY(p.addUser(QStringLiteral("kim"), QStringLiteral("BookKeeper"),
+                          QStringLiteral("right-one"))
+                    .done());
+        RecordingPrompt prompt;
+        frmLogin login(p, dir.path());
+        login.show();
+        login.txtUserName->setText(QStringLiteral("kim"));
+        int opened = 0;
+        const OnModal script([&](QWidget* d) {
+            if (d->objectName() == u"frmSetDatabase") {
+                ++opened;
+                QTest::keyClick(d, Qt::Key_Escape);
+            }
+        });
+        QTest::mouseClick(login.findChild<QPushButton*>(QStringLiteral("cmdSetDatabase")),
+                          Qt::LeftButton);
+        QCOMPARE(opened, 1);
+        QVERIFY(!login.findChild<QPushButton*>(QStringLiteral("cmdSetDatabase"))->isDefault());
+        login.txtPassword->setText(QStringLiteral("right-one"));
+        QTest::keyClick(login.txtPassword, Qt::Key_Return);
+        QCOMPARE(opened, 1); // not opened again
+        QVERIFY(login.LoginSucceeded);
     }
 
     void usersWindow() {
