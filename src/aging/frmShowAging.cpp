@@ -38,7 +38,7 @@ frmShowAging::frmShowAging(Connection& c, QWidget* parent) : QDialog(parent), m_
     setWindowFlag(Qt::WindowMaximizeButtonHint);
 
     auto* menu = new QMenuBar;
-    QAction* back = menu->addAction(QStringLiteral("&Back"));
+    QAction* back = menu->addAction(QStringLiteral("Bac&k"));
     back->setObjectName(QStringLiteral("mnuBack"));
     connect(back, &QAction::triggered, this, &QDialog::reject);
 

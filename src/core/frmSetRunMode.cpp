@@ -27,7 +27,7 @@ frmSetRunMode::frmSetRunMode(QWidget* parent) : QDialog(parent) {
     auto* sl = new QVBoxLayout(system);
     const QStringList processors{QStringLiteral("486"), QStringLiteral("Pentium"),
                                  QStringLiteral("Pentium Pro")};
-    const QStringList captions{QStringLiteral("&486"), QStringLiteral("&Pentium"),
+    const QStringList captions{QStringLiteral("&486"), QStringLiteral("Pe&ntium"),
                                QStringLiteral("P&entium Pro")};
     for (int i = 0; i < processors.size(); ++i) {
         auto* b = new QRadioButton(captions[i]);

@@ -124,7 +124,7 @@ void registerMessagingCommands(Workspace& ws) {
 
     // The contact actions, each run through SendAMailLetter with its caption.
     const QString actions = QStringLiteral("mnuContactActions");
-    r.addMenu(actions, places::Collector, QStringLiteral("Contact &Actions"));
+    r.addMenu(actions, places::Collector, QStringLiteral("Con&tact Actions"));
     const char* captions[] = {"Send Email", "Read EMail", "Send Fax", "Send Letter", "&Set Recall"};
     for (int i = 0; i < int(std::size(captions)); ++i) {
         const QString caption = QString::fromLatin1(captions[i]);

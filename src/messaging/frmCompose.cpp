@@ -37,7 +37,7 @@ frmCompose::frmCompose(const MailMessage& draft, Send send, frmAddressBook::Sear
     auto* form = new QFormLayout;
     form->addRow(ui::buddyLabel(QStringLiteral("T&o:"), txtTo), txtTo);
     form->addRow(ui::buddyLabel(QStringLiteral("C&c:"), txtCc), txtCc);
-    form->addRow(ui::buddyLabel(QStringLiteral("Su&bject:"), txtSubject), txtSubject);
+    form->addRow(ui::buddyLabel(QStringLiteral("S&ubject:"), txtSubject), txtSubject);
 
     QPushButton* sendButton = ui::button(QStringLiteral("cmdSend"), QStringLiteral("&Send"));
     QPushButton* book =

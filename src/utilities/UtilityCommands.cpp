@@ -47,7 +47,7 @@ void showHelp(Workspace& ws, bool search) {
 void registerUtilityCommands(Workspace& ws) {
     CommandRegistry& r = ws.commands;
     const QString everyone;
-    r.addItem(QStringLiteral("mnuCalculator"), places::Collector, QStringLiteral("&Calculator"),
+    r.addItem(QStringLiteral("mnuCalculator"), places::Collector, QStringLiteral("Calc&ulator"),
               everyone, [&ws] {
                   frmCalculator calculator(ws.window);
                   calculator.exec();

@@ -370,9 +370,9 @@ void registerWorkbenchCommands(Workspace& ws, TALLYHAWK& view) {
                   QString::fromLatin1(editItems[i]), roles::Collector,
                   [&ws, i] { editFields(ws, i); });
     r.addItem(QStringLiteral("mnuEditCollectorAccount"), places::Collector,
-              QStringLiteral("&Edit Collector Account"), roles::Collector,
+              QStringLiteral("Edit Co&llector Account"), roles::Collector,
               [&view] { view.ToggleText(true); });
-    r.addItem(QStringLiteral("mnuCalculator"), places::Collector, QStringLiteral("&Calculator"),
+    r.addItem(QStringLiteral("mnuCalculator"), places::Collector, QStringLiteral("Calc&ulator"),
               none);
     r.addItem(QStringLiteral("mnuSendInvoice"), places::Collector, QStringLiteral("&Send Invoice"),
               none);
@@ -447,7 +447,7 @@ void registerWorkbenchCommands(Workspace& ws, TALLYHAWK& view) {
     r.addItem(QStringLiteral("mnuWorkstationSetup"), places::Administrator,
               QStringLiteral("&Workstation Setup"), roles::Administrator);
     r.addMenu(places::Aging, places::Administrator, QStringLiteral("&Aging"));
-    r.addItem(QStringLiteral("mnuAgingRunOptions"), places::Aging, QStringLiteral("&Run Options"),
+    r.addItem(QStringLiteral("mnuAgingRunOptions"), places::Aging, QStringLiteral("Run &Options"),
               roles::Administrator);
     r.addItem(QStringLiteral("mnuAgingCompile"), places::Aging, QStringLiteral("&Compile"),
               roles::Administrator);
