@@ -4,7 +4,9 @@
 
 #include "core/Commands.h"
 #include "core/Roles.h"
+#include "core/Session.h"
 #include "exchange/frmDownload.h"
+#include "payments/PaymentFiles.h"
 #include "support/Modal.h"
 #include "support/WorkDir.h"
 #include "support/Workbench.h"
@@ -367,6 +369,8 @@ void TestDownloadWindow::commands() {
     QVERIFY(b.app.commands().run(QStringLiteral("mnuFTPDownload")));
     QVERIFY(opened);
 
+    // the batch files current (an empty batch), so that the site is what is asked about
+    payments::PrintReport(db.conn(), b.app.session().workDir, QDate(2004, 8, 27));
     // no site of the client yet
     QVERIFY(b.app.commands().run(QStringLiteral("mnuTransmitPayments")));
     QCOMPARE(b.prompt.last(), QStringLiteral("Ftp.dat names no FTP site of the client."));

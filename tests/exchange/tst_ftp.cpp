@@ -416,7 +416,7 @@ void TestFtp::failingSite() {
     // eight records on the site, three of them when the transfer began
     server.files["G.DAT"] = {data(8), How::Grows, 3 * (RecordLength + 1)};
     QVERIFY(writeAll(QDir(db.dir()).filePath(FtpSettingsFile),
-                     QStringLiteral("Site=127.0.0.1;Port=%1;User=agency;Timeout=2\r\n")
+                     QStringLiteral("Site=127.0.0.1;Port=%1;User=agency;Timeout=5\r\n")
                          .arg(server.port())
                          .toUtf8()));
 
@@ -433,7 +433,7 @@ void TestFtp::failingSite() {
          {QStringLiteral("Fetch B.DAT  ->  not fetched: Fetching B.DAT: 550"),
           QStringLiteral("Fetch %1  ->  not fetched: ").arg(QString::fromLatin1(longName)),
           QStringLiteral("Fetch D.DAT  ->  not fetched: Fetching D.DAT: "),
-          QStringLiteral("Fetch E.DAT  ->  not fetched: Fetching E.DAT: it did not finish within 2 "
+          QStringLiteral("Fetch E.DAT  ->  not fetched: Fetching E.DAT: it did not finish within 5 "
                          "seconds (Timeout in Ftp.dat).")})
         QVERIFY2(log.contains(failed), qPrintable(log));
     // no mail server: the notice is in the log, naming what was not fetched

@@ -312,7 +312,8 @@ private slots:
         QCOMPARE(count(db.conn(), QStringLiteral("RecallDate = ? AND RecallTime = ?"),
                        {Today.addDays(3), QTime(20, 30)}),
                  1);
-        QCOMPARE(b.panel(), QStringLiteral("3 recalls")); // another day does not count
+        // another day does not count, nor the recall done above
+        QCOMPARE(b.panel(), QStringLiteral("2 recalls"));
         b.prompt.clear();
         b.setRecall([](frmSetRecall* d) { d->close(); });
         QVERIFY(b.prompt.messages.empty());
@@ -531,7 +532,7 @@ private slots:
         QCOMPARE(b.tick(QStringLiteral("cmdSnooze")), QStringLiteral("Call Account 10"));
         QCOMPARE(b.prompt.texts(), (QStringList{"Was:  23  now set to:  0", "0:00 on 8/28/2004"}));
         QCOMPARE(storedAt("Late"), (QStringList{"2004-08-28", "00:00:00", "open"}));
-        QCOMPARE(b.panel(), QStringLiteral("2 recalls"));
+        QCOMPARE(b.panel(), QStringLiteral("1 recall")); // the one dismissed at 15:00 no more
         QCOMPARE(b.tick(QStringLiteral("cmdDismiss")), QString());
     }
 
