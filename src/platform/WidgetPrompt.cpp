@@ -1,15 +1,36 @@
 #include "platform/WidgetPrompt.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QSpacerItem>
+#include <QTimer>
 
 namespace th {
 
 namespace {
 QString titleOr(const QString& title) {
     return title.isEmpty() ? QApplication::applicationDisplayName() : title;
+}
+
+// How wide a box must be for its whole title: the title bar's own font is
+// often bold, and its icon and buttons stand beside the text.
+int widthForTitle(const QString& title) {
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    return QFontMetrics(bold).horizontalAdvance(title) + 120;
+}
+
+// A message box sizes itself to its text; a row of room across its grid
+// keeps it at least as wide as its title.
+void fitTitle(QMessageBox& box) {
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(widthForTitle(box.windowTitle()), 0, QSizePolicy::Minimum,
+                                      QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
 }
 } // namespace
 
@@ -39,6 +60,7 @@ void WidgetPrompt::message(const QString& text, const QString& title, Icon icon)
         break;
     }
     box.setStandardButtons(QMessageBox::Ok);
+    fitTitle(box);
     box.exec();
 }
 
@@ -46,8 +68,12 @@ bool WidgetPrompt::question(const QString& text, const QString& title, Buttons b
     const bool ok = buttons == Buttons::OkCancel;
     const QMessageBox::StandardButton yes = ok ? QMessageBox::Ok : QMessageBox::Yes;
     const QMessageBox::StandardButton no = ok ? QMessageBox::Cancel : QMessageBox::No;
-    return QMessageBox::question(QApplication::activeWindow(), titleOr(title), text, yes | no) ==
-           yes;
+    QMessageBox box(QMessageBox::Question, titleOr(title), text, yes | no,
+                    QApplication::activeWindow());
+    box.setDefaultButton(yes);
+    box.setEscapeButton(no);
+    fitTitle(box);
+    return box.exec() == yes;
 }
 
 Prompt::Answer WidgetPrompt::ask(const QString& text, const QString& title) {
@@ -56,6 +82,7 @@ Prompt::Answer WidgetPrompt::ask(const QString& text, const QString& title) {
                     QApplication::activeWindow());
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::Cancel);
+    fitTitle(box);
     switch (box.exec()) {
     case QMessageBox::Yes:
         return Answer::Yes;
@@ -68,13 +95,18 @@ Prompt::Answer WidgetPrompt::ask(const QString& text, const QString& title) {
 
 std::optional<QString> WidgetPrompt::input(const QString& label, const QString& title,
                                            const QString& initial, bool secret) {
-    bool ok = false;
-    const QString text = QInputDialog::getText(QApplication::activeWindow(), titleOr(title), label,
-                                               secret ? QLineEdit::Password : QLineEdit::Normal,
-                                               initial, &ok);
-    if (!ok)
+    QInputDialog box(QApplication::activeWindow());
+    box.setWindowTitle(titleOr(title));
+    box.setLabelText(label);
+    box.setTextEchoMode(secret ? QLineEdit::Password : QLineEdit::Normal);
+    box.setTextValue(initial);
+    // the dialog lays itself out when shown: widened once it is
+    QTimer::singleShot(0, &box, [&box] {
+        box.resize(qMax(box.width(), widthForTitle(box.windowTitle())), box.height());
+    });
+    if (box.exec() != QDialog::Accepted)
         return std::nullopt;
-    return text;
+    return box.textValue();
 }
 
 void WidgetPrompt::beep() { QApplication::beep(); }
