@@ -118,7 +118,7 @@ QString archiveName(const QDateTime& stamp, const QString& dataPath) {
 }
 
 void checkArchive(Connection& c, const QString& archive) {
-    c.dialect().checkedName(archive); // throws for a name that is not a table's
+    c.dialect().quotedName(archive); // throws for a name that is not a table's
     if (c.tableExists(archive))
         throw DbError(QStringLiteral("The batch archive table \"%1\" already exists: a batch "
                                      "was closed under that name. Close this batch again in "
@@ -128,7 +128,7 @@ void checkArchive(Connection& c, const QString& archive) {
 }
 
 void archiveBatch(Connection& c, const QString& archive) {
-    const QString name = c.dialect().checkedName(archive);
+    const QString name = c.dialect().quotedName(archive);
     Transaction t(c);
     // a line added by another workstation between the copy and the delete
     // would be deleted without being archived

@@ -99,7 +99,7 @@ QByteArray batchDigest(Connection& c, const QString& archive = {}) {
     const QString from = archive.isEmpty()
                              ? BatchOrder
                              : QStringLiteral(" FROM %1 ORDER BY ID")
-                                   .arg(c.dialect().checkedName(archive));
+                                   .arg(c.dialect().quotedName(archive));
     c.forEachRow(FileColumns + from, {}, [&h](const QVariantList& r) {
         addRow(h, r);
         return true;
@@ -487,7 +487,7 @@ QString finishPendingUndo(Connection& c, const QString& dir) {
         const QString archive = QString::fromUtf8(head[1]);
         if (c.tableExists(archive) &&
             undoLinesOf(c, QStringLiteral(" FROM %1 ORDER BY ID")
-                               .arg(c.dialect().checkedName(archive))) == bytes->mid(at)) {
+                               .arg(c.dialect().quotedName(archive))) == bytes->mid(at)) {
             const QString undo = inDir(dir, undoName);
             QFile f(undo);
             if (f.size() > length && !f.resize(length))

@@ -40,16 +40,22 @@ QString Dialect::rewrite(const QString& sql) const {
 }
 
 QString Dialect::checkedName(const QString& name) const {
-    // 63 bytes of UTF-8: the server keeps no longer name whole, it cuts it
-    // short, so that the table made would not be the one named. A backslash
-    // (a Windows path in a name) is only a character inside the quotes.
-    bool ok = !name.trimmed().isEmpty() && name.toUtf8().size() <= 63;
+    // A name read from a file or typed by a user keeps to the characters no
+    // statement gives a meaning to. A backslash (a Windows path in a name) is
+    // only a character inside the quotes.
     for (const QChar c : name) {
-        if (!ok)
-            break;
-        ok = c.isPrint() && c != u'"' && c != u'\'' && c != u'[' && c != u']' && c != u'`' &&
-             c != u';';
+        if (c == u'"' || c == u'\'' || c == u'[' || c == u']' || c == u'`' || c == u';')
+            throw DbError(QStringLiteral("\"%1\" is not a usable table name.").arg(name));
     }
+    return quotedName(name);
+}
+
+QString Dialect::quotedName(const QString& name) const {
+    // 63 bytes of UTF-8: the server keeps no longer name whole, it cuts it
+    // short, so that the table made would not be the one named.
+    bool ok = !name.trimmed().isEmpty() && name.toUtf8().size() <= 63;
+    for (const QChar c : name)
+        ok = ok && c.isPrint();
     if (!ok)
         throw DbError(QStringLiteral("\"%1\" is not a usable table name.").arg(name));
     return quote(name);

@@ -29,6 +29,11 @@ public:
     // Checks a table or column name made at run time (from a file, a date, a
     // user) and quotes it; throws DbError for a name that could change the statement.
     QString checkedName(const QString& name) const;
+    // Quotes a name the program makes from a user's own text (a batch archive
+    // named after its data path): quotes, brackets and semicolons are only
+    // characters of the name there. Refuses what the engine cannot keep whole:
+    // an empty name, a control character, more than 63 bytes of UTF-8.
+    QString quotedName(const QString& name) const;
 
     // The engine's identity of a row in a table without a key.
     virtual QString rowIdentity() const = 0;

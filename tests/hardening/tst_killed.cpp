@@ -226,7 +226,7 @@ void tst_killed::closeBatch() {
         const auto invoicesOf = [&c](const QString& table) {
             QStringList out;
             c.forEachRow(
-                QStringLiteral("SELECT Invoice FROM %1").arg(c.dialect().checkedName(table)), {},
+                QStringLiteral("SELECT Invoice FROM %1").arg(c.dialect().quotedName(table)), {},
                 [&](const QVariantList& r) {
                     out << r[0].toString();
                     return true;

@@ -273,7 +273,7 @@ void tst_payments::batchFilesStamp() {
     QVERIFY(staleBatchFiles(c, dir.path()).contains(QStringLiteral("has changed since")));
     QCOMPARE(unsendableDoneFile(c, dir.path()), QString());
     // unless the archive is not there (the close did not commit)
-    c.exec(QStringLiteral("DROP TABLE ") + c.dialect().checkedName(archive));
+    c.exec(QStringLiteral("DROP TABLE ") + c.dialect().quotedName(archive));
     QVERIFY(!unsendableDoneFile(c, dir.path()).isEmpty());
 
     // a batch closed with stale files leaves none to send
@@ -363,7 +363,8 @@ void tst_payments::markers() {
 
 // Data paths as QXDATA.INI holds them: a Windows path with backslashes, a
 // path longer than a table name can be (shortened stably, the same on both
-// kinds), characters of two bytes that must not be cut in half.
+// kinds), characters of two bytes that must not be cut in half, quotes,
+// brackets and semicolons.
 void tst_payments::archiveNames() {
     TH_OPEN_DB(db);
     Connection& c = db.conn();
@@ -371,6 +372,8 @@ void tst_payments::archiveNames() {
     const QString windows = QStringLiteral("C:\\QX\\Data\\Daily (1)");
     const QString longPath = QStringLiteral("\\\\fileserver\\accounts\\Aerovell Cargo\\payments\\2004\\December");
     const QString accents = QString(40, QChar(0xE9)); // "é", two bytes each
+    // every character a quoted name may hold, the quote itself included
+    const QString odd = QStringLiteral("Q:\\O'Hara \"Daily\"; [1] `x`");
     QCOMPARE(archiveName(stamp, windows), QStringLiteral("121404-09:07") + windows);
     const QString shortened = archiveName(stamp, longPath);
     QCOMPARE(shortened.toUtf8().size(), ArchiveNameBytes);
@@ -385,14 +388,14 @@ void tst_payments::archiveNames() {
     QVERIFY(accented.startsWith(QStringLiteral("121404-09:07") + QString(21, QChar(0xE9)) + u'~'));
 
     // each is a table the batch can be archived into
-    for (const QString& path : {windows, longPath, accents}) {
+    for (const QString& path : {windows, longPath, accents, odd}) {
         addBatchRow(c, QStringLiteral("016"), QStringLiteral("SFO"), QStringLiteral("12345678"),
                     QStringLiteral("10"));
         const QString name = archiveName(stamp, path);
         checkArchive(c, name);
         archiveBatch(c, name);
         QVERIFY2(c.tableExists(name), qPrintable(name));
-        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + c.dialect().checkedName(name))
+        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + c.dialect().quotedName(name))
                      .toInt(),
                  1);
     }
@@ -440,15 +443,14 @@ void tst_payments::archive() {
         QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM APAYQUENDA")).toInt(), 1);
         QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + archived).toInt(), 2);
     }
-    // a data path that would change the statement is never run
-    bool refused = false;
-    try {
-        checkArchive(c, QStringLiteral("121404-09:07\"; DROP TABLE APAYQUENDA; --"));
-    } catch (const DbError&) {
-        refused = true;
-    }
-    QVERIFY(refused);
+    // a data path written as a statement is only the name of the archive
+    const QString hostile = QStringLiteral("121404-09:07\"; DROP TABLE APAYQUENDA; --");
+    checkArchive(c, hostile);
+    archiveBatch(c, hostile);
     QVERIFY(c.tableExists(QStringLiteral("APAYQUENDA")));
+    QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + c.dialect().quotedName(hostile))
+                 .toInt(),
+             1);
 }
 
 // Another workstation adds a line while the batch is closed: the line is

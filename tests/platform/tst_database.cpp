@@ -107,6 +107,12 @@ private slots:
         // the server keeps 63 bytes of a name: 32 letters of two bytes are too many
         QCOMPARE(d.checkedName(QString(31, QChar(0xE4))), u'"' + QString(31, QChar(0xE4)) + u'"');
         QVERIFY_THROWS_EXCEPTION(DbError, d.checkedName(QString(32, QChar(0xE4))));
+        // a name the program makes from a user's text keeps its quotes, doubled
+        QCOMPARE(d.quotedName(QStringLiteral("x\"; DROP [a] `b` 'c'")),
+                 QStringLiteral("\"x\"\"; drop [a] `b` 'c'\""));
+        for (const char* bad : {"", "  ", "tab\tname"})
+            QVERIFY_THROWS_EXCEPTION(DbError, d.quotedName(QString::fromLatin1(bad)));
+        QVERIFY_THROWS_EXCEPTION(DbError, d.quotedName(QString(32, QChar(0xE4))));
     }
 
     // Each engine's driver answers for its own kind, and the names it gives
