@@ -480,8 +480,9 @@ QString finishPendingUndo(Connection& c, const QString& dir) {
         const QString undoName = QString::fromUtf8(head[0]);
         bool number = false;
         const qint64 length = head[2].toLongLong(&number);
-        if (!number || undoName.isEmpty() || undoName.contains(u'/') ||
-            undoName.contains(u'\\'))
+        // only ever an undo file of the directory, never another file there
+        static const QRegularExpression undoFile(QStringLiteral("^[0-9]{6}\\.bak$"));
+        if (!number || length < 0 || !undoFile.match(undoName).hasMatch())
             throw FileError(QStringLiteral("%1 is not a pending undo file.").arg(pending));
         // the close committed: its archive holds the very lines
         const QString archive = QString::fromUtf8(head[1]);

@@ -328,10 +328,18 @@ void tst_payments::pendingUndo() {
         QCOMPARE(finishPendingUndo(c, dir.path()), QString()); // nothing left to do
         QVERIFY2(fileBytes(undo) == k.after, k.name);
     }
-    // a pending file that cannot be read is kept, and said
-    writeFile(pending, "garbage");
-    QVERIFY(!finishPendingUndo(c, dir.path()).isEmpty());
-    QVERIFY(QFileInfo::exists(pending));
+    // a pending file that cannot be read, or would append to a file that is
+    // no undo file, is kept, and said
+    const QString other = dir.filePath(QStringLiteral("TALLYHAWK.db"));
+    writeFile(other, "database");
+    for (const QByteArray& bad : {QByteArray("garbage"), "121404.bak\n121404-09:07\n-1\n" + lines,
+                                  "TALLYHAWK.db\n121404-09:07\n0\n" + lines,
+                                  "../121404.bak\n121404-09:07\n0\n" + lines}) {
+        writeFile(pending, bad);
+        QVERIFY2(!finishPendingUndo(c, dir.path()).isEmpty(), bad.constData());
+        QVERIFY(QFileInfo::exists(pending));
+    }
+    QCOMPARE(fileBytes(other), QByteArray("database"));
 }
 
 void tst_payments::markers() {
