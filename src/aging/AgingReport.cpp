@@ -21,11 +21,6 @@ QString payText(const QVariant& v) {
     return text;
 }
 
-QString amountText(const QVariant& v) {
-    const std::optional<Money> m = Money::fromValue(v);
-    return m ? format::plainAmount(*m) : format::display(v);
-}
-
 bool writeLines(const QString& path, const QList<QByteArray>& lines, QString* error) {
     QFile f(path);
     bool ok = f.open(QIODevice::WriteOnly | QIODevice::Truncate);
@@ -99,7 +94,7 @@ QString AgingLine::cell(int column) const {
         case 8:
             return format::display(values.value(3));
         case 9:
-            return amountText(values.value(4));
+            return format::amountOf(values.value(4));
         default:
             return blank;
         }
@@ -108,7 +103,7 @@ QString AgingLine::cell(int column) const {
     case 0:
         return QStringLiteral("      ");
     case 9:
-        return amountText(values.value(8));
+        return format::amountOf(values.value(8));
     case 10:
         return payText(values.value(9));
     default:

@@ -1,5 +1,6 @@
 #include "ledger/CheckList.h"
 #include "ledger/CheckSearch.h"
+#include "platform/Format.h"
 #include "platform/GridFormat.h"
 
 #include <QHeaderView>
@@ -9,7 +10,8 @@ namespace th {
 
 ResultModel* newCheckModel(QObject* parent) {
     auto* m = new ResultModel(ledger::listTitles(), parent);
-    m->setFormatter(ledger::AmountColumn, &ledger::amountText);
+    m->setFormatter(ledger::AmountColumn, &format::amountOf);
+    m->setAlignment(ledger::AmountColumn, Qt::AlignRight | Qt::AlignVCenter);
     return m;
 }
 

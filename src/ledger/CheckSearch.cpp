@@ -79,11 +79,6 @@ const std::vector<int>& listTwips() {
     return twips;
 }
 
-QString amountText(const QVariant& v) {
-    const std::optional<Money> m = Money::fromValue(v);
-    return m ? m->toString() : format::display(v);
-}
-
 // ---- the search window
 
 QString checkNoSearchStatement() {

@@ -25,9 +25,6 @@ const QStringList& listTitles();
 const std::vector<int>& listTwips();
 // The index of CheckAmount among them.
 constexpr int AmountColumn = 4;
-// A check amount as the lists and the correction window show it: two
-// decimals ("125.50") on both kinds of database; anything else as stored.
-QString amountText(const QVariant& v);
 
 // ---- the search window: by check number, by date received, or both
 

@@ -32,12 +32,6 @@ const QString CancelTitle = QStringLiteral("Error : Cancel - Add New");
 const QString UpdateTail = QStringLiteral("while trying to Add the new Record to the Database");
 const QString CancelTail = QStringLiteral("while trying to Cancel the Add New Operation!");
 
-// An amount with its two decimals, whichever way the database hands it over.
-QString amountText(const QVariant& v) {
-    const std::optional<Money> m = Money::fromValue(v);
-    return m ? m->toString() : format::display(v);
-}
-
 QLineEdit* box(const QString& name, int width) {
     auto* e = new QLineEdit;
     e->setObjectName(name);
@@ -199,7 +193,7 @@ void frmLedger::Form_Load() {
     m_binder->bind(txtReceived[0], QStringLiteral("AccountName"));
     m_binder->bind(txtReceived[1], QStringLiteral("AccountNumber"));
     m_binder->bind(txtReceived[2], QStringLiteral("checkNo"));
-    m_binder->bind(txtReceived[3], QStringLiteral("CheckAmount"), &amountText);
+    m_binder->bind(txtReceived[3], QStringLiteral("CheckAmount"), &format::amountOf);
     m_binder->bind(txtProcessDt, QStringLiteral("ProcessDate"));
     m_binder->bind(txtPInitial, QStringLiteral("PInitial"));
     m_binder->bind(txtBatch, QStringLiteral("BatchNumber"));

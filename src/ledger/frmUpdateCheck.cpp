@@ -220,7 +220,7 @@ void frmUpdateCheck::grdUpdate_Click(int row) {
     txtReceived[0]->setText(text(AccountName));
     txtReceived[1]->setText(text(AccountNumber));
     txtReceived[2]->setText(text(CheckNo));
-    txtReceived[3]->setText(ledger::amountText(r.value(CheckAmount)));
+    txtReceived[3]->setText(format::amountOf(r.value(CheckAmount)));
     cmbLinitial->setEditText(text(LInitial));
     const QDate processed = r.value(ProcessDate).toDate();
     if (processed.isValid())

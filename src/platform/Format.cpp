@@ -234,6 +234,11 @@ QString display(const QVariant& v) {
     }
 }
 
+QString amountOf(const QVariant& v) {
+    const std::optional<Money> m = Money::fromValue(v);
+    return m ? m->toString() : display(v);
+}
+
 QString paddedAmount(const QVariant& v) {
     const std::optional<Money> m = Money::fromValue(v);
     return m ? m->toString().rightJustified(8) : display(v);

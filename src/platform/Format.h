@@ -107,6 +107,10 @@ QDate parseTypedDate(const QString& text, const QDate& today);
 // A database value as a field shows it: dates in the short form above,
 // numbers as stored, text unchanged, null as empty.
 QString display(const QVariant& v);
+// An amount with its two decimals, as grids and fields show it: "1250.50",
+// "-0.07"; whichever way the database hands it over. What is not an amount
+// shows as display() shows it.
+QString amountOf(const QVariant& v);
 // An amount as a text of at least eight places with two decimals,
 // right-aligned ("  1250.50"); a larger amount takes the room it needs.
 // What is not an amount shows as display() shows it.

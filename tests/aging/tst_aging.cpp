@@ -203,7 +203,7 @@ private slots:
                               QStringLiteral("6/12/2026"), QStringLiteral("11111111"),
                               QStringLiteral("JFK"), QStringLiteral("6/10/2026"),
                               QStringLiteral("016-11111111"), QStringLiteral("P"),
-                              QStringLiteral("A1"), QStringLiteral("1250.5"), QString()}));
+                              QStringLiteral("A1"), QStringLiteral("1250.50"), QString()}));
         const auto containers = aging::containerLines(c, 0);
         QCOMPARE(containers.size(), size_t(1));
         QCOMPARE(containers[0].cells(),
@@ -211,7 +211,7 @@ private slots:
                               QStringLiteral("6/12/2026"), QStringLiteral("22222222"),
                               QStringLiteral(" "), QStringLiteral("6/12/2026"),
                               QStringLiteral("C22222222"), QStringLiteral(" "),
-                              QStringLiteral("RT"), QStringLiteral("7.5"), QStringLiteral(" ")}));
+                              QStringLiteral("RT"), QStringLiteral("7.50"), QStringLiteral(" ")}));
         std::vector<aging::AgingLine> all = lines;
         all.insert(all.end(), containers.begin(), containers.end());
         const aging::BucketTotals t = aging::totalsOf(all);

@@ -80,7 +80,7 @@ QStringList ledgerRows(Connection& c) {
              .rows) {
         QStringList cells;
         for (int i = 0; i < r.size(); ++i)
-            cells << (i == ledger::AmountColumn ? ledger::amountText(r[i]) : format::display(r[i]));
+            cells << (i == ledger::AmountColumn ? format::amountOf(r[i]) : format::display(r[i]));
         out << cells.join(u'|');
     }
     out.sort();
@@ -170,6 +170,8 @@ void tst_checksearch::searchPage() {
     QCOMPARE(listed(w.lvwResults, 0),
              QStringList({"8/27/2004", "8/27/2004", "8/27/2004", "8/28/2004"}));
     QCOMPARE(listed(w.lvwResults, 4), QStringList({"10.00", "125.50", "40.00", "74.50"}));
+    QVERIFY(w.lvwResults->model()->index(0, 4).data(Qt::TextAlignmentRole).toInt() &
+            Qt::AlignRight); // amounts line up by their decimals
     // the inputs are emptied, the list keeps what was found
     QCOMPARE(w.txtSearchChk->text(), QString());
     QCOMPARE(w.mskSearchDt->displayText(), QStringLiteral("__/__/__"));
