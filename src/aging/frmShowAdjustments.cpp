@@ -68,7 +68,11 @@ frmShowAdjustments::frmShowAdjustments(Connection& c, QWidget* parent)
     }
 
     grdDataGrid = new DataGrid(QStringLiteral("grdDataGrid"));
-    grdDataGrid->setTitles(aging::adjustmentColumns());
+    QStringList titles;
+    for (const QString& column : aging::adjustmentColumns())
+        titles << format::columnTitle(column);
+    grdDataGrid->setTitles(titles);
+    grdDataGrid->setAmountColumns({int(aging::adjustmentColumns().indexOf(u"TotalCharge"))});
     grdDataGrid->horizontalHeader()->setStretchLastSection(true);
     grdDataGrid->setMinimumHeight(8 * grdDataGrid->verticalHeader()->defaultSectionSize());
     connect(grdDataGrid, &DataGrid::failed, this, [](const QString& m) { prompt().message(m); });

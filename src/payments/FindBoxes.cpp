@@ -79,13 +79,4 @@ QString amountText(const QString& plain) {
     return m ? m->toString() : plain;
 }
 
-QString AmountColumn::displayText(const QVariant& value, const QLocale&) const {
-    return amountText(value.toString());
-}
-
-void AmountColumn::initStyleOption(QStyleOptionViewItem* o, const QModelIndex& index) const {
-    QStyledItemDelegate::initStyleOption(o, index);
-    o->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
-}
-
 } // namespace th

@@ -4,7 +4,7 @@
 // characters), the two panels of the status bar (rows found, state of the
 // search), amounts as they are shown.
 
-#include <QStyledItemDelegate>
+#include <QString>
 
 #include <functional>
 
@@ -43,16 +43,6 @@ bool entersFromAnotherControl(const QEvent* e);
 // An amount on screen: two decimals ("1234.5" shows 1234.50); a text that is
 // no amount as it is. Display only: the files keep their own forms.
 QString amountText(const QString& plain);
-
-// A grid column of amounts: right-aligned, with two decimals.
-class AmountColumn : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QString displayText(const QVariant& value, const QLocale& locale) const override;
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* o, const QModelIndex& index) const override;
-};
 
 // Adds the panels StatusBar1_1 and StatusBar1_2 to the window's status bar.
 void addStatusPanels(QMainWindow* window, QLabel*& panel1, QLabel*& panel2);

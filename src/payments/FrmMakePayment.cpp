@@ -155,9 +155,8 @@ FrmMakePayment::FrmMakePayment(Connection& c, const QString& workDir, const QStr
     dbGrid1 = new DataGrid(QStringLiteral("dbGrid1"));
     dbGrid1->setMinimumHeight(160);
     dbGrid1->setTitles(BatchTitles);
-    auto* amounts = new AmountColumn(dbGrid1);
-    dbGrid1->setItemDelegateForColumn(BatchTitles.indexOf(QStringLiteral("Payment")), amounts);
-    dbGrid1->setItemDelegateForColumn(BatchTitles.indexOf(QStringLiteral("Adjustment")), amounts);
+    dbGrid1->setAmountColumns({int(BatchTitles.indexOf(QStringLiteral("Payment"))),
+                               int(BatchTitles.indexOf(QStringLiteral("Adjustment")))});
     connect(dbGrid1, &DataGrid::failed, this, [](const QString& m) { prompt().message(m); });
 
     auto* central = new QWidget;

@@ -43,7 +43,7 @@ frmShowPaid::frmShowPaid(const QString& connectionText, const QString& account, 
     lblTotals->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     grdDataGrid->setMinimumSize(660, 260);
     grdDataGrid->horizontalHeader()->setStretchLastSection(true);
-    grdDataGrid->setItemDelegateForColumn(3, new AmountColumn(grdDataGrid)); // the payment
+    grdDataGrid->setAmountColumns({3}); // the payment
     cmdBack = ui::button(QStringLiteral("cmdBack"), QStringLiteral("&Back"));
     cmdBack->setAutoDefault(false);
     connect(cmdBack, &QPushButton::clicked, this, &QWidget::close);

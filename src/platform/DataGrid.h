@@ -22,6 +22,8 @@ public:
     RecordsetModel* recordsetModel() const { return m_model; }
     // Column titles in place of the column names.
     void setTitles(const QStringList& titles);
+    // Columns of amounts: two decimals, right-aligned (display only).
+    void setAmountColumns(const QList<int>& columns) { m_model->setAmountColumns(columns); }
     // Column widths in twips, widened to what the titles and values need;
     // the columns beyond them keep theirs, widened alike.
     void setWidths(const std::vector<int>& twips);

@@ -234,6 +234,26 @@ QString display(const QVariant& v) {
     }
 }
 
+QString columnTitle(const QString& name) {
+    QString out;
+    out.reserve(name.size() + 8);
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const QChar c = name[i];
+        if (i > 0 && !out.endsWith(u' ')) {
+            const QChar before = name[i - 1];
+            const bool nextLower = i + 1 < name.size() && name[i + 1].isLower();
+            // a capital after a small letter or a digit, the last capital of a
+            // run before a word ("NSFItem"), a digit after a letter
+            if ((c.isUpper() && (before.isLower() || before.isDigit() ||
+                                 (before.isUpper() && nextLower))) ||
+                (c.isDigit() && before.isLetter()))
+                out += u' ';
+        }
+        out += c == u'_' ? u' ' : c;
+    }
+    return out.simplified();
+}
+
 QString amountOf(const QVariant& v) {
     const std::optional<Money> m = Money::fromValue(v);
     return m ? m->toString() : display(v);

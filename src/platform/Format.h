@@ -107,6 +107,9 @@ QDate parseTypedDate(const QString& text, const QDate& today);
 // A database value as a field shows it: dates in the short form above,
 // numbers as stored, text unchanged, null as empty.
 QString display(const QVariant& v);
+// A column's name as a grid's title: its words apart ("ItemSerialNumber" is
+// "Item Serial Number", "GuarantorSSN" "Guarantor SSN", "Address1" "Address 1").
+QString columnTitle(const QString& name);
 // An amount with its two decimals, as grids and fields show it: "1250.50",
 // "-0.07"; whichever way the database hands it over. What is not an amount
 // shows as display() shows it.

@@ -36,21 +36,30 @@ int RecordsetModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant RecordsetModel::data(const QModelIndex& index, int role) const {
-    if (!m_rs || !index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+    if (!m_rs || !index.isValid())
+        return {};
+    const bool amount = m_amounts.contains(index.column());
+    if (role == Qt::TextAlignmentRole)
+        return amount ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter)) : QVariant();
+    if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
     try {
-        return format::display(m_rs->valueAt(index.row(), index.column()));
+        const QVariant v = m_rs->valueAt(index.row(), index.column());
+        return amount && role == Qt::DisplayRole ? format::amountOf(v) : format::display(v);
     } catch (const DbError&) {
         return {};
     }
 }
 
 QVariant RecordsetModel::headerData(int section, Qt::Orientation o, int role) const {
+    if (role == Qt::TextAlignmentRole && o == Qt::Horizontal && m_amounts.contains(section))
+        return int(Qt::AlignRight | Qt::AlignVCenter);
     if (role != Qt::DisplayRole || !m_rs)
         return {};
     if (o == Qt::Vertical)
         return section + 1;
-    return section < m_titles.size() ? m_titles[section] : m_rs->fieldName(section);
+    return section < m_titles.size() ? m_titles[section]
+                                     : format::columnTitle(m_rs->fieldName(section));
 }
 
 // ---------------------------------------------------------------- rows read

@@ -26,6 +26,8 @@ public:
     Recordset* recordset() const { return m_rs; }
     // Column titles in place of the column names (an engine may fold their case).
     void setTitles(const QStringList& titles) { m_titles = titles; }
+    // Columns of amounts: two decimals, right-aligned (display only).
+    void setAmountColumns(const QList<int>& columns) { m_amounts = columns; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -35,6 +37,7 @@ public:
 private:
     QPointer<Recordset> m_rs;
     QStringList m_titles;
+    QList<int> m_amounts;
 };
 
 // A grid's view of rows already read: the rows are kept as values and turned

@@ -87,6 +87,7 @@ void AfrmPlacedAccounts::Form_Load(const registers::RegisterFile& file) {
     const QStringList columns = registers::placementColumns();
     setList(std::move(rs), txtFields, columns);
     grdDataGrid->setRecordset(m_rs.get());
+    grdDataGrid->setAmountColumns({int(columns.indexOf(u"AmountDue"))});
     // every column as wide as its title and values need
     grdDataGrid->setWidths(std::vector<int>(columns.size(), 900));
 }

@@ -114,23 +114,21 @@ QString totalText(const Recordset& rows, Kind k) {
            format::plainAmount(*sum);
 }
 
+QList<int> amountColumns(Kind k) {
+    return k == Kind::LastWorked ? QList<int>{2} : QList<int>{4, 5};
+}
+
 ReportData printed(const Recordset& rows, Kind k, const QString& collector, const QDate& today) {
     ReportData r;
     r.title = caption(k);
     if (k != Kind::LastWorked)
         r.heading << QStringLiteral("Collector: ") + collector;
     const QStringList names = titles(k);
-    std::vector<int> widths;
-    std::vector<int> amounts;
-    if (k == Kind::LastWorked) {
-        widths = {2, 2, 2, 6, 2};
-        amounts = {2};
-    } else {
-        widths = {2, 5, 2, 2, 2, 2, 2, 2};
-        amounts = {4, 5};
-    }
+    const std::vector<int> widths = k == Kind::LastWorked ? std::vector<int>{2, 2, 2, 6, 2}
+                                                          : std::vector<int>{2, 5, 2, 2, 2, 2, 2, 2};
+    const QList<int> amounts = amountColumns(k);
     for (int c = 0; c < names.size(); ++c) {
-        const bool amount = std::find(amounts.begin(), amounts.end(), c) != amounts.end();
+        const bool amount = amounts.contains(c);
         r.columns.push_back({names[c], widths[size_t(c)], amount ? Qt::AlignRight : Qt::AlignLeft});
     }
     const int count = rows.recordCount();
@@ -140,9 +138,7 @@ ReportData printed(const Recordset& rows, Kind k, const QString& collector, cons
         cells.reserve(names.size());
         for (int c = 0; c < names.size(); ++c) {
             const QVariant v = rows.valueAt(p, c);
-            const bool amount = std::find(amounts.begin(), amounts.end(), c) != amounts.end();
-            const std::optional<Money> m = amount ? Money::fromValue(v) : std::nullopt;
-            cells << (m ? m->toString() : format::display(v));
+            cells << (amounts.contains(c) ? format::amountOf(v) : format::display(v));
         }
         r.rows.push_back(std::move(cells));
     }

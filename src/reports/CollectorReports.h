@@ -35,6 +35,8 @@ QVariantList parameters(Kind k, const QString& collector);
 // Runs the report for a collector (throws DbError).
 std::unique_ptr<Recordset> run(Connection& c, Kind k, const QString& collector);
 
+// The columns of amounts, shown with two decimals and right-aligned.
+QList<int> amountColumns(Kind k);
 // The column that is added up: Balance, or Placed Amnt.
 int totalColumn(Kind k);
 // The sum of that column over the rows, exact; empty values are left out.

@@ -77,6 +77,7 @@ frmCollectorReport::frmCollectorReport(reports::Kind kind, Connection* c,
     }
     grdDataGrid->setRecordset(m_rs.get());
     grdDataGrid->setTitles(reports::titles(kind));
+    grdDataGrid->setAmountColumns(reports::amountColumns(kind));
     grdDataGrid->setWidths(kind == reports::Kind::LastWorked ? PlacementWidths : LedgerWidths);
     grdDataGrid->setMinimumWidth(qMax(grdDataGrid->minimumWidth(), grdDataGrid->columnsWidth()));
     lblTotals->setText(reports::totalText(*m_rs, kind));

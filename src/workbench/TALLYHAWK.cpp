@@ -178,6 +178,7 @@ void TALLYHAWK::buildFields(QWidget* host) {
     account->addWidget(field(Field::Start), 2, 3);
     account->addWidget(label(Field::Balance), 3, 0);
     account->addWidget(field(Field::Balance), 3, 1);
+    field(Field::Balance)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     account->setColumnStretch(1, 1);
     account->setColumnStretch(3, 1);
 
@@ -375,10 +376,13 @@ void TALLYHAWK::ShowSecurityLevel() {
 
 void TALLYHAWK::FillBoxes() {
     m_binder->clearBindings();
+    // the balance with its two decimals (the server's sorted lists hand it
+    // over as padded text)
     for (const FieldSpec& f : accountFields())
         m_binder->bind(txtFields[index(f.field)], QString::fromLatin1(f.column),
-                       f.field == Field::Balance && m_core.balanceAsText() ? &format::paddedAmount
-                                                                           : nullptr);
+                       f.field != Field::Balance ? nullptr
+                       : m_core.balanceAsText()  ? &format::paddedAmount
+                                                 : &format::amountOf);
     m_binder->bind(txtMessageNote, QStringLiteral("QXNotes"));
     m_binder->bind(lblWatchStatus, QStringLiteral("WatchStatus"));
     m_binder->bind(lblWatchReason, QStringLiteral("WatchReason"));

@@ -119,7 +119,10 @@ void tst_adjustments::browse() {
     QStringList titles;
     for (int col = 0; col < w.grdDataGrid->model()->columnCount(); ++col)
         titles << w.grdDataGrid->model()->headerData(col, Qt::Horizontal).toString();
-    QCOMPARE(titles, aging::adjustmentColumns());
+    QCOMPARE(titles, (QStringList{"Item Serial Number", "Total Charge", "Account Number",
+                                  "Air Waybill Reference Number", "Airbill Date", "Invoice Number",
+                                  "Invoice Date", "Customer Name", "Initiated By", "Dt Initiated",
+                                  "Adjustment Code", "Remarks"}));
 
     QCOMPARE(w.lblStatus->text(), QStringLiteral("Record: 1"));
     QCOMPARE(buttonSet(w), QStringLiteral("browse"));

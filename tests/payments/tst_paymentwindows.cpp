@@ -200,10 +200,9 @@ void tst_paymentwindows::paidHistory() {
             rows = paid->grdDataGrid->model()->rowCount();
             first = paid->grdDataGrid->model()->index(0, 4).data().toString();
             amountTitle = paid->grdDataGrid->model()->headerData(3, Qt::Horizontal).toString();
-            if (const auto* d = qobject_cast<QStyledItemDelegate*>(
-                    paid->grdDataGrid->itemDelegateForColumn(3)))
-                lastAmount = d->displayText(paid->grdDataGrid->model()->index(2, 3).data(),
-                                            QLocale());
+            const QModelIndex last = paid->grdDataGrid->model()->index(2, 3);
+            if (last.data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight)
+                lastAmount = last.data().toString();
             QTest::keyClick(paid->grdDataGrid, Qt::Key_PageDown, Qt::ControlModifier);
             positionAfterCtrl = paid->recordset()->absolutePosition();
             beepsAfterCtrl = b.prompt.beeps;
@@ -490,11 +489,8 @@ void tst_paymentwindows::amountsOnScreen() {
         titles << batch->headerData(c, Qt::Horizontal).toString();
     QCOMPARE(titles, QStringList({"Account", "Invoice", "A/N", "Org", "Dst", "Air Way", "Payment",
                                   "Customer Name", "Page", "Adjustment", "Checked", "ID"}));
-    const auto* payment =
-        qobject_cast<QStyledItemDelegate*>(p->dbGrid1->itemDelegateForColumn(6));
-    QVERIFY(payment);
-    QCOMPARE(payment->displayText(batch->index(0, 6).data(), QLocale()),
-             QStringLiteral("100.00"));
+    QVERIFY(batch->index(0, 6).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight);
+    QCOMPARE(batch->index(0, 6).data().toString(), QStringLiteral("100.00"));
 
     p->desk().AuditInvoices();
     QCOMPARE(p->Flex2->item(0, 1)->text(), QStringLiteral("100.00"));

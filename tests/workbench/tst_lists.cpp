@@ -76,9 +76,9 @@ private slots:
         QTest::addColumn<DbKind>("kind");
         QTest::addColumn<QString>("sorted");
         QTest::addColumn<QString>("filtered");
-        // the embedded file shows the stored number in every list
+        // the embedded file shows the stored number, with two decimals, in every list
         // clang-format off
-        QTest::newRow("sqlite") << DbKind::Sqlite << "1250.5" << "1250.5";
+        QTest::newRow("sqlite") << DbKind::Sqlite << "1250.50" << "1250.50";
         QTest::newRow("postgres") << DbKind::Postgres << " 1250.50" << "1250.50";
         // clang-format on
     }

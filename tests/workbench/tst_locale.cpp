@@ -85,6 +85,18 @@ private slots:
         setClock(nullptr);
         QVERIFY(format::maskIsBlank(QStringLiteral("__/__/__")));
         QVERIFY(!format::maskIsBlank(QStringLiteral("1_/__/__")));
+        // amounts on screen: two decimals, whatever type the engine hands over
+        for (const auto& [v, shown] : {std::pair{QVariant(3650), "3650.00"},
+                                       {QVariant(2452.5), "2452.50"},
+                                       {QVariant(-0.07), "-0.07"},
+                                       {QVariant(QStringLiteral("n/a")), "n/a"}})
+            QCOMPARE(format::amountOf(v), QString::fromLatin1(shown));
+        // column names as titles
+        for (const auto& [name, title] :
+             {std::pair{"ItemSerialNumber", "Item Serial Number"}, {"GuarantorSSN", "Guarantor SSN"},
+              {"ToFollowNSF", "To Follow NSF"}, {"Address1", "Address 1"},
+              {"NSFCheck", "NSF Check"}, {"Remarks", "Remarks"}, {"colid", "colid"}})
+            QCOMPARE(format::columnTitle(QString::fromLatin1(name)), QString::fromLatin1(title));
     }
 
     // The account's dates survive an edit of another field, and a date typed
