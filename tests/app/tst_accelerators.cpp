@@ -1,6 +1,7 @@
 // Keys: no two commands of one window share an accelerator (Alt and a
 // letter), neither on the workbench of each role, nor in one of its menus,
-// nor in any window its commands open.
+// nor in any window its commands open; and Tab walks each window's controls
+// in the order of its layout.
 
 #include "core/Commands.h"
 #include "core/Roles.h"
@@ -13,7 +14,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
@@ -83,6 +86,30 @@ void menuClashes(QMenu* menu, const QString& where, QStringList& out) {
     out << clashes(where, keys);
 }
 
+// The steps of the window's Tab order that go against its layout: Tab goes
+// right along a row, down to the next row, or up to the top of the next
+// column to the right; never back to the left on the same row or above.
+QStringList tabOrderFaults(QWidget* window) {
+    const auto name = [](const QWidget* w) {
+        return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
+                                         : w->objectName();
+    };
+    QList<QWidget*> chain;
+    for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain())
+        if (w->window() == window && w->isVisible() && w->isEnabled() &&
+            (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && !chain.contains(w))
+            chain << w;
+    QStringList out;
+    for (qsizetype i = 0; i + 1 < chain.size(); ++i) {
+        const QRect a(chain[i]->mapTo(window, QPoint()), chain[i]->size());
+        const QRect b(chain[i + 1]->mapTo(window, QPoint()), chain[i + 1]->size());
+        if (b.right() < a.left() && b.top() <= a.center().y())
+            out << QStringLiteral("%1: Tab from %2 goes back to %3")
+                       .arg(name(window), name(chain[i]), name(chain[i + 1]));
+    }
+    return out;
+}
+
 } // namespace
 
 class TestAccelerators : public QObject {
@@ -105,10 +132,34 @@ private slots:
         Bench b(role);
         QVERIFY(b.load());
         QStringList found = clashes(QStringLiteral("workbench"), accelerators(&b.w));
+        found << tabOrderFaults(&b.w);
+        b.w.EnableText(); // the fields the role may change join the order
+        found << tabOrderFaults(&b.w);
+        b.w.cmdCancelEdit_Click();
         for (QAction* a : b.w.menuBar()->actions())
             if (a->menu() && a->isVisible())
                 menuClashes(a->menu(), a->text(), found);
         QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
+    }
+
+    // The rule itself: two rows of two boxes, walked in reading order, then
+    // with the second row's boxes swapped.
+    void tabOrderRule() {
+        QWidget w;
+        w.setObjectName(QStringLiteral("form"));
+        auto* grid = new QGridLayout(&w);
+        QLineEdit* box[4];
+        for (int i = 0; i < 4; ++i) {
+            box[i] = new QLineEdit;
+            box[i]->setObjectName(QStringLiteral("box%1").arg(i));
+            grid->addWidget(box[i], i / 2, i % 2);
+        }
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(tabOrderFaults(&w).isEmpty());
+        QWidget::setTabOrder(box[1], box[3]);
+        QWidget::setTabOrder(box[3], box[2]);
+        QCOMPARE(tabOrderFaults(&w), QStringList{"form: Tab from box3 goes back to box2"});
     }
 
     // Every window a command of the workbench opens, looked at as it opens
@@ -126,7 +177,7 @@ private slots:
                                                             : w->objectName();
             if (!seen.contains(name)) {
                 seen << name;
-                found << clashes(name, accelerators(w));
+                found << clashes(name, accelerators(w)) << tabOrderFaults(w);
             }
         };
         // commands that leave the program, need a web engine or print are not run
