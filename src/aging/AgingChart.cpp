@@ -56,7 +56,9 @@ void AgingChart::setTotals(const std::array<aging::BucketTotals, 5>& totals) {
     }
     auto* values = qobject_cast<QValueAxis*>(chart()->axes(Qt::Vertical).value(0));
     if (values) {
-        values->setRange(bottom * 1.1, top > 0 ? top * 1.1 : 1);
+        // whole dollars on the axis: a span of at least $10 each way keeps
+        // its labels apart (an empty account would read "$0 $0 $1 $1")
+        values->setRange(bottom < 0 ? qMin(bottom * 1.1, -10.0) : 0.0, qMax(top * 1.1, 10.0));
         values->applyNiceNumbers();
     }
 }

@@ -29,6 +29,7 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QTest>
+#include <QValueAxis>
 
 using namespace th;
 using namespace th::test;
@@ -164,6 +165,16 @@ void tst_agingwindows::agingWindow() {
         QCOMPARE(w->grdSummary->cellText(5, 2), QStringLiteral("$1,655.75"));
         QCOMPARE(w->chart->totals(), QList<qreal>({380.25, 1200, 0, 0, 75.5}));
         QCOMPARE(w->chart->unpaid(), QList<qreal>({280.25, 1200, 0, 0, 75.5}));
+        {
+            // an account without lines: the axis labels whole dollars, none twice
+            AgingChart empty;
+            empty.setTotals({});
+            const auto* axis =
+                qobject_cast<QValueAxis*>(empty.chart()->axes(Qt::Vertical).value(0));
+            QVERIFY(axis);
+            QCOMPARE(axis->min(), 0.0);
+            QVERIFY(axis->max() >= 10);
+        }
         shot(w, QStringLiteral("frmShowAging"));
 
         // the summary, shown in the text editor
