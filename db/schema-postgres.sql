@@ -1,6 +1,10 @@
 -- Every table of Tallyhawk, PostgreSQL kind. Names are folded to lower case,
 -- names with spaces included. Money is numeric(12,2).
 
+-- The schema's version: a row per migration applied (db/migrations/), the
+-- highest is the version. A new database starts at the newest.
+CREATE TABLE SchemaVersion (Version INTEGER PRIMARY KEY, Note TEXT);
+
 CREATE TABLE Account (
   COM TEXT, Account INTEGER PRIMARY KEY, Company TEXT, ADDRESS1 TEXT, ADDRESS2 TEXT,
   CITY TEXT, STATE VARCHAR(2), ZIP VARCHAR(10), Phone TEXT, Fax TEXT, Status VARCHAR(5),

@@ -2,6 +2,10 @@
 -- Dates are DATE / TIME / TIMESTAMP columns holding ISO 8601 text; money is
 -- NUMERIC(12,2); yes/no is BOOLEAN (0 or 1).
 
+-- The schema's version: a row per migration applied (db/migrations/), the
+-- highest is the version. A new database starts at the newest.
+CREATE TABLE SchemaVersion (Version INTEGER PRIMARY KEY, Note TEXT);
+
 CREATE TABLE Account (
   COM TEXT, Account INTEGER PRIMARY KEY, Company TEXT, ADDRESS1 TEXT, ADDRESS2 TEXT,
   CITY TEXT, STATE VARCHAR(2), ZIP VARCHAR(10), Phone TEXT, Fax TEXT, Status VARCHAR(5),

@@ -1,4 +1,6 @@
 #include "core/Session.h"
+#include "core/Schema.h"
+#include "platform/Dialect.h"
 #include "platform/Logon.h"
 
 #include <QDir>
@@ -9,6 +11,10 @@ namespace th {
 Session::Session(const QString& dir) : workDir(QDir(dir).absolutePath()) {}
 
 QString Session::path(const QString& file) const { return QDir(workDir).filePath(file); }
+
+const Dialect& Session::dialect() const {
+    return Dialect::of(UseMicrosoftAccess ? DbKind::Sqlite : DbKind::Postgres);
+}
 
 QString Session::SelectKind() {
     const FirstLine kind = readFirstLine(path(QStringLiteral("DBType.dat")));
@@ -106,7 +112,13 @@ QString Session::GetConnectionString() {
     return text;
 }
 
-void Session::OpenConnection() { connection = openWithLogon(DBConnection); }
+void Session::OpenConnection() {
+    std::unique_ptr<Connection> c = openWithLogon(DBConnection);
+    // a database of other tables than the program's is not worked on
+    if (const QString problem = Schema::versionProblem(*c); !problem.isEmpty())
+        throw DbError(problem);
+    connection = std::move(c);
+}
 
 std::unique_ptr<Connection> Session::openWithoutLogon() {
     if (const QString error = SelectKind(); !error.isEmpty())

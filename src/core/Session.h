@@ -28,6 +28,8 @@ public:
     std::unique_ptr<Connection> connection; // the shared connection
 
     QString path(const QString& file) const; // a file of the work directory
+    // The statements' dialect of the database kind DBType.dat chose.
+    const Dialect& dialect() const;
 
     // ---- settings files
     // DBType.dat: "ACCESS" (or no file) is the embedded file, "POSTGRESQL"

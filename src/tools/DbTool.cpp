@@ -38,6 +38,7 @@ struct CommandSpec {
 const CommandSpec& commandSpec(const QString& name, bool& found) {
     static const CommandSpec defs[] = {
         {"create", {QStringLiteral("db")}, {}},
+        {"migrate", {QStringLiteral("db")}, {}},
         {"sample",
          {QStringLiteral("db"), QStringLiteral("accounts")},
          {QStringLiteral("notes"), QStringLiteral("seed"), QStringLiteral("base-date")}},
@@ -137,6 +138,21 @@ int create(const Parsed& p, QTextStream& out) {
         throw ToolError(QStringLiteral("The database already has the tables."));
     Schema::create(*c, true);
     out << "Created the tables and indexes in " << describe(c->connectionText()) << ".\n";
+    return ExitSuccess;
+}
+
+int migrate(const Parsed& p, QTextStream& out) {
+    const auto c = openDatabase(p.options.value(QStringLiteral("db")), false);
+    if (!c->tableExists(QStringLiteral("Account")))
+        throw ToolError(QStringLiteral("The database has no tables: make them with create."));
+    if (Schema::versionOf(*c) > Schema::current())
+        throw ToolError(Schema::versionProblem(*c));
+    const int applied = Schema::migrate(*c, [&out](int version, const QString& what) {
+        out << "Migration " << version << " applied: " << what << '\n';
+        out.flush();
+    });
+    out << "The tables of " << describe(c->connectionText()) << " are at version "
+        << Schema::current() << (applied == 0 ? " already.\n" : ".\n");
     return ExitSuccess;
 }
 
@@ -304,6 +320,10 @@ QString usage() {
         "Commands:\n"
         "  create    --db DB\n"
         "            Creates every table and index of the schema.\n"
+        "  migrate   --db DB\n"
+        "            Brings the tables of a database made by an earlier version of\n"
+        "            the program up to date, a migration at a time, each in its own\n"
+        "            transaction; a database already current is left as it is.\n"
         "  sample    --db DB --accounts N [--notes N] [--seed S] [--base-date YYYY-MM-DD]\n"
         "            Fills an empty database with sample data in every table:\n"
         "            accounts numbered 1 to N, each with --notes notes (default 10).\n"
@@ -381,6 +401,8 @@ int runCommandLine(const QStringList& arguments, QTextStream& out, QTextStream& 
             out << usage();
         } else if (p.command == u"create") {
             code = create(p, out);
+        } else if (p.command == u"migrate") {
+            code = migrate(p, out);
         } else if (p.command == u"sample") {
             code = sample(p, out, err);
         } else if (p.command == u"passwd") {

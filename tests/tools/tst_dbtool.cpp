@@ -2,7 +2,12 @@
 // the commands run end to end by the program itself.
 
 #include "support/TestDb.h"
+#include "support/WorkDir.h"
 #include "tools/DbTool.h"
+
+#include "core/Schema.h"
+#include "core/Session.h"
+#include "ledger/Ledger.h"
 
 #include "core/Passwords.h"
 #include <QDir>
@@ -52,7 +57,76 @@ Run runProgram(const QStringList& args, const QByteArray& input = {}) {
 
 class TestDbTool : public QObject {
     Q_OBJECT
+    QString m_home = QDir::currentPath();
 private slots:
+    void cleanup() { QDir::setCurrent(m_home); }
+
+    // A database of the first schema (the ledger's checks without their key
+    // ID, no versions kept): the program refuses it and writes nothing;
+    // migrate brings it up to date with its rows, once; the ledger opens.
+    // A database newer than the program is refused by both.
+    void migrate_data() { test::addKinds(); }
+    void migrate() {
+        TH_OPEN_DB(db);
+        Connection& c = db.conn();
+        c.exec(QStringLiteral("DROP TABLE SchemaVersion"));
+        c.exec(QStringLiteral("DROP TABLE GreenBook"));
+        c.exec(QStringLiteral(
+            "CREATE TABLE GreenBook (DateReceived DATE, AccountNumber TEXT, AccountName TEXT, "
+            "CheckNo TEXT, CheckAmount NUMERIC(12,2), LInitial TEXT, ProcessDate DATE, "
+            "PInitial TEXT, BatchNumber TEXT, SplitCheck VARCHAR(1))"));
+        for (const char* check : {"300", "100", "200"})
+            c.exec(QStringLiteral("INSERT INTO GreenBook (DateReceived, AccountNumber, "
+                                  "AccountName, CheckNo, CheckAmount) VALUES ('2026-12-01', "
+                                  "'7', 'Acme', ?, 12.5)"),
+                   {QString::fromLatin1(check)});
+        QCOMPARE(Schema::versionOf(c), 0);
+
+        test::useWorkDir(db);
+        const auto refused = [] {
+            Session s(QDir::currentPath());
+            s.SelectKind();
+            s.DBConnection = s.GetConnectionString();
+            try {
+                s.OpenConnection();
+            } catch (const DbError& e) {
+                return e.message();
+            }
+            return QString();
+        };
+        QVERIFY2(refused().contains(QStringLiteral("tallyhawk-db migrate")), qPrintable(refused()));
+        QVERIFY(!c.tableExists(QStringLiteral("SchemaVersion"))); // nothing written
+
+        const QStringList args{QStringLiteral("migrate"), QStringLiteral("--db"),
+                               db.connectionText()};
+        Run r = run(args);
+        QVERIFY2(r.code == ExitSuccess, qPrintable(r.err));
+        QVERIFY2(r.out.contains(QStringLiteral("Migration 1 applied")), qPrintable(r.out));
+        QCOMPARE(Schema::versionOf(c), Schema::current());
+        QCOMPARE(refused(), QString());
+        // the rows kept, each with a key of its own, in the order they were stored
+        const ResultSet rows =
+            c.query(QStringLiteral("SELECT CheckNo, ID FROM GreenBook ORDER BY ID"));
+        QCOMPARE(rows.rows.size(), size_t(3));
+        QCOMPARE(rows.rows[0][0].toString(), QStringLiteral("300"));
+        QCOMPARE(rows.rows[2][0].toString(), QStringLiteral("200"));
+        QVERIFY(rows.rows[0][1].toLongLong() < rows.rows[1][1].toLongLong());
+        const auto ledger = ledger::openLedger(c);
+        QCOMPARE(ledger->recordCount(), 3);
+        // a second run has nothing to do
+        r = run(args);
+        QCOMPARE(r.code, ExitSuccess);
+        QVERIFY2(r.out.contains(QStringLiteral("already")), qPrintable(r.out));
+        QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM SchemaVersion")).toInt(), 1);
+
+        // a database of a newer program
+        c.exec(QStringLiteral("INSERT INTO SchemaVersion (Version, Note) VALUES (99, 'later')"));
+        QVERIFY(refused().contains(QStringLiteral("version 99")));
+        r = run(args);
+        QCOMPARE(r.code, ExitFailure);
+        QVERIFY(r.err.contains(QStringLiteral("version 99")));
+    }
+
     // The default layout of the invoice records, written once: a layout
     // already there is kept.
     void layout() {
