@@ -85,7 +85,7 @@ size_t showCurrent(WorkbenchCore& core) {
 void benchLists(WorkbenchCore& core, Raw& raw, int repeat, std::vector<Figure>& figures) {
     Session& s = core.session();
     Connection& c = *s.connection;
-    const AccountLists lists(!s.UseMicrosoftAccess);
+    const AccountLists lists(s.dialect());
     size_t sink = 0;
 
     // ---- the choices: each reopens the list and shows its first account

@@ -74,6 +74,14 @@ public:
     // that another workstation wrote since, and fail with "database is locked".
     virtual QString beginTransaction() const = 0;
 
+    // The workbench's account lists: whether the sorted lists read Balance
+    // as a text of eight places with two decimals (the server), and the
+    // statement of the collectors a chooser offers (the identifiers of
+    // Collectors on the embedded file, the collectors that occur in Account
+    // on the server).
+    virtual bool sortedListsShowBalanceAsText() const = 0;
+    virtual QString collectorChoices() const = 0;
+
     // The item column of the payments table QXPaid: ItemNumber (embedded) or
     // ItemSerialNumber (server).
     virtual QString paidItemColumn() const = 0;

@@ -42,6 +42,10 @@ public:
         return QStringLiteral("to_char(%1, 'MM/DD/YY')").arg(expr);
     }
     QString paidItemColumn() const override { return QStringLiteral("ItemSerialNumber"); }
+    bool sortedListsShowBalanceAsText() const override { return true; }
+    QString collectorChoices() const override {
+        return QStringLiteral("SELECT DISTINCT Collector FROM Account ORDER BY Collector");
+    }
     QString temporaryTable(const QString& name) const override {
         return QStringLiteral("pg_temp.") + checkedName(name);
     }

@@ -41,6 +41,10 @@ public:
             .arg(expr);
     }
     QString paidItemColumn() const override { return QStringLiteral("ItemNumber"); }
+    bool sortedListsShowBalanceAsText() const override { return false; }
+    QString collectorChoices() const override {
+        return QStringLiteral("SELECT DISTINCT COLID FROM Collectors ORDER BY COLID");
+    }
     QString temporaryTable(const QString& name) const override {
         return QStringLiteral("temp.") + checkedName(name);
     }

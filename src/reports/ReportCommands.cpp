@@ -26,7 +26,7 @@ namespace {
 std::optional<QString> chooseCollector(Workspace& ws) {
     QStringList collectors;
     try {
-        collectors = AccountLists(!ws.session.UseMicrosoftAccess).collectors(ws.core.connection());
+        collectors = AccountLists(ws.session.dialect()).collectors(ws.core.connection());
     } catch (const DbError& e) {
         prompt().message(e.message());
     }

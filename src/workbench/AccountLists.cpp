@@ -1,4 +1,5 @@
 #include "workbench/AccountLists.h"
+#include "platform/Dialect.h"
 
 #include <cmath>
 #include <limits>
@@ -38,7 +39,8 @@ QStringList upperList(Connection& c, const QString& sql) {
 
 } // namespace
 
-AccountLists::AccountLists(bool serverKind) : m_server(serverKind) {}
+AccountLists::AccountLists(const Dialect& dialect)
+    : m_textBalance(dialect.sortedListsShowBalanceAsText()), m_collectors(dialect.collectorChoices()) {}
 
 const QStringList& AccountLists::columns() {
     static const QStringList cols =
@@ -68,29 +70,29 @@ AccountList AccountLists::localAll() {
 }
 
 AccountList AccountLists::all() const {
-    return list(m_server);
+    return list(m_textBalance);
 }
 
 AccountList AccountLists::numericSort() const {
-    AccountList l = list(m_server);
+    AccountList l = list(m_textBalance);
     l.query.orderBy = QStringLiteral("Account");
     return l;
 }
 
 AccountList AccountLists::alphaSort() const {
-    AccountList l = list(m_server);
+    AccountList l = list(m_textBalance);
     l.query.orderBy = QStringLiteral("Company");
     return l;
 }
 
 AccountList AccountLists::highToLowBalance() const {
-    AccountList l = list(m_server);
+    AccountList l = list(m_textBalance);
     l.query.orderBy = QStringLiteral("Balance DESC");
     return l;
 }
 
 AccountList AccountLists::oldestDate() const {
-    AccountList l = list(m_server);
+    AccountList l = list(m_textBalance);
     l.query.where = QStringLiteral("LastWorked IS NOT NULL");
     l.query.orderBy = QStringLiteral("LastWorked");
     return l;
@@ -98,7 +100,7 @@ AccountList AccountLists::oldestDate() const {
 
 AccountList AccountLists::portfolio(const QString& com) const {
     const bool allBut03 = com == lists::AllButQxcout03;
-    AccountList l = list(allBut03 && m_server);
+    AccountList l = list(allBut03 && m_textBalance);
     l.query.where = allBut03 ? QStringLiteral("COM <> ?") : QStringLiteral("COM = ?");
     l.query.params = {allBut03 ? lists::Qxcout03 : com};
     l.query.orderBy = QStringLiteral("Account");
@@ -144,9 +146,7 @@ QStringList AccountLists::statesOf(const QString& zone) {
 }
 
 QStringList AccountLists::collectors(Connection& c) const {
-    return upperList(
-        c, m_server ? QStringLiteral("SELECT DISTINCT Collector FROM Account ORDER BY Collector")
-                    : QStringLiteral("SELECT DISTINCT COLID FROM Collectors ORDER BY COLID"));
+    return upperList(c, m_collectors);
 }
 
 QStringList AccountLists::portfolios(Connection& c) {

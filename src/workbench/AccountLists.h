@@ -35,14 +35,15 @@ inline const QString Qxcout03 = QStringLiteral("QXCOUT03");
 // checked against it and writes it as a number.
 struct AccountList {
     TableQuery query;
-    // On the server kind the sorted lists show Balance as a text of eight
-    // places with two decimals, right-aligned (format::paddedAmount).
+    // Where the dialect says so, the sorted lists show Balance as a text of
+    // eight places with two decimals, right-aligned (format::paddedAmount).
     bool balanceAsText = false;
 };
 
 class AccountLists {
 public:
-    explicit AccountLists(bool serverKind);
+    // The lists of the database kind the dialect speaks for.
+    explicit AccountLists(const Dialect& dialect);
 
     // The account list's columns, in the order of its statements.
     static const QStringList& columns();
@@ -78,7 +79,8 @@ public:
 private:
     AccountList list(bool textBalance) const;
 
-    bool m_server;
+    bool m_textBalance;
+    QString m_collectors;
 };
 
 // ---- account search

@@ -84,7 +84,7 @@ QStringList collectorChoices(Workspace& ws) {
     if (!ws.session.connection)
         return {};
     try {
-        return AccountLists(!ws.session.UseMicrosoftAccess).collectors(*ws.session.connection);
+        return AccountLists(ws.session.dialect()).collectors(*ws.session.connection);
     } catch (const DbError& e) {
         prompt().message(e.message());
         return {};

@@ -142,7 +142,7 @@ void WorkbenchCore::thenFollow(const std::function<void()>& step, bool reload) {
 }
 
 AccountLists WorkbenchCore::choices() const {
-    return AccountLists(!m_s.UseMicrosoftAccess);
+    return AccountLists(m_s.dialect());
 }
 
 void WorkbenchCore::writeBeforeRequery() {
