@@ -58,8 +58,7 @@ QVariant RecordsetModel::headerData(int section, Qt::Orientation o, int role) co
         return {};
     if (o == Qt::Vertical)
         return section + 1;
-    return section < m_titles.size() ? m_titles[section]
-                                     : format::columnTitle(m_rs->fieldName(section));
+    return section < m_titles.size() ? m_titles[section] : m_rs->fieldName(section);
 }
 
 // ---------------------------------------------------------------- rows read

@@ -1,6 +1,7 @@
 #include "registers/AfrmPlacedAccounts.h"
 #include "platform/Binding.h"
 #include "platform/DataGrid.h"
+#include "platform/Format.h"
 #include "platform/Prompt.h"
 #include "platform/Ui.h"
 #include "registers/Registers.h"
@@ -87,6 +88,10 @@ void AfrmPlacedAccounts::Form_Load(const registers::RegisterFile& file) {
     const QStringList columns = registers::placementColumns();
     setList(std::move(rs), txtFields, columns);
     grdDataGrid->setRecordset(m_rs.get());
+    QStringList titles; // the columns' names, their words apart
+    for (const QString& column : columns)
+        titles << format::columnTitle(column);
+    grdDataGrid->setTitles(titles);
     grdDataGrid->setAmountColumns({int(columns.indexOf(u"AmountDue"))});
     // every column as wide as its title and values need
     grdDataGrid->setWidths(std::vector<int>(columns.size(), 900));
