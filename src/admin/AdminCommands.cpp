@@ -89,6 +89,9 @@ void openNewAccount(Workspace& ws, const admin::AccountEntry& entry, QWidget* be
 }
 
 void registerAdminCommands(Workspace& ws) {
+    ws.newAccountWindow = [&ws](const admin::AccountEntry& entry, QWidget* beside) {
+        openNewAccount(ws, entry, beside);
+    };
     CommandRegistry& r = ws.commands;
     const auto run = [&ws](void (*f)(Workspace&)) { return [&ws, f] { f(ws); }; };
     r.addItem(QStringLiteral("mnuEnterNewAccount"), QString(), QStringLiteral("Ne&w Account"),

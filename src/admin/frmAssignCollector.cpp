@@ -1,6 +1,6 @@
 #include "admin/frmAssignCollector.h"
-#include "platform/ListMoves.h"
 #include "platform/Binding.h"
+#include "platform/ListMoves.h"
 #include "platform/Prompt.h"
 #include "platform/Recordset.h"
 

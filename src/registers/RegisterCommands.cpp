@@ -1,5 +1,4 @@
 #include "registers/RegisterCommands.h"
-#include "admin/AdminCommands.h"
 #include "core/Commands.h"
 #include "core/Session.h"
 #include "platform/Clock.h"
@@ -27,7 +26,8 @@ void newAccountFrom(Workspace& ws, const admin::AccountEntry& e, QWidget* beside
         ws.commands.run(add); // refused, with its message
         return;
     }
-    openNewAccount(ws, e, beside);
+    if (ws.newAccountWindow)
+        ws.newAccountWindow(e, beside);
 }
 
 void placementRegister(Workspace& ws) {

@@ -2,6 +2,7 @@
 
 #include "core/Commands.h"
 #include "core/Session.h"
+#include "core/frmCollectorFilter.h"
 #include "platform/Clock.h"
 #include "platform/Logon.h"
 #include "platform/Prompt.h"
@@ -11,7 +12,6 @@
 #include "workbench/AccountLists.h"
 #include "workbench/WorkbenchCore.h"
 #include "workbench/Workspace.h"
-#include "workbench/frmCollectorFilter.h"
 
 #include <QPageSetupDialog>
 #include <QPrinter>
@@ -144,12 +144,12 @@ void registerReportCommands(Workspace& ws) {
     r.addItem(QStringLiteral("mnuLastworked"), places::Reports, QStringLiteral("&Last Worked"),
               none, [&ws] { lastWorked(ws); });
 
-    r.addItem(QStringLiteral("mnuPageSetup"), places::Files, QStringLiteral("Page Set&up..."),
-              none, [&ws] { pageSetup(ws); });
+    r.addItem(QStringLiteral("mnuPageSetup"), places::Files, QStringLiteral("Page Set&up..."), none,
+              [&ws] { pageSetup(ws); });
     r.addItem(QStringLiteral("mnuPrint"), places::Files, QStringLiteral("&Print..."), none,
               [&ws] { printWindow(ws); });
-    r.addItem(QStringLiteral("mnuPrintNotes"), places::Files, QStringLiteral("Print &Notes"),
-              none, [&ws] { printNotes(ws); });
+    r.addItem(QStringLiteral("mnuPrintNotes"), places::Files, QStringLiteral("Print &Notes"), none,
+              [&ws] { printNotes(ws); });
     r.addItem(QStringLiteral("mnuPrintPreview"), places::Files, QStringLiteral("Print Pre&view"),
               none, [&ws] { previewNotes(ws); });
     r.addItem(QStringLiteral("mnuCollectorPrintNotes"), places::Collector,

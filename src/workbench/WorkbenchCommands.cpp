@@ -1,8 +1,8 @@
 #include "workbench/WorkbenchCommands.h"
 #include "admin/AccountAdmin.h"
-#include "admin/frmEditCollector.h"
 #include "core/Commands.h"
 #include "core/Roles.h"
+#include "core/frmCollectorFilter.h"
 #include "platform/Prompt.h"
 #include "workbench/AccountLists.h"
 #include "workbench/NoteWindows.h"
@@ -12,8 +12,8 @@
 #include "workbench/frmCashRestrict.h"
 #include "workbench/frmChangeCollector.h"
 #include "workbench/frmChoosePortfolio.h"
-#include "workbench/frmCollectorFilter.h"
 #include "workbench/frmEditAccount.h"
+#include "workbench/frmEditCollector.h"
 #include "workbench/frmEditFields.h"
 #include "workbench/frmEditPhone.h"
 #include "workbench/frmEditStatus.h"
@@ -346,8 +346,7 @@ void registerWorkbenchCommands(Workspace& ws, TALLYHAWK& view) {
     r.addItem(QStringLiteral("mnuPageSetup"), places::Files, QStringLiteral("Page Set&up..."),
               none);
     r.addItem(QStringLiteral("mnuPrint"), places::Files, QStringLiteral("&Print..."), none);
-    r.addItem(QStringLiteral("mnuPrintNotes"), places::Files, QStringLiteral("Print &Notes"),
-              none);
+    r.addItem(QStringLiteral("mnuPrintNotes"), places::Files, QStringLiteral("Print &Notes"), none);
     r.addItem(QStringLiteral("mnuPrintPreview"), places::Files, QStringLiteral("Print Pre&view"),
               none);
     r.addSeparator(places::Files);

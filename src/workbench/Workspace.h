@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QTimer;
 class QWidget;
 
@@ -34,6 +36,9 @@ inline const QString Help = QStringLiteral("mnuHelp");
 class CommandRegistry;
 class Session;
 class WorkbenchCore;
+namespace admin {
+struct AccountEntry;
+}
 
 struct Workspace {
     Session& session;
@@ -41,6 +46,10 @@ struct Workspace {
     CommandRegistry& commands;
     QWidget* window; // the parent of every dialog
     QTimer* timer;   // Timer1: ticks every 100 milliseconds once the workbench is loaded
+    // What a subsystem offers the others without their naming its windows,
+    // set when it registers its commands (empty while it is not linked).
+    // The new-account window, prefilled, beside a window or over the workbench.
+    std::function<void(const admin::AccountEntry&, QWidget* beside)> newAccountWindow;
 };
 
 } // namespace th

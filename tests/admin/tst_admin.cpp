@@ -4,7 +4,6 @@
 #include "admin/frmAddAccount.h"
 #include "admin/frmAddCollector.h"
 #include "admin/frmAssignCollector.h"
-#include "admin/frmEditCollector.h"
 #include "core/Roles.h"
 #include "platform/Clock.h"
 #include "platform/Format.h"
@@ -13,6 +12,7 @@
 #include "support/TestDb.h"
 #include "support/WorkDir.h"
 #include "support/Workbench.h"
+#include "workbench/frmEditCollector.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -158,9 +158,9 @@ private slots:
         QCOMPARE(Money::fromValue(
                      c.scalar(QStringLiteral("SELECT Balance FROM Account WHERE Account = 4"))),
                  Money::fromCents(0));
-        QCOMPARE(c.scalar(QStringLiteral("SELECT ADDRESS2 FROM Account WHERE Account = 4"))
-                     .toString(),
-                 QString());
+        QCOMPARE(
+            c.scalar(QStringLiteral("SELECT ADDRESS2 FROM Account WHERE Account = 4")).toString(),
+            QString());
     }
 
     // Each item of the supervisor's menu has a key of its own.
@@ -178,8 +178,8 @@ private slots:
             keys << QKeySequence::mnemonic(a->text()).toString();
         }
         QCOMPARE(captions,
-                 (QStringList{"Add C&ollector", "A&ssign Accounts", "&Add Account",
-                              "&Edit Account", "&Delete Account", "&Change Restriction"}));
+                 (QStringList{"Add C&ollector", "A&ssign Accounts", "&Add Account", "&Edit Account",
+                              "&Delete Account", "&Change Restriction"}));
         QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), keys.size());
     }
 
@@ -199,11 +199,11 @@ private slots:
             chain << QApplication::focusWidget()->objectName();
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         }
-        QCOMPARE(chain, (QStringList{"txtFields_0", "txtFields_1", "txtFields_2", "txtFields_3",
-                                     "txtFields_4", "txtFields_5", "txtFields_6",
-                                     "cboSelectPortfolio", "cboSelectCollector", "txtFields_8",
-                                     "txtFields_9", "txtFields_13", "cmdAdd", "cmdCancel",
-                                     "cmdBack", "txtFields_0"}));
+        QCOMPARE(chain,
+                 (QStringList{"txtFields_0", "txtFields_1", "txtFields_2", "txtFields_3",
+                              "txtFields_4", "txtFields_5", "txtFields_6", "cboSelectPortfolio",
+                              "cboSelectCollector", "txtFields_8", "txtFields_9", "txtFields_13",
+                              "cmdAdd", "cmdCancel", "cmdBack", "txtFields_0"}));
     }
 
     void addAccountRefusals_data() {

@@ -5,6 +5,7 @@
 // saved there.
 
 #include "core/Roles.h"
+#include "core/frmCollectorFilter.h"
 #include "platform/DataGrid.h"
 #include "platform/Report.h"
 #include "reports/CollectorReports.h"
@@ -16,7 +17,6 @@
 #include "support/WorkDir.h"
 #include "support/Workbench.h"
 #include "workbench/WorkbenchCore.h"
-#include "workbench/frmCollectorFilter.h"
 
 #include <QAction>
 #include <QComboBox>

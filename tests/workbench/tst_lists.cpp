@@ -1,6 +1,7 @@
 // The account list: filters and sort orders with their windows, and account search.
 
 #include "app/Application.h"
+#include "core/frmCollectorFilter.h"
 #include "platform/Format.h"
 #include "support/Accounts.h"
 #include "support/Modal.h"
@@ -11,7 +12,6 @@
 #include "workbench/WorkbenchCore.h"
 #include "workbench/frmChangeCollector.h"
 #include "workbench/frmChoosePortfolio.h"
-#include "workbench/frmCollectorFilter.h"
 #include "workbench/frmEditAccount.h"
 #include "workbench/frmFilters.h"
 #include "workbench/frmSearchBy.h"

@@ -1,4 +1,4 @@
-#include "admin/frmEditCollector.h"
+#include "workbench/frmEditCollector.h"
 #include "admin/AccountAdmin.h"
 #include "platform/Prompt.h"
 

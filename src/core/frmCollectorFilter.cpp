@@ -1,4 +1,4 @@
-#include "workbench/frmCollectorFilter.h"
+#include "core/frmCollectorFilter.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
