@@ -38,8 +38,7 @@ public:
     // with the version and what it did after each commit. Returns how many
     // were applied (0 for a current database). Throws DbError; a migration
     // that fails leaves the database as the one before it left it.
-    static int migrate(Connection& c,
-                       const std::function<void(int, const QString&)>& applied = {});
+    static int migrate(Connection& c, const std::function<void(int, const QString&)>& applied = {});
 };
 
 } // namespace th

@@ -10,7 +10,9 @@ namespace th {
 
 Session::Session(const QString& dir) : workDir(QDir(dir).absolutePath()) {}
 
-QString Session::path(const QString& file) const { return QDir(workDir).filePath(file); }
+QString Session::path(const QString& file) const {
+    return QDir(workDir).filePath(file);
+}
 
 const Dialect& Session::dialect() const {
     return Dialect::of(UseMicrosoftAccess ? DbKind::Sqlite : DbKind::Postgres);

@@ -24,7 +24,8 @@ QString refuseWritableByOthers(const QString& path) {
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return {};
     const bool dir = S_ISDIR(st.st_mode);
-    const QString what = dir ? QStringLiteral("The work directory") : QStringLiteral("The database");
+    const QString what =
+        dir ? QStringLiteral("The work directory") : QStringLiteral("The database");
     if (st.st_uid != ::getuid())
         return QStringLiteral("%1 %2 belongs to another user: it is not used. Use a directory of "
                               "your own.")

@@ -119,7 +119,9 @@ frmFirstAdmin::frmFirstAdmin(Passwords& passwords, QWidget* parent)
     setMinimumWidth(380);
 }
 
-QString frmFirstAdmin::userName() const { return txtUserName->text().trimmed(); }
+QString frmFirstAdmin::userName() const {
+    return txtUserName->text().trimmed();
+}
 
 void frmFirstAdmin::cmdOK() {
     if (!Passwords::validName(txtUserName->text())) {

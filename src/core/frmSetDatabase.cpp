@@ -21,7 +21,9 @@ namespace th {
 
 namespace {
 // The drive (mounted volume) a path lies on.
-QString driveOf(const QString& path) { return QStorageInfo(path).rootPath(); }
+QString driveOf(const QString& path) {
+    return QStorageInfo(path).rootPath();
+}
 } // namespace
 
 frmSetDatabase::frmSetDatabase(Session& session, QWidget* parent)

@@ -65,8 +65,8 @@ frmSetRunMode::frmSetRunMode(QWidget* parent) : QDialog(parent) {
 }
 
 void frmSetRunMode::showProcessor(const QString& processor) {
-    lblDisplay->setText(QStringLiteral("You selected a ") + processor + QStringLiteral(" running ") +
-                        m_os);
+    lblDisplay->setText(QStringLiteral("You selected a ") + processor +
+                        QStringLiteral(" running ") + m_os);
 }
 
 } // namespace th

@@ -15,7 +15,8 @@
 
 namespace th {
 
-frmUsers::frmUsers(Passwords& passwords, QWidget* parent) : QDialog(parent), m_passwords(passwords) {
+frmUsers::frmUsers(Passwords& passwords, QWidget* parent)
+    : QDialog(parent), m_passwords(passwords) {
     setObjectName(QStringLiteral("frmUsers"));
     setWindowTitle(QStringLiteral("Users"));
     grdUsers = new QTableWidget(0, 2);
@@ -82,7 +83,8 @@ void frmUsers::fill() {
 void frmUsers::editUser(const QString& name) {
     QDialog dlg(this);
     dlg.setObjectName(QStringLiteral("frmUserEdit"));
-    dlg.setWindowTitle(name.isEmpty() ? QStringLiteral("Add User") : QStringLiteral("Set Password"));
+    dlg.setWindowTitle(name.isEmpty() ? QStringLiteral("Add User")
+                                      : QStringLiteral("Set Password"));
     auto* txtName = new QLineEdit(name);
     txtName->setObjectName(QStringLiteral("txtUserName"));
     txtName->setReadOnly(!name.isEmpty());
@@ -114,8 +116,9 @@ void frmUsers::editUser(const QString& name) {
             return;
         }
         if (name.isEmpty() && m_passwords.find(txtName->text())) {
-            prompt().message(QStringLiteral("The user %1 exists already.").arg(txtName->text().trimmed()),
-                             dlg.windowTitle());
+            prompt().message(
+                QStringLiteral("The user %1 exists already.").arg(txtName->text().trimmed()),
+                dlg.windowTitle());
             return;
         }
         if (txtPassword->text().isEmpty() || txtPassword->text() != txtConfirm->text()) {

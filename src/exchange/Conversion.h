@@ -43,8 +43,8 @@ inline constexpr char ConvertedFolder[] = ".converted";
 QString convertedPath(const QString& downloaded);
 
 // Converts the downloaded file into the converted file (created or
-// overwritten; its own folder made when missing). A last record shorter than 382 characters is written as it
-// is, and reported.
+// overwritten; its own folder made when missing). A last record shorter than 382 characters is
+// written as it is, and reported.
 ConversionResult ConvertData(const QString& downloaded, const QString& converted);
 
 // ------------------------------------------------------------ the layout

@@ -35,9 +35,9 @@ FtpSettings parseFtpSettings(const QString& line) {
     for (const QString& pair : line.split(u';', Qt::SkipEmptyParts))
         if (!pair.trimmed().isEmpty() && !pair.contains(u'='))
             return fail(QStringLiteral("\"%1\" is not a Key=value pair.").arg(pair.trimmed()));
-    if (const QString twice = repeatedSetting(
-            settings, {{QStringLiteral("site"), QStringLiteral("host")},
-                       {QStringLiteral("password"), QStringLiteral("pwd")}});
+    if (const QString twice =
+            repeatedSetting(settings, {{QStringLiteral("site"), QStringLiteral("host")},
+                                       {QStringLiteral("password"), QStringLiteral("pwd")}});
         !twice.isEmpty())
         return fail(QStringLiteral("the key %1 is given twice: give each key once.").arg(twice));
     for (const Setting& kv : settings) {
@@ -202,8 +202,7 @@ Notifier mailNotifier(const QString& workDir, const std::function<void()>& betwe
         const std::optional<mail::MailServer> server = mail::readMailServer(workDir, &error);
         if (!server)
             return error.isEmpty() ? QStringLiteral("Mail.dat cannot be read.") : error;
-        const QString password =
-            netrcPassword(server->host, server->user).value_or(QString());
+        const QString password = netrcPassword(server->host, server->user).value_or(QString());
         try {
             mail::sendNotice(*server, password, subject, text, between);
         } catch (const mail::MailError& e) {
@@ -353,8 +352,8 @@ TransferResult DownloadRun::MakeTransfer() {
                                     .arg(MaxFiles)
                                     .arg(name);
             report(why, errors::TooManyFiles, r);
-            notImported(files.mid(i), QStringLiteral("more than %1 files in the day folder")
-                                          .arg(MaxFiles));
+            notImported(files.mid(i),
+                        QStringLiteral("more than %1 files in the day folder").arg(MaxFiles));
             return r;
         }
         const QString downloaded = QDir(dir).filePath(name);
@@ -420,14 +419,15 @@ QString completionText(const TransferResult& r, const QStringList& notFetched,
     section(QStringLiteral("Not fetched"), notFetched);
     section(QStringLiteral("Not imported"), r.failed);
     if (r.failed.isEmpty() && r.errorNumber != 0)
-        section(QStringLiteral("Error"), {QStringLiteral("%1 (%2)").arg(r.error).arg(r.errorNumber)});
+        section(QStringLiteral("Error"),
+                {QStringLiteral("%1 (%2)").arg(r.error).arg(r.errorNumber)});
     QStringList imported;
     for (const QString& name : r.imported)
         imported << (r.replaced.contains(name)
                          ? name + QStringLiteral(" (replacing its earlier import)")
                          : name);
-    section(QStringLiteral("Imported"), imported.isEmpty() ? QStringList{QStringLiteral("none")}
-                                                           : imported);
+    section(QStringLiteral("Imported"),
+            imported.isEmpty() ? QStringList{QStringLiteral("none")} : imported);
     return text;
 }
 

@@ -51,8 +51,7 @@ void transmitPayments(Workspace& ws) {
                          title, Prompt::Icon::Critical);
         return;
     }
-    QString password =
-        netrcPassword(settings.site.host, settings.site.user).value_or(QString());
+    QString password = netrcPassword(settings.site.host, settings.site.user).value_or(QString());
     if (password.isEmpty()) {
         const std::optional<QString> typed = prompt().input(
             QStringLiteral("Password of %1 on %2:").arg(settings.site.user, settings.site.host),

@@ -26,9 +26,7 @@ QString memoryKey(const mail::MailServer& s) {
 MailHooks productionHooks(const QString& workDir) {
     MailHooks h;
     h.settings = [workDir](QString* error) { return mail::readMailServer(workDir, error); };
-    h.storedPassword = [](const mail::MailServer& s) {
-        return netrcPassword(s.host, s.user);
-    };
+    h.storedPassword = [](const mail::MailServer& s) { return netrcPassword(s.host, s.user); };
     h.connect = [](const mail::MailServer& s, const QString& password,
                    const mail::Progress& progress) { return mail::logOn(s, password, progress); };
     return h;
@@ -111,9 +109,8 @@ bool MailDesk::logOn() {
     }
     try {
         Step step(*this);
-        m_session = m_hooks.connect(*s, *password, [this] {
-            return m_hooks.waiting ? m_hooks.waiting() : true;
-        });
+        m_session = m_hooks.connect(*s, *password,
+                                    [this] { return m_hooks.waiting ? m_hooks.waiting() : true; });
     } catch (const mail::MailError& e) {
         m_memory->remove(key); // a kept password that stopped working is asked again
         prompt().message(e.message, MailTitle, Prompt::Icon::Critical);

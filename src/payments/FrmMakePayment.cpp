@@ -56,12 +56,11 @@ void setText(QLineEdit* b, const QString& t) {
 }
 
 // The batch table's columns under readable titles.
-const QStringList BatchTitles{QStringLiteral("Account"),       QStringLiteral("Invoice"),
-                              QStringLiteral("A/N"),           QStringLiteral("Org"),
-                              QStringLiteral("Dst"),           QStringLiteral("Air Way"),
-                              QStringLiteral("Payment"),       QStringLiteral("Customer Name"),
-                              QStringLiteral("Page"),          QStringLiteral("Adjustment"),
-                              QStringLiteral("Checked"),       QStringLiteral("ID")};
+const QStringList BatchTitles{
+    QStringLiteral("Account"),    QStringLiteral("Invoice"),       QStringLiteral("A/N"),
+    QStringLiteral("Org"),        QStringLiteral("Dst"),           QStringLiteral("Air Way"),
+    QStringLiteral("Payment"),    QStringLiteral("Customer Name"), QStringLiteral("Page"),
+    QStringLiteral("Adjustment"), QStringLiteral("Checked"),       QStringLiteral("ID")};
 } // namespace
 
 FrmMakePayment::FrmMakePayment(Connection& c, const QString& workDir, const QString& dbDirectory,

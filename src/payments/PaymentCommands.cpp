@@ -30,8 +30,7 @@ template <typename W> W* raised(Workspace& ws) {
 
 // An open window of the account's lines follows the workbench to each
 // account it shows.
-template <typename W>
-void followAccount(Workspace& ws, W* w, void (*show)(W*, const QString&)) {
+template <typename W> void followAccount(Workspace& ws, W* w, void (*show)(W*, const QString&)) {
     QObject::connect(&ws.core, &WorkbenchCore::accountChanged, w,
                      [&ws, w, show, last = ws.core.accountText()]() mutable {
                          const QString now = ws.core.accountText();

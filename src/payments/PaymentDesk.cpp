@@ -728,8 +728,7 @@ bool PaymentDesk::NewBatch() {
             QStringLiteral("The batch is archived in the table \"%1\": the name \"%2\" is too "
                            "long for the database.%3")
                 .arg(archive, full,
-                     error.isEmpty() ? QStringLiteral(" Archive.log records it.")
-                                     : u' ' + error));
+                     error.isEmpty() ? QStringLiteral(" Archive.log records it.") : u' ' + error));
     }
     requeryBatch();
     m_total = QStringLiteral("0");

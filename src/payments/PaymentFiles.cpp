@@ -96,10 +96,10 @@ void addRow(QCryptographicHash& h, const QVariantList& r) {
 // The digest of the batch, or of the archive it was closed into.
 QByteArray batchDigest(Connection& c, const QString& archive = {}) {
     QCryptographicHash h(QCryptographicHash::Sha256);
-    const QString from = archive.isEmpty()
-                             ? BatchOrder
-                             : QStringLiteral(" FROM %1 ORDER BY ID")
-                                   .arg(c.dialect().quotedName(archive));
+    const QString from =
+        archive.isEmpty()
+            ? BatchOrder
+            : QStringLiteral(" FROM %1 ORDER BY ID").arg(c.dialect().quotedName(archive));
     c.forEachRow(FileColumns + from, {}, [&h](const QVariantList& r) {
         addRow(h, r);
         return true;
@@ -487,8 +487,9 @@ QString finishPendingUndo(Connection& c, const QString& dir) {
         // the close committed: its archive holds the very lines
         const QString archive = QString::fromUtf8(head[1]);
         if (c.tableExists(archive) &&
-            undoLinesOf(c, QStringLiteral(" FROM %1 ORDER BY ID")
-                               .arg(c.dialect().quotedName(archive))) == bytes->mid(at)) {
+            undoLinesOf(
+                c, QStringLiteral(" FROM %1 ORDER BY ID").arg(c.dialect().quotedName(archive))) ==
+                bytes->mid(at)) {
             const QString undo = inDir(dir, undoName);
             QFile f(undo);
             if (f.size() > length && !f.resize(length))

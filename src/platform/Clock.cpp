@@ -11,10 +11,16 @@ SystemClock g_system;
 Clock* g_clock = nullptr;
 } // namespace
 
-Clock& clock() { return g_clock ? *g_clock : g_system; }
-void setClock(Clock* c) { g_clock = c; }
+Clock& clock() {
+    return g_clock ? *g_clock : g_system;
+}
+void setClock(Clock* c) {
+    g_clock = c;
+}
 
-QDateTime SystemClock::now() const { return QDateTime::currentDateTime(); }
+QDateTime SystemClock::now() const {
+    return QDateTime::currentDateTime();
+}
 
 void SystemClock::delay(double seconds) {
     QElapsedTimer t; // monotonic: does not wrap at midnight

@@ -267,7 +267,8 @@ void Connection::commit() {
     if (m_depth <= 0)
         throw DbError(QStringLiteral("There is no transaction to commit."));
     --m_depth;
-    run(m_depth == 0 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE SAVEPOINT th_sp%1").arg(m_depth),
+    run(m_depth == 0 ? QStringLiteral("COMMIT")
+                     : QStringLiteral("RELEASE SAVEPOINT th_sp%1").arg(m_depth),
         {}, nullptr);
 }
 
@@ -294,7 +295,9 @@ QStringList Connection::columnsOf(const QString& table) {
 
 // ---------------------------------------------------------------- Transaction
 
-Transaction::Transaction(Connection& c) : m_c(c) { m_c.begin(); }
+Transaction::Transaction(Connection& c) : m_c(c) {
+    m_c.begin();
+}
 
 Transaction::~Transaction() {
     if (!m_done) {

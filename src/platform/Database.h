@@ -110,8 +110,7 @@ public:
                                             const PasswordPrompt& prompt = {});
     // As above; with create, a missing SQLite file is made (the database tool).
     static std::unique_ptr<Connection> open(const ConnectionText& text,
-                                            const PasswordPrompt& prompt = {},
-                                            bool create = false);
+                                            const PasswordPrompt& prompt = {}, bool create = false);
     virtual ~Connection();
 
     DbKind kind() const { return m_text.kind; }

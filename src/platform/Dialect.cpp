@@ -67,7 +67,9 @@ QString Dialect::containsCondition(const QString& column) {
 
 QString Dialect::containsPattern(const QString& text) {
     QString p = text.toLower();
-    p.replace(u'!', QStringLiteral("!!")).replace(u'%', QStringLiteral("!%")).replace(u'_', QStringLiteral("!_"));
+    p.replace(u'!', QStringLiteral("!!"))
+        .replace(u'%', QStringLiteral("!%"))
+        .replace(u'_', QStringLiteral("!_"));
     return u'%' + p + u'%';
 }
 

@@ -244,8 +244,8 @@ QString columnTitle(const QString& name) {
             const bool nextLower = i + 1 < name.size() && name[i + 1].isLower();
             // a capital after a small letter or a digit, the last capital of a
             // run before a word ("NSFItem"), a digit after a letter
-            if ((c.isUpper() && (before.isLower() || before.isDigit() ||
-                                 (before.isUpper() && nextLower))) ||
+            if ((c.isUpper() &&
+                 (before.isLower() || before.isDigit() || (before.isUpper() && nextLower))) ||
                 (c.isDigit() && before.isLetter()))
                 out += u' ';
         }

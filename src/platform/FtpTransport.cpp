@@ -126,9 +126,8 @@ public:
                 curl_easy_getinfo(m_h, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &size);
                 curl_easy_getinfo(m_h, CURLINFO_FILETIME_T, &time);
                 e.size = size < 0 ? 0 : qint64(size);
-                e.fileTime = time < 0 || time > LatestSeconds
-                                 ? 0
-                                 : fileTimeOfMsecs(qint64(time) * 1000);
+                e.fileTime =
+                    time < 0 || time > LatestSeconds ? 0 : fileTimeOfMsecs(qint64(time) * 1000);
             } else if (timedOut()) {
                 throw lastError(QStringLiteral("Listing the folder"));
             } else {
@@ -287,7 +286,8 @@ private:
         curl_easy_setopt(m_h, CURLOPT_LOW_SPEED_LIMIT, 1L);
         curl_easy_setopt(m_h, CURLOPT_LOW_SPEED_TIME, 120L);
         // what is left of the whole step's time (at least a millisecond: 0 is no limit)
-        curl_easy_setopt(m_h, CURLOPT_TIMEOUT_MS, long(std::max<qint64>(1, m_deadline.remainingTime())));
+        curl_easy_setopt(m_h, CURLOPT_TIMEOUT_MS,
+                         long(std::max<qint64>(1, m_deadline.remainingTime())));
         m_sinkFull = false;
         curl_easy_setopt(m_h, CURLOPT_USE_SSL,
                          m_site.requireTls ? long(CURLUSESSL_ALL) : long(CURLUSESSL_TRY));
@@ -298,9 +298,8 @@ private:
         m_user = m_site.user.toUtf8();
         curl_easy_setopt(m_h, CURLOPT_USERNAME, m_user.constData());
         // no password typed: the netrc file's, read as the mail's is
-        m_pass = (m_password.isEmpty()
-                      ? netrcPassword(m_site.host, m_site.user).value_or(QString())
-                      : m_password)
+        m_pass = (m_password.isEmpty() ? netrcPassword(m_site.host, m_site.user).value_or(QString())
+                                       : m_password)
                      .toUtf8();
         curl_easy_setopt(m_h, CURLOPT_PASSWORD, m_pass.constData());
         curl_easy_setopt(m_h, CURLOPT_HEADERFUNCTION, &CurlConnection::header);

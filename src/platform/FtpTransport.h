@@ -18,8 +18,8 @@ struct FtpSite {
     QString host;
     int port = 21;
     QString user;
-    QString folder;           // remote directory, empty for the login directory
-    bool requireTls = false;  // else TLS is used when the server offers it
+    QString folder;          // remote directory, empty for the login directory
+    bool requireTls = false; // else TLS is used when the server offers it
     QString caFile;
     // The longest the log-on, a listing or one transfer may take, in seconds.
     int timeout = 300;
@@ -36,7 +36,7 @@ struct FtpError : std::runtime_error {
 };
 
 struct FtpEntry {
-    QString name;      // as the server lists it (not yet a safe local name)
+    QString name; // as the server lists it (not yet a safe local name)
     qint64 size = 0;
     quint64 fileTime = 0; // 100-nanosecond units since 1 January 1601, UTC
     bool directory = false;

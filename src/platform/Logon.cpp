@@ -21,9 +21,10 @@ std::unique_ptr<Connection> openWithLogon(const QString& connectionText) {
             password = known;
             return true;
         }
-        const auto answer = prompt().input(
-            QStringLiteral("Password of %1 for the database %2 on %3:").arg(t.user, t.database, t.host),
-            QStringLiteral("Database log-on"), QString(), true);
+        const auto answer =
+            prompt().input(QStringLiteral("Password of %1 for the database %2 on %3:")
+                               .arg(t.user, t.database, t.host),
+                           QStringLiteral("Database log-on"), QString(), true);
         if (!answer)
             return false;
         password = typed = *answer;

@@ -508,8 +508,8 @@ MailMessage reply(const MailMessage& original, const MailAddress& me) {
         // the original's thread, or what it answered when it names no thread
         r.references = original.references.isEmpty() && !original.inReplyTo.isEmpty()
                            ? QStringList{original.inReplyTo}
-                           : original.references.mid(
-                                 std::max<qsizetype>(0, original.references.size() - MaxReferences));
+                           : original.references.mid(std::max<qsizetype>(
+                                 0, original.references.size() - MaxReferences));
         r.references << original.messageId;
     }
     r.body = QStringLiteral("\nOn %1, %2 wrote:\n")

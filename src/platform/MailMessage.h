@@ -36,7 +36,7 @@ struct MailMessage {
     // first, each without its angle brackets.
     QString inReplyTo;
     QStringList references;
-    QString body;      // plain text, lines ending in "\n"
+    QString body; // plain text, lines ending in "\n"
     // What a fetched message carried; toMime sends only the body.
     QList<MailAttachment> attachments;
 };

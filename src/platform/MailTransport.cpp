@@ -61,8 +61,8 @@ std::optional<MailServer> parseMailServer(const QString& line, QString* error) {
     QStringList unknown;
     bool password = false;
     const std::vector<Setting> settings = settingsOf(line);
-    if (const QString twice = repeatedSetting(settings, {{QStringLiteral("password"),
-                                                           QStringLiteral("pwd")}});
+    if (const QString twice =
+            repeatedSetting(settings, {{QStringLiteral("password"), QStringLiteral("pwd")}});
         !twice.isEmpty())
         return fail(QStringLiteral("%1 gives the key %2 twice: give each key once.")
                         .arg(MailSettingsFile, twice));
@@ -619,7 +619,7 @@ public:
             const qsizetype eol = b.indexOf("\r\n", from);
             if (eol < 0) {
                 if (b.size() - scan > detail::MaxLiteral)
-                    unreadable(); // a line without end
+                    unreadable();                    // a line without end
                 from = std::max(scan, b.size() - 1); // a CR may be last
                 receive();
                 continue;
@@ -870,10 +870,9 @@ qsizetype literalBefore(const QByteArray& b, qsizetype from, qsizetype eol) {
     const qsizetype open = from + inLine;
     const QByteArrayView inside = QByteArrayView(b).sliced(open + 1, eol - open - 2);
     // words in braces end a line of text; a number, signed or not, is a literal's length
-    const bool number =
-        !inside.isEmpty() && std::all_of(inside.begin(), inside.end(), [](char c) {
-            return (c >= '0' && c <= '9') || c == '+' || c == '-';
-        });
+    const bool number = !inside.isEmpty() && std::all_of(inside.begin(), inside.end(), [](char c) {
+        return (c >= '0' && c <= '9') || c == '+' || c == '-';
+    });
     return number ? literalLength(inside) : -1;
 }
 
@@ -907,8 +906,8 @@ void sendNotice(const MailServer& server, const QString& password, const QString
             between();
     }
     if (!failed.isEmpty())
-        throw MailError(
-            QStringLiteral("The notice was not sent to %1.").arg(failed.join(QStringLiteral("; "))));
+        throw MailError(QStringLiteral("The notice was not sent to %1.")
+                            .arg(failed.join(QStringLiteral("; "))));
 }
 
 } // namespace th::mail

@@ -33,10 +33,10 @@ struct MailServer {
     int smtpPort = 25;
     QString user;
     MailAddress sender;
-    QString fallback;            // the recipient when an account has no address
-    QList<MailAddress> notices;  // the notice recipients, in order
-    bool requireTls = false;     // TLS=Required; TLS=Try (default) uses it when offered
-    QString caFile;              // a CA file to trust besides the system's
+    QString fallback;           // the recipient when an account has no address
+    QList<MailAddress> notices; // the notice recipients, in order
+    bool requireTls = false;    // TLS=Required; TLS=Try (default) uses it when offered
+    QString caFile;             // a CA file to trust besides the system's
     // The longest one step of a session may take (the log-on, a fetch,
     // opening or sending a message) before it is given up; not a key of
     // Mail.dat.
@@ -92,7 +92,6 @@ public:
     virtual void send(const MailMessage& message) = 0;
     virtual void logOff() = 0;
 };
-
 
 // Logs on (checks the credentials against the IMAP server). Every step of
 // the session, the log-on included, is given server.stepSeconds and reports

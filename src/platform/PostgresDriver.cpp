@@ -395,9 +395,8 @@ protected:
                                    values.data(), nullptr, nullptr, resultFormat);
         const ExecStatusType s = PQresultStatus(r);
         if (s != PGRES_COMMAND_OK && s != PGRES_TUPLES_OK) {
-            const QString msg = QString::fromUtf8(r ? PQresultErrorMessage(r)
-                                                    : PQerrorMessage(m_pg))
-                                    .trimmed();
+            const QString msg =
+                QString::fromUtf8(r ? PQresultErrorMessage(r) : PQerrorMessage(m_pg)).trimmed();
             const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
             const int number = state ? atoi(state) : 0;
             PQclear(r);

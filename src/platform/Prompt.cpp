@@ -45,7 +45,11 @@ Prompt::Answer Prompt::ask(const QString&, const QString&) {
     return Answer::Cancel;
 }
 
-Prompt& prompt() { return g_prompt ? *g_prompt : g_fallback; }
-void setPrompt(Prompt* p) { g_prompt = p; }
+Prompt& prompt() {
+    return g_prompt ? *g_prompt : g_fallback;
+}
+void setPrompt(Prompt* p) {
+    g_prompt = p;
+}
 
 } // namespace th

@@ -11,7 +11,7 @@ namespace th {
 
 namespace {
 
-const int PageSize = 64;   // rows read at once for grids
+const int PageSize = 64; // rows read at once for grids
 const int CacheLimit = 4096;
 
 QString noCurrentRow() {
@@ -29,10 +29,12 @@ QString bareName(const QString& expr) {
 
 // A column of the table itself ("Company", "[Total Charge]"), not an expression.
 bool isPlainName(const QString& expr) {
-    if (expr.startsWith(u'[') && expr.endsWith(u']') && !expr.mid(1, expr.size() - 2).contains(u']'))
+    if (expr.startsWith(u'[') && expr.endsWith(u']') &&
+        !expr.mid(1, expr.size() - 2).contains(u']'))
         return true;
-    return !expr.isEmpty() &&
-           std::all_of(expr.begin(), expr.end(), [](QChar c) { return c.isLetterOrNumber() || c == u'_'; });
+    return !expr.isEmpty() && std::all_of(expr.begin(), expr.end(), [](QChar c) {
+        return c.isLetterOrNumber() || c == u'_';
+    });
 }
 
 // Where " AS " (any case, with blanks around) stands last in a column; -1 when nowhere.
@@ -160,8 +162,7 @@ Recordset::Recordset(Connection& c, TableQuery q, LockType lock, QObject* parent
     openList();
 }
 
-Recordset::Recordset(Connection& c, const QString& sql, const QVariantList& params,
-                     QObject* parent)
+Recordset::Recordset(Connection& c, const QString& sql, const QVariantList& params, QObject* parent)
     : QObject(parent), m_c(c), m_lock(LockType::ReadOnly), m_fromQuery(true) {
     m_q.where = sql; // kept for requery
     m_q.params = params;
@@ -170,7 +171,9 @@ Recordset::Recordset(Connection& c, const QString& sql, const QVariantList& para
 
 Recordset::~Recordset() = default;
 
-QString Recordset::idColumn() const { return keyed() ? m_q.key : m_c.dialect().rowIdentity(); }
+QString Recordset::idColumn() const {
+    return keyed() ? m_q.key : m_c.dialect().rowIdentity();
+}
 
 QString Recordset::selectList() const {
     QStringList exprs;
@@ -224,9 +227,9 @@ void Recordset::openList() {
 QString Recordset::listStatement() const {
     if (m_fromQuery)
         return m_q.where;
-    QString sql = keyed() ? QStringLiteral("SELECT %1 FROM %2").arg(m_q.key, m_q.table)
-                          : QStringLiteral("SELECT %1, %2 FROM %3")
-                                .arg(idColumn(), selectList(), m_q.table);
+    QString sql =
+        keyed() ? QStringLiteral("SELECT %1 FROM %2").arg(m_q.key, m_q.table)
+                : QStringLiteral("SELECT %1, %2 FROM %3").arg(idColumn(), selectList(), m_q.table);
     if (!m_q.where.isEmpty())
         sql += QStringLiteral(" WHERE ") + m_q.where;
     if (!m_q.orderBy.isEmpty())
@@ -354,14 +357,20 @@ void Recordset::refreshCurrent() {
 
 // ---------------------------------------------------------------- position
 
-bool Recordset::bof() const { return recordCount() == 0 || m_pos < 0; }
-bool Recordset::eof() const { return recordCount() == 0 || m_pos >= recordCount(); }
+bool Recordset::bof() const {
+    return recordCount() == 0 || m_pos < 0;
+}
+bool Recordset::eof() const {
+    return recordCount() == 0 || m_pos >= recordCount();
+}
 
 bool Recordset::hasCurrent() const {
     return m_edit.mode == EditMode::Add || (!bof() && !eof() && !m_currentDeleted);
 }
 
-int Recordset::absolutePosition() const { return hasCurrent() && m_edit.mode != EditMode::Add ? m_pos + 1 : 0; }
+int Recordset::absolutePosition() const {
+    return hasCurrent() && m_edit.mode != EditMode::Add ? m_pos + 1 : 0;
+}
 
 void Recordset::requireCurrent() const {
     if (!hasCurrent())
@@ -445,8 +454,8 @@ int Recordset::fieldIndex(const QString& name) const {
 
 ColumnType Recordset::fieldType(int i) const {
     if (m_types.empty() && !m_fromQuery) {
-        const ResultSet rs = m_c.query(
-            QStringLiteral("SELECT %1 FROM %2 WHERE 1 = 0").arg(selectList(), m_q.table));
+        const ResultSet rs =
+            m_c.query(QStringLiteral("SELECT %1 FROM %2 WHERE 1 = 0").arg(selectList(), m_q.table));
         const_cast<Recordset*>(this)->m_types = rs.types;
     }
     return i >= 0 && i < int(m_types.size()) ? m_types[i] : ColumnType::Other;
@@ -630,8 +639,8 @@ void Recordset::update() {
             return;
         } else {
             Row& r = mutableRow(m_pos);
-            if (r.state == Row::Clean && std::find(edit.changed.begin(), edit.changed.end(), true) !=
-                                             edit.changed.end()) {
+            if (r.state == Row::Clean &&
+                std::find(edit.changed.begin(), edit.changed.end(), true) != edit.changed.end()) {
                 r.original = r.values;
                 r.state = Row::Modified;
             }
@@ -716,11 +725,11 @@ QVariant Recordset::writeInsert(const QVariantList& values, const std::vector<bo
         marks << QStringLiteral("?");
         params << values[i];
     }
-    const QString sql =
-        names.isEmpty()
-            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES RETURNING %2").arg(m_q.table, idColumn())
-            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING %4")
-                  .arg(m_q.table, names.join(u','), marks.join(u','), idColumn());
+    const QString sql = names.isEmpty()
+                            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES RETURNING %2")
+                                  .arg(m_q.table, idColumn())
+                            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING %4")
+                                  .arg(m_q.table, names.join(u','), marks.join(u','), idColumn());
     return m_c.scalar(sql, params);
 }
 
@@ -777,7 +786,7 @@ void Recordset::conflict(const QVariant& id, const QString& what) {
     // where a changed row gets a new identity, a row without a key that is
     // gone may have been changed as well as deleted
     const bool identityMoves = !keyed() && !m_c.dialect().changedRowKeepsIdentity();
-    const QString who = exists ? QStringLiteral("another user changed it")
+    const QString who = exists          ? QStringLiteral("another user changed it")
                         : identityMoves ? QStringLiteral("another user changed or deleted it")
                                         : QStringLiteral("another user deleted it");
     throw DbError(QStringLiteral("The record could not be %1: %2 after it was read. Nothing "
@@ -932,8 +941,8 @@ int Recordset::positionOfKey(qint64 key) const {
             m_positions[p] = {m_keys[p], p};
         std::sort(m_positions.begin(), m_positions.end());
     }
-    const auto it = std::lower_bound(m_positions.begin(), m_positions.end(),
-                                     std::pair<qint64, int>{key, -1});
+    const auto it =
+        std::lower_bound(m_positions.begin(), m_positions.end(), std::pair<qint64, int>{key, -1});
     return it != m_positions.end() && it->first == key ? it->second : -1;
 }
 

@@ -32,8 +32,8 @@ struct TableQuery {
     QStringList columns; // "Company", "[Total Charge]", or "expr AS Name" (read-only in checks)
     QString where;       // optional condition, "?" for parameters
     QVariantList params;
-    QString orderBy;     // optional order
-    QString key;         // whole-number key column; empty: the engine's row identity
+    QString orderBy; // optional order
+    QString key;     // whole-number key column; empty: the engine's row identity
 };
 
 enum class LockType { ReadOnly, Optimistic, BatchOptimistic };
@@ -184,7 +184,7 @@ private:
     std::vector<qint64> m_keys;
     bool m_keysAscending = false; // the list is in key order: positions by binary search
     mutable std::vector<std::pair<qint64, int>> m_positions; // otherwise: built when first needed
-    int positionOfKey(qint64 key) const; // -1 when the key is not in the list
+    int positionOfKey(qint64 key) const;                     // -1 when the key is not in the list
     mutable QHash<int, Row> m_cache;
     // everything else; a list read from a statement keeps the engine's
     // result and fills a row when it is first read
@@ -196,7 +196,7 @@ private:
     int m_pos = -1;
     bool m_currentDeleted = false;
     Edit m_edit;
-    int m_addReturn = -1; // position to go back to when an add is cancelled
+    int m_addReturn = -1;    // position to go back to when an add is cancelled
     qint64 m_pendingKey = 0; // keyed batch lists: the last stand-in key of a row not yet written
 };
 

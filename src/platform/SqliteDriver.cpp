@@ -274,8 +274,8 @@ protected:
         }
         sqlite3_stmt* st = nullptr;
         const QByteArray utf8 = sql.toUtf8();
-        if (sqlite3_prepare_v3(m_db, utf8.constData(), int(utf8.size()),
-                               SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK)
+        if (sqlite3_prepare_v3(m_db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT,
+                               &st, nullptr) != SQLITE_OK)
             fail();
         if (!st)
             throw DbError(QStringLiteral("The statement is empty."));
@@ -377,8 +377,8 @@ protected:
             return Decl::Integer;
         if (d.contains("CHAR") || d.contains("CLOB") || d.contains("TEXT"))
             return Decl::Text;
-        if (d.contains("REAL") || d.contains("FLOA") || d.contains("DOUB") ||
-            d.contains("NUM") || d.contains("DEC") || d.contains("MONEY"))
+        if (d.contains("REAL") || d.contains("FLOA") || d.contains("DOUB") || d.contains("NUM") ||
+            d.contains("DEC") || d.contains("MONEY"))
             return Decl::Number;
         return Decl::Other;
     }

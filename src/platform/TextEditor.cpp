@@ -25,8 +25,8 @@ QStringList SystemTextEditor::commandFor(const QString& file) {
     const SettingsBytes f = readSettingsBytes(QStringLiteral("Editor.dat"));
     if (f.status == SettingsBytes::Ok)
         command = QProcess::splitCommand(
-            QString::fromLocal8Bit(f.bytes.first(f.bytes.contains('\n') ? f.bytes.indexOf('\n')
-                                                                        : f.bytes.size()))
+            QString::fromLocal8Bit(
+                f.bytes.first(f.bytes.contains('\n') ? f.bytes.indexOf('\n') : f.bytes.size()))
                 .trimmed());
     if (command.isEmpty())
         command << QStringLiteral("xdg-open");

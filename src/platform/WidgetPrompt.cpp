@@ -109,7 +109,9 @@ std::optional<QString> WidgetPrompt::input(const QString& label, const QString& 
     return box.textValue();
 }
 
-void WidgetPrompt::beep() { QApplication::beep(); }
+void WidgetPrompt::beep() {
+    QApplication::beep();
+}
 
 void WidgetPrompt::setBusy(bool busy) {
     if (busy)

@@ -53,8 +53,8 @@ TableQuery recallsOfDay(const QVariant& account, const QDate& day) {
     TableQuery q;
     q.table = QStringLiteral("Recall");
     q.columns = QStringList{QStringLiteral("RecallDate"), QStringLiteral("Collector"),
-                            QStringLiteral("Account"), QStringLiteral("RecallTime"),
-                            QStringLiteral("Status"), QStringLiteral("Task")};
+                            QStringLiteral("Account"),    QStringLiteral("RecallTime"),
+                            QStringLiteral("Status"),     QStringLiteral("Task")};
     q.where = QStringLiteral("Account = ? AND RecallDate = ?");
     q.params = {account, day};
     return q;

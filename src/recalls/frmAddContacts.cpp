@@ -201,8 +201,7 @@ void frmAddContacts::Form_Load() {
         m_rs->setAbsolutePosition(position);
         for (const Field& f : Fields)
             if (f.check)
-                chkFields[f.index]->setChecked(
-                    m_rs->value(QString::fromLatin1(f.column)).toBool());
+                chkFields[f.index]->setChecked(m_rs->value(QString::fromLatin1(f.column)).toBool());
         m_editing = true;
         cmdUpdate->setText(QStringLiteral("&Update"));
         setAdding(true);

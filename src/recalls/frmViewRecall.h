@@ -4,8 +4,8 @@
 // "Edit Recall" for the current one.
 
 #include "platform/Database.h"
-#include "platform/Recordset.h"
 #include "platform/ListMoves.h"
+#include "platform/Recordset.h"
 
 #include <QDialog>
 

@@ -124,8 +124,9 @@ ReportData printed(const Recordset& rows, Kind k, const QString& collector, cons
     if (k != Kind::LastWorked)
         r.heading << QStringLiteral("Collector: ") + collector;
     const QStringList names = titles(k);
-    const std::vector<int> widths = k == Kind::LastWorked ? std::vector<int>{2, 2, 2, 6, 2}
-                                                          : std::vector<int>{2, 5, 2, 2, 2, 2, 2, 2};
+    const std::vector<int> widths = k == Kind::LastWorked
+                                        ? std::vector<int>{2, 2, 2, 6, 2}
+                                        : std::vector<int>{2, 5, 2, 2, 2, 2, 2, 2};
     const QList<int> amounts = amountColumns(k);
     for (int c = 0; c < names.size(); ++c) {
         const bool amount = amounts.contains(c);

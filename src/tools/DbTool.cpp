@@ -181,7 +181,8 @@ int sample(const Parsed& p, QTextStream& out, QTextStream& err) {
     const QLocale l = QLocale::c();
     out << "Sample data in " << describe(c->connectionText()) << ": " << l.toString(o.accounts)
         << " accounts, " << l.toString(o.accounts * o.notesPerAccount) << " notes, seed " << o.seed
-        << ", dated from " << o.baseDate.toString(Qt::ISODate) << ", " << QString::number(double(timer.elapsed()) / 1000.0, 'f', 1) << " s.\n";
+        << ", dated from " << o.baseDate.toString(Qt::ISODate) << ", "
+        << QString::number(double(timer.elapsed()) / 1000.0, 'f', 1) << " s.\n";
     return ExitSuccess;
 }
 

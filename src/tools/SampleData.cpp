@@ -1083,8 +1083,8 @@ private:
     const Dialect& m_d;
     const SampleProgress& m_progress;
     const int m_base; // the day the sample's dates count from, its "today"
-    Text m_t; // the text of the value being made
-    Text m_v; // dates, times and numbers
+    Text m_t;         // the text of the value being made
+    Text m_v;         // dates, times and numbers
     QString m_table;
     QElapsedTimer m_timer;
 };

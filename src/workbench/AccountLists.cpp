@@ -40,7 +40,8 @@ QStringList upperList(Connection& c, const QString& sql) {
 } // namespace
 
 AccountLists::AccountLists(const Dialect& dialect)
-    : m_textBalance(dialect.sortedListsShowBalanceAsText()), m_collectors(dialect.collectorChoices()) {}
+    : m_textBalance(dialect.sortedListsShowBalanceAsText()),
+      m_collectors(dialect.collectorChoices()) {}
 
 const QStringList& AccountLists::columns() {
     static const QStringList cols =

@@ -131,8 +131,10 @@ frmNotes::frmNotes(Connection& c, const QString& account, QWidget* parent)
     msfNotes->verticalHeader()->hide();
     msfNotes->horizontalHeader()->setStretchLastSection(true);
     const QFontMetrics fm = msfNotes->fontMetrics();
-    msfNotes->setColumnWidth(0, qMax(1750 / 15, fm.horizontalAdvance(QStringLiteral("00/00/0000 00:00 a")) + 12));
-    msfNotes->setColumnWidth(1, qMax(1450 / 15, fm.horizontalAdvance(QStringLiteral("Reassigned Account")) + 12));
+    msfNotes->setColumnWidth(
+        0, qMax(1750 / 15, fm.horizontalAdvance(QStringLiteral("00/00/0000 00:00 a")) + 12));
+    msfNotes->setColumnWidth(
+        1, qMax(1450 / 15, fm.horizontalAdvance(QStringLiteral("Reassigned Account")) + 12));
     msfNotes->setColumnWidth(2, 8750 / 15);
 
     auto* menu = new QMenuBar(this);

@@ -32,9 +32,13 @@ namespace th {
 
 namespace {
 
-int twips(int t) { return t / 15; }
+int twips(int t) {
+    return t / 15;
+}
 
-QLabel* caption(const QString& text, QWidget* buddy) { return ui::buddyLabel(text, buddy); }
+QLabel* caption(const QString& text, QWidget* buddy) {
+    return ui::buddyLabel(text, buddy);
+}
 
 // The role menus, in the order of the roles.
 const QStringList& roleMenus() {
@@ -397,16 +401,16 @@ void TALLYHAWK::showRecord() {
     // panel 3: where the account stands in the list, "12 of 5,000"
     const int position = rs ? rs->absolutePosition() : 0;
     const QLocale grouped(QLocale::English, QLocale::UnitedStates);
-    StatusBar1[2]->setText(position > 0 ? QStringLiteral("%1 of %2").arg(
-                                              grouped.toString(position),
-                                              grouped.toString(rs->recordCount()))
-                                        : QString());
+    StatusBar1[2]->setText(
+        position > 0 ? QStringLiteral("%1 of %2")
+                           .arg(grouped.toString(position), grouped.toString(rs->recordCount()))
+                     : QString());
 }
 
 void TALLYHAWK::colorWatchStatus() {
     // light red when restricted, exactly so; light grey otherwise
-    const QColor c = lblWatchStatus->text() == u"Cash Restricted" ? QColor(255, 0, 0)
-                                                                  : QColor(192, 192, 192);
+    const QColor c =
+        lblWatchStatus->text() == u"Cash Restricted" ? QColor(255, 0, 0) : QColor(192, 192, 192);
     for (QLabel* l : {lblWatchStatus, lblWatchReason}) {
         if (l->palette().color(QPalette::Window) == c)
             continue; // most moves keep the colour

@@ -492,8 +492,9 @@ void WorkbenchCore::AddNoteToGrid(const QString& code, const QString& typed) {
     }
     const std::optional<qlonglong> acc = account();
     if (!acc || !m_s.connection) {
-        prompt().message(QStringLiteral("There is no account to add a note to: the note was not saved."),
-                         QStringLiteral("Add Note"), Prompt::Icon::Critical);
+        prompt().message(
+            QStringLiteral("There is no account to add a note to: the note was not saved."),
+            QStringLiteral("Add Note"), Prompt::Icon::Critical);
         return;
     }
     try {

@@ -9,8 +9,8 @@
 
 #include "core/AccountFields.h"
 #include "core/Session.h"
-#include "platform/TableModels.h"
 #include "platform/Recordset.h"
+#include "platform/TableModels.h"
 #include "workbench/AccountLists.h"
 
 #include <QObject>
@@ -213,8 +213,8 @@ private:
     QString m_panel;
     QString m_listKeyword;
     std::unique_ptr<Recordset> m_recalls;
-    std::optional<qlonglong> m_recallsOf; // the account m_recalls were read for
-    std::optional<qlonglong> m_loaded;     // the account whose data is shown
+    std::optional<qlonglong> m_recallsOf;     // the account m_recalls were read for
+    std::optional<qlonglong> m_loaded;        // the account whose data is shown
     std::optional<qlonglong> m_keyBeforeEdit; // the current row's key as stored
     bool m_hasLoaded = false;
     bool m_holding = false; // a step runs that follows the row it ends on

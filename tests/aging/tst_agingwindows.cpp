@@ -152,7 +152,9 @@ void tst_agingwindows::agingWindow() {
         QCOMPARE(columnOf(g[0], 10), QStringList({"2/1/2005", "", " "}));
         // amounts with their two decimals, right-aligned
         QCOMPARE(columnOf(g[0], 9), QStringList({"100.00", "250.25", "30.00"}));
-        QCOMPARE(Qt::Alignment(g[0]->model()->index(0, 9).data(Qt::TextAlignmentRole).toInt()) & Qt::AlignRight, Qt::AlignRight);
+        QCOMPARE(Qt::Alignment(g[0]->model()->index(0, 9).data(Qt::TextAlignmentRole).toInt()) &
+                     Qt::AlignRight,
+                 Qt::AlignRight);
         QCOMPARE(columnOf(g[1], 3), QStringList({"10000003"}));
         QCOMPARE(g[2]->model()->rowCount(), 0);
         QCOMPARE(g[3]->model()->rowCount(), 0);

@@ -6,8 +6,8 @@
 #include "core/Commands.h"
 #include "core/Roles.h"
 #include "support/Modal.h"
-#include "support/Workbench.h"
 #include "support/WorkDir.h"
+#include "support/Workbench.h"
 #include "workbench/TALLYHAWK.h"
 
 #include <QAbstractButton>
@@ -16,9 +16,9 @@
 #include <QDialog>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QLineEdit>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabBar>
@@ -172,17 +172,17 @@ private slots:
         QVERIFY(b.load());
         QStringList found, seen;
         const auto look = [&](QWidget* w) {
-            const QString name = w->objectName().isEmpty() ? QString::fromLatin1(
-                                                                  w->metaObject()->className())
-                                                            : w->objectName();
+            const QString name = w->objectName().isEmpty()
+                                     ? QString::fromLatin1(w->metaObject()->className())
+                                     : w->objectName();
             if (!seen.contains(name)) {
                 seen << name;
                 found << clashes(name, accelerators(w)) << tabOrderFaults(w);
             }
         };
         // commands that leave the program, need a web engine or print are not run
-        const QStringList skipped{"mnuFileExit", "mnuHelpContext", "mnuHelpSearch",
-                                  "mniWebBrowser", "mnuPrint", "mnuPageSetup"};
+        const QStringList skipped{"mnuFileExit",   "mnuHelpContext", "mnuHelpSearch",
+                                  "mniWebBrowser", "mnuPrint",       "mnuPageSetup"};
         // a window is shut without its questions: a dialog leaves its exec()
         const auto shut = [](QWidget* w) {
             if (auto* d = qobject_cast<QDialog*>(w))

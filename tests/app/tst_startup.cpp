@@ -100,7 +100,8 @@ private slots:
         QTest::newRow("no file") << QByteArray() << "Account - Guest";
         QTest::newRow("empty first line") << QByteArray("\nNext\n") << "Account - ";
         QTest::newRow("no line break") << QByteArray("Kim") << "Account - Kim";
-        QTest::newRow("byte order mark") << QByteArray("\xEF\xBB\xBFZo\xC3\xAB\n") << "Account - Zo\u00EB";
+        QTest::newRow("byte order mark")
+            << QByteArray("\xEF\xBB\xBFZo\xC3\xAB\n") << "Account - Zo\u00EB";
         QTest::newRow("old code page") << QByteArray("Jos\xE9\n") << "Account - Jos\u00E9";
     }
     void userName() {
@@ -125,9 +126,13 @@ private slots:
         QTest::newRow("settings unreadable")
             << "settingsdir"
             << QStringList{"There was a problem loading the settings.", "*is a directory*"};
-        QTest::newRow("unknown kind") << "kind" << QStringList{"DBType.dat names an unknown database kind: ORACLE"};
-        QTest::newRow("server not named") << "noserver" << QStringList{"Server.dat, which names the database server, is missing."};
-        QTest::newRow("password in settings") << "password" << QStringList{"Server.dat: A connection text must not hold a password."};
+        QTest::newRow("unknown kind")
+            << "kind" << QStringList{"DBType.dat names an unknown database kind: ORACLE"};
+        QTest::newRow("server not named")
+            << "noserver"
+            << QStringList{"Server.dat, which names the database server, is missing."};
+        QTest::newRow("password in settings")
+            << "password" << QStringList{"Server.dat: A connection text must not hold a password."};
         QTest::newRow("unknown key in settings")
             << "unknown" << QStringList{"Server.dat: unknown key SSLMod."};
     }
@@ -293,10 +298,12 @@ private slots:
             dlg.findChild<QPushButton*>(QStringLiteral("cmdApply"))->click();
             QCOMPARE(p.last(), QStringLiteral("Saved!"));
             QCOMPARE(dlg.txtWordDir->text(), QStringLiteral("/usr/bin/"));
-            QCOMPARE(readFirstLine(s.path(QStringLiteral("Options.Dat"))).line, QStringLiteral("/usr/bin/"));
+            QCOMPARE(readFirstLine(s.path(QStringLiteral("Options.Dat"))).line,
+                     QStringLiteral("/usr/bin/"));
             dlg.txtWordDir->setText(QStringLiteral("/opt/editor/"));
             QVERIFY(dlg.save());
-            QCOMPARE(readFirstLine(s.path(QStringLiteral("Options.Dat"))).line, QStringLiteral("/opt/editor/"));
+            QCOMPARE(readFirstLine(s.path(QStringLiteral("Options.Dat"))).line,
+                     QStringLiteral("/opt/editor/"));
         }
         {
             frmOptions dlg(s); // shows what was stored, with the focus in its first box

@@ -59,9 +59,11 @@ private slots:
 
         Passwords again(path);
         QVERIFY(again.load().isEmpty());
-        QCOMPARE(again.check(QStringLiteral("ADA"), QStringLiteral("s3cret pass")), std::optional<QString>(QStringLiteral("Administrator")));
+        QCOMPARE(again.check(QStringLiteral("ADA"), QStringLiteral("s3cret pass")),
+                 std::optional<QString>(QStringLiteral("Administrator")));
         QCOMPARE(again.check(QStringLiteral("ada"), QStringLiteral("s3cret Pass")), std::nullopt);
-        QCOMPARE(again.check(QStringLiteral("nobody"), QStringLiteral("s3cret pass")), std::nullopt);
+        QCOMPARE(again.check(QStringLiteral("nobody"), QStringLiteral("s3cret pass")),
+                 std::nullopt);
         // a new password replaces the old one, under a new salt; the role stays
         QVERIFY(again.setPassword(QStringLiteral("bob"), QStringLiteral("new")).done());
         QCOMPARE(again.check(QStringLiteral("bob"), QStringLiteral("bob's")), std::nullopt);
@@ -74,7 +76,8 @@ private slots:
                  QStringLiteral("Role of Bob changed from Collector to Supervisor."));
         QCOMPARE(again.changeRole(QStringLiteral("bob"), QStringLiteral("Supervisor")).text,
                  QString());
-        QCOMPARE(again.check(QStringLiteral("Bob"), QStringLiteral("new")), std::optional<QString>(QStringLiteral("Supervisor")));
+        QCOMPARE(again.check(QStringLiteral("Bob"), QStringLiteral("new")),
+                 std::optional<QString>(QStringLiteral("Supervisor")));
         // a file that cannot be written keeps what was there
         QVERIFY(QFile::remove(path));
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Password.dat")));
@@ -337,9 +340,12 @@ private slots:
                 auto* n = d->findChild<QLineEdit*>(QStringLiteral("txtUserName"));
                 if (!n->isReadOnly())
                     n->setText(QString::fromLatin1(name));
-                d->findChild<QComboBox*>(QStringLiteral("cboRole"))->setCurrentText(QString::fromLatin1(role));
-                d->findChild<QLineEdit*>(QStringLiteral("txtPassword"))->setText(QString::fromLatin1(pw));
-                d->findChild<QLineEdit*>(QStringLiteral("txtConfirm"))->setText(QString::fromLatin1(again));
+                d->findChild<QComboBox*>(QStringLiteral("cboRole"))
+                    ->setCurrentText(QString::fromLatin1(role));
+                d->findChild<QLineEdit*>(QStringLiteral("txtPassword"))
+                    ->setText(QString::fromLatin1(pw));
+                d->findChild<QLineEdit*>(QStringLiteral("txtConfirm"))
+                    ->setText(QString::fromLatin1(again));
                 d->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
                 if (d->isVisible()) // refused: leave it
                     static_cast<QDialog*>(d)->reject();
@@ -358,15 +364,18 @@ private slots:
         fill("kim", "Supervisor", "password", "password");
         users.editUser({});
         QCOMPARE(users.grdUsers->rowCount(), 2);
-        QCOMPARE(p.check(QStringLiteral("kim"), QStringLiteral("password")), std::optional<QString>(QStringLiteral("Supervisor")));
+        QCOMPARE(p.check(QStringLiteral("kim"), QStringLiteral("password")),
+                 std::optional<QString>(QStringLiteral("Supervisor")));
         // the name is fixed when a password is set; another role is said
         fill("", "BookKeeper", "short", "short"); // a new password too short: nothing changes
         users.editUser(QStringLiteral("kim"));
         QCOMPARE(prompt.last(), QStringLiteral("A password needs at least 8 characters."));
-        QCOMPARE(p.check(QStringLiteral("kim"), QStringLiteral("password")), std::optional<QString>(QStringLiteral("Supervisor")));
+        QCOMPARE(p.check(QStringLiteral("kim"), QStringLiteral("password")),
+                 std::optional<QString>(QStringLiteral("Supervisor")));
         fill("", "BookKeeper", "new password", "new password");
         users.editUser(QStringLiteral("kim"));
-        QCOMPARE(p.check(QStringLiteral("kim"), QStringLiteral("new password")), std::optional<QString>(QStringLiteral("BookKeeper")));
+        QCOMPARE(p.check(QStringLiteral("kim"), QStringLiteral("new password")),
+                 std::optional<QString>(QStringLiteral("BookKeeper")));
         QCOMPARE(prompt.last(),
                  QStringLiteral("Role of kim changed from Supervisor to BookKeeper."));
         QCOMPARE(users.grdUsers->item(1, 1)->text(), QStringLiteral("BookKeeper"));
@@ -421,8 +430,7 @@ private slots:
             d->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
         });
         QVERIFY(run.logIn());
-        QCOMPARE(prompt.texts().mid(1),
-                 QStringList{"A password needs at least 8 characters."});
+        QCOMPARE(prompt.texts().mid(1), QStringList{"A password needs at least 8 characters."});
         QCOMPARE(run.userName(), QStringLiteral("Ada"));
         QCOMPARE(run.role(), QStringLiteral("Administrator"));
         Passwords p(dir.filePath(QStringLiteral("Password.dat")));
@@ -436,7 +444,8 @@ private slots:
         QVERIFY(p.find(QStringLiteral("Eve")) == nullptr);
 
         // the next start asks for the login; Cancel ends the program
-        whenModalOf<frmLogin>([](frmLogin* d) { d->findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click(); });
+        whenModalOf<frmLogin>(
+            [](frmLogin* d) { d->findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click(); });
         QVERIFY(!run.logIn());
     }
 };

@@ -74,12 +74,12 @@ Catalog catalogOf(Connection& c, DbKind kind) {
                               "t.table_schema = current_schema()"));
     out.keys = QSet<QString>(keys.begin(), keys.end());
     // the indexes the schema makes (a key's own index is the key's)
-    const QStringList indexes = names(
-        lite ? QStringLiteral("SELECT tbl_name, name FROM sqlite_master WHERE type = 'index' "
-                              "AND sql IS NOT NULL")
-             : QStringLiteral("SELECT i.tablename, i.indexname FROM pg_indexes i WHERE "
-                              "i.schemaname = current_schema() AND NOT EXISTS (SELECT 1 FROM "
-                              "pg_constraint k WHERE k.conname = i.indexname)"));
+    const QStringList indexes =
+        names(lite ? QStringLiteral("SELECT tbl_name, name FROM sqlite_master WHERE type = 'index' "
+                                    "AND sql IS NOT NULL")
+                   : QStringLiteral("SELECT i.tablename, i.indexname FROM pg_indexes i WHERE "
+                                    "i.schemaname = current_schema() AND NOT EXISTS (SELECT 1 FROM "
+                                    "pg_constraint k WHERE k.conname = i.indexname)"));
     out.indexes = QSet<QString>(indexes.begin(), indexes.end());
     return out;
 }
@@ -129,7 +129,8 @@ private slots:
             QStringLiteral("index only on SQLite: account.account_account"),
         };
         for (const QString& m : meant)
-            QVERIFY2(found.removeAll(m) == 1, qPrintable(m + QStringLiteral(" is not so any more")));
+            QVERIFY2(found.removeAll(m) == 1,
+                     qPrintable(m + QStringLiteral(" is not so any more")));
         QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
     }
 };

@@ -172,8 +172,7 @@ private slots:
         QTemporaryDir home;
         const QString dir = home.filePath(QStringLiteral("tallyhawk"));
         QCOMPARE(prepareWorkDirectory(dir), QString());
-        const QString path =
-            directory ? dir : QDir(dir).filePath(QStringLiteral("TALLYHAWK.db"));
+        const QString path = directory ? dir : QDir(dir).filePath(QStringLiteral("TALLYHAWK.db"));
         QVERIFY(QFile::setPermissions(path, QFile::Permissions()));
         QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0);
         const QString result = prepareWorkDirectory(dir);

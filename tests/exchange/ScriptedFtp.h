@@ -25,11 +25,11 @@ class ScriptedFtp {
 public:
     enum class How {
         Normal,
-        Refused,     // RETR answered 550
-        Reset,       // the control and data connections dropped half-way
-        Trickle,     // two bytes a second
-        Grows,       // SIZE first gives `listed` bytes, RETR sends all of them
-        NeverStill,  // every SIZE gives one byte more than was sent
+        Refused,    // RETR answered 550
+        Reset,      // the control and data connections dropped half-way
+        Trickle,    // two bytes a second
+        Grows,      // SIZE first gives `listed` bytes, RETR sends all of them
+        NeverStill, // every SIZE gives one byte more than was sent
     };
     struct File {
         QByteArray data;
@@ -194,8 +194,8 @@ private:
                     send(c, "550 No such file.\r\n");
                     continue;
                 }
-                send(c, retr ? "150 Opening data connection.\r\n"
-                             : "150 Here comes the listing.\r\n");
+                send(c,
+                     retr ? "150 Opening data connection.\r\n" : "150 Here comes the listing.\r\n");
                 const int d = data >= 0 ? accept(data) : -1;
                 bool ok = d >= 0;
                 if (retr && f->how == How::Reset) {

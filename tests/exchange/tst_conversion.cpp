@@ -1,10 +1,10 @@
 // The conversion of downloaded record files, the invoice layout and the
 // import into Template; the import on both kinds.
 
+#include "ClientFiles.h"
 #include "exchange/Conversion.h"
 #include "platform/Clock.h"
 #include "platform/Format.h"
-#include "ClientFiles.h"
 #include "support/TestDb.h"
 
 #include <QDir>

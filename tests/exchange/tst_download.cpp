@@ -1,15 +1,15 @@
 // The download run without windows: settings, names, file times, the log,
 // MakeTransfer and its notices, posting to Invoice; the SQL on both kinds.
 
+#include "ClientFiles.h"
 #include "core/Session.h"
 #include "exchange/Download.h"
 #include "platform/Clock.h"
-#include "platform/MailTransport.h"
-#include "platform/SettingsText.h"
 #include "platform/Database.h"
 #include "platform/Format.h"
+#include "platform/MailTransport.h"
+#include "platform/SettingsText.h"
 #include "support/RecordingPrompt.h"
-#include "ClientFiles.h"
 #include "support/TestDb.h"
 #include "support/WorkDir.h"
 
@@ -41,7 +41,9 @@ QByteArray record(int account, const QByteArray& customer, const QByteArray& inv
     return clientRecord(account, customer, invoice, airbill, charge);
 }
 
-QByteArray file(const QList<QByteArray>& records) { return clientFile(records); }
+QByteArray file(const QList<QByteArray>& records) {
+    return clientFile(records);
+}
 
 struct Notice {
     QString subject, text;
@@ -340,8 +342,8 @@ void TestDownload::fetchSkipsHiddenNames() {
     run.put(QString::fromLatin1(ImportedRecord), "OLD.DAT\t3\tab\n");
     run.put(QStringLiteral("OLD.DAT"), "old");
     MemorySite site;
-    for (const char* name : {".imported", ".profile", ".converted", "A.DAT", "FA.DAT", "FOLD.DAT",
-                             "B.DAT"})
+    for (const char* name :
+         {".imported", ".profile", ".converted", "A.DAT", "FA.DAT", "FOLD.DAT", "B.DAT"})
         site.files[QString::fromLatin1(name)] = QByteArray("remote ") + name;
     const QStringList got = fetchFiles(site, site.list(), run.day(), dir.path());
     QCOMPARE(got.size(), 4);
@@ -431,8 +433,8 @@ void TestDownload::threeFiles() {
     QCOMPARE(QDir(run.day()).entryList(QDir::Files),
              QStringList({"INV1.DAT", "INV2.DAT", "INV3.DAT"}));
     // each converted to its copy before it was imported: the message box shows it
-    QCOMPARE(run.prompt.texts(), QStringList({copies + "FINV1.DAT", copies + "FINV2.DAT",
-                                              copies + "FINV3.DAT"}));
+    QCOMPARE(run.prompt.texts(),
+             QStringList({copies + "FINV1.DAT", copies + "FINV2.DAT", copies + "FINV3.DAT"}));
     const QByteArray converted = readAll(copies + QStringLiteral("FINV3.DAT"));
     QCOMPARE(converted.count("\r\n"), 3);
     QCOMPARE(converted.indexOf("\r\n"), qsizetype(RecordLength));
@@ -475,8 +477,8 @@ void TestDownload::eleventhFile() {
     // "MakeTransfer", the description, the number and directly the date and time
     QCOMPARE(run.notices[0].text, QStringLiteral("MakeTransfer ") + error + " 9" + Stamp);
     // the notice says what was not imported, never "successfully"
-    QVERIFY2(run.notices[1].text.startsWith(
-                 QStringLiteral("QX Download finished with errors  ") + Stamp),
+    QVERIFY2(run.notices[1].text.startsWith(QStringLiteral("QX Download finished with errors  ") +
+                                            Stamp),
              qPrintable(run.notices[1].text));
     QVERIFY2(run.notices[1].text.contains(
                  QStringLiteral("Not imported:\r\n  INV10.DAT: more than 10 files in the day "
@@ -501,8 +503,8 @@ void TestDownload::changedFileIsImportedAgain() {
     QVERIFY(DownloadRun(c, db.dir(), run.notify).pendingFiles().isEmpty());
 
     // the corrected file: the first line again and one more
-    run.put(QStringLiteral("INV.DAT"), file({record(1, "Alpha", "100", "11111111"),
-                                             record(1, "Alpha", "100", "11111112")}));
+    run.put(QStringLiteral("INV.DAT"),
+            file({record(1, "Alpha", "100", "11111111"), record(1, "Alpha", "100", "11111112")}));
     QCOMPARE(DownloadRun(c, db.dir(), run.notify).pendingFiles(), QStringList({"INV.DAT"}));
     run.notices.clear();
     QCOMPARE(runDownload(c, db.dir(), run.notify, true), 0);
@@ -781,26 +783,23 @@ void TestDownload::settingsThatAreNoFiles() {
     QVERIFY(QFile::remove(path));
     QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
     const QString device = readSetting(file, dir.path());
-    QVERIFY2(device.contains(path + QStringLiteral(" is not a regular file.")),
-             qPrintable(device));
+    QVERIFY2(device.contains(path + QStringLiteral(" is not a regular file.")), qPrintable(device));
 }
 
 void TestDownload::settingGivenTwice_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QByteArray>("line");
     QTest::addColumn<QString>("key"); // named in the refusal
-    QTest::newRow("Server.dat SSLMode") << "Server.dat"
-                                        << QByteArray("Host=db;SSLMode=verify-full;SSLMode=disable;")
-                                        << "SSLMode";
-    QTest::newRow("Server.dat other case") << "Server.dat"
-                                           << QByteArray("Host=db;Port=5432;PORT=5433")
-                                           << "PORT";
+    QTest::newRow("Server.dat SSLMode")
+        << "Server.dat" << QByteArray("Host=db;SSLMode=verify-full;SSLMode=disable;") << "SSLMode";
+    QTest::newRow("Server.dat other case")
+        << "Server.dat" << QByteArray("Host=db;Port=5432;PORT=5433") << "PORT";
     QTest::newRow("Mail.dat TLS") << "Mail.dat"
                                   << QByteArray("Host=mail;User=a;TLS=Required;TLS=Try;") << "TLS";
     QTest::newRow("Ftp.dat TLS") << "Ftp.dat" << QByteArray("Site=ftp;TLS=Required;tls=Try;")
                                  << "tls";
-    QTest::newRow("Ftp.dat Site and Host") << "Ftp.dat" << QByteArray("Site=ftp;Host=other;")
-                                           << "Host";
+    QTest::newRow("Ftp.dat Site and Host")
+        << "Ftp.dat" << QByteArray("Site=ftp;Host=other;") << "Host";
 }
 
 // A key given twice is refused by its name, never decided by its last value.

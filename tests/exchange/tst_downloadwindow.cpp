@@ -278,8 +278,7 @@ void TestDownloadWindow::closeWaitsForTransfer() {
     QCOMPARE(w.result(), int(QDialog::Rejected));
     QCOMPARE(w.transferCommand(), QStringLiteral("QUIT"));
     // a fetch ends with the day folder's listing
-    QCOMPARE(prompt.texts(),
-             fetch ? QStringList({"A.DAT4\r\nB.DAT4\r\n"}) : QStringList());
+    QCOMPARE(prompt.texts(), fetch ? QStringList({"A.DAT4\r\nB.DAT4\r\n"}) : QStringList());
 }
 
 void TestDownloadWindow::wrongPasswordShowsServerText() {
@@ -327,8 +326,9 @@ void TestDownloadWindow::connectSaysWhatWentWrong() {
     QCOMPARE(prompt.messages[0].text,
              QStringLiteral("The time of FUTURE.DAT on the site cannot be converted (error 87): "
                             "it is shown as no date."));
-    QVERIFY2(prompt.messages[1].text.contains(QStringLiteral("B.DAT: Fetching B.DAT: 550 Refused.")),
-             qPrintable(prompt.messages[1].text));
+    QVERIFY2(
+        prompt.messages[1].text.contains(QStringLiteral("B.DAT: Fetching B.DAT: 550 Refused.")),
+        qPrintable(prompt.messages[1].text));
     QCOMPARE(prompt.messages[2].text, QStringLiteral("A.DAT4\r\nC.DAT4\r\n"));
     QCOMPARE(w.lblBR->text(), QStringLiteral("8"));
 }

@@ -2,15 +2,15 @@
 // (scripts/ftp-start): TALLYHAWK_FTP_HOST, _PORT, _USER, _PASSWORD, _HOME.
 // Skipped without one, unless TALLYHAWK_REQUIRE_FTP=1.
 
+#include "ClientFiles.h"
+#include "ScriptedFtp.h"
 #include "exchange/Download.h"
 #include "platform/Clock.h"
 #include "platform/Database.h"
 #include "platform/MailTransport.h"
 #include "support/RecordingPrompt.h"
-#include "ClientFiles.h"
 #include "support/TestDb.h"
 #include "support/WorkDir.h"
-#include "ScriptedFtp.h"
 
 #include <QDir>
 #include <QFile>
@@ -363,8 +363,9 @@ void TestFtp::downloadEndToEnd() {
         to << m.to[0].address;
     }
     to.sort();
-    QCOMPARE(to, (QStringList{QStringLiteral("boss@example.com"), QStringLiteral("desk@example.com"),
-                              QStringLiteral("ops@example.com")}));
+    QCOMPARE(to,
+             (QStringList{QStringLiteral("boss@example.com"), QStringLiteral("desk@example.com"),
+                          QStringLiteral("ops@example.com")}));
     session->logOff();
 }
 
@@ -428,7 +429,8 @@ void TestFtp::failingSite() {
     auto c = db.openAnother();
     QCOMPARE(c->scalar(QStringLiteral("SELECT COUNT(*) FROM Invoice")).toLongLong(), 1 + 6 + 8);
 
-    const QString log = QString::fromUtf8(readAll(downloadLogPath(db.dir(), now.toLocalTime().date())));
+    const QString log =
+        QString::fromUtf8(readAll(downloadLogPath(db.dir(), now.toLocalTime().date())));
     for (const QString& failed :
          {QStringLiteral("Fetch B.DAT  ->  not fetched: Fetching B.DAT: 550"),
           QStringLiteral("Fetch %1  ->  not fetched: ").arg(QString::fromLatin1(longName)),
@@ -472,7 +474,8 @@ void TestFtp::listingIsBounded_data() {
     QTest::addColumn<bool>("trickle");
     QTest::addColumn<QString>("error");
     QTest::addColumn<int>("timeout");
-    const QString refused = QStringLiteral("holds more than 100000 entries or 16 MB: it is refused");
+    const QString refused =
+        QStringLiteral("holds more than 100000 entries or 16 MB: it is refused");
     QTest::newRow("bytes without end")
         << QByteArray("type=file;size=1;modify=20040827101502; " + QByteArray(200, 'x') + "\r\n")
         << qint64(1000000) << false << refused << 300;

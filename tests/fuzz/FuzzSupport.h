@@ -19,10 +19,10 @@ namespace th::fuzz {
 
 // The process's scratch directory (in memory when /dev/shm is there).
 inline const QTemporaryDir& scratch() {
-    static const QTemporaryDir dir(
-        QDir(QStringLiteral("/dev/shm")).exists()
-            ? QStringLiteral("/dev/shm/tallyhawk-fuzz-XXXXXX")
-            : QDir::tempPath() + QStringLiteral("/tallyhawk-fuzz-XXXXXX"));
+    static const QTemporaryDir dir(QDir(QStringLiteral("/dev/shm")).exists()
+                                       ? QStringLiteral("/dev/shm/tallyhawk-fuzz-XXXXXX")
+                                       : QDir::tempPath() +
+                                             QStringLiteral("/tallyhawk-fuzz-XXXXXX"));
     if (!dir.isValid())
         std::abort();
     return dir;

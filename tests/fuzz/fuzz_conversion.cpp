@@ -18,8 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QByteArray downloaded = input;
     try {
         if (split >= 0) {
-            const QString path = fuzz::writeScratch(QString::fromLatin1(LayoutFileName),
-                                                    input.left(split + 1));
+            const QString path =
+                fuzz::writeScratch(QString::fromLatin1(LayoutFileName), input.left(split + 1));
             layout = readLayout(path);
             downloaded = input.mid(split + 4);
         } else {

@@ -22,8 +22,8 @@ namespace {
 
 void connectionText(const QString& text, bool server) {
     try {
-        const ConnectionText t = server ? ConnectionText::parseServer(text)
-                                        : ConnectionText::parse(text);
+        const ConnectionText t =
+            server ? ConnectionText::parseServer(text) : ConnectionText::parse(text);
         // what is written back must read as the same settings
         const ConnectionText again = ConnectionText::parse(t.toString());
         if (again.toString() != t.toString())

@@ -217,7 +217,8 @@ void tst_payments::doneFileWrittenLast() {
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("REPORT.DAT"))); // cannot be written
     QVERIFY_THROWS_EXCEPTION(FileError, PrintReport(db.conn(), dir.path(), QDate(2005, 2, 5)));
-    QCOMPARE(fileBytes(dir.filePath(QStringLiteral("GO.DAT"))), expected(QStringLiteral("one/GO.DAT")));
+    QCOMPARE(fileBytes(dir.filePath(QStringLiteral("GO.DAT"))),
+             expected(QStringLiteral("one/GO.DAT")));
     QCOMPARE(fileBytes(dir.filePath(QStringLiteral("HEADER.TXT"))),
              expected(QStringLiteral("one/HEADER.TXT")));
     QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("Done.dat"))));
@@ -237,8 +238,7 @@ void tst_payments::batchFilesStamp() {
                     QStringLiteral("10"));
     const auto bothSay = [&](const char* words) {
         const QString why = staleBatchFiles(c, dir.path());
-        return why.contains(QString::fromLatin1(words)) &&
-               unsendableDoneFile(c, dir.path()) == why;
+        return why.contains(QString::fromLatin1(words)) && unsendableDoneFile(c, dir.path()) == why;
     };
     QVERIFY(bothSay("have not been written"));
     PrintReport(c, dir.path(), QDate(2005, 2, 5));
@@ -332,9 +332,9 @@ void tst_payments::pendingUndo() {
     // no undo file, is kept, and said
     const QString other = dir.filePath(QStringLiteral("TALLYHAWK.db"));
     writeFile(other, "database");
-    for (const QByteArray& bad : {QByteArray("garbage"), "121404.bak\n121404-09:07\n-1\n" + lines,
-                                  "TALLYHAWK.db\n121404-09:07\n0\n" + lines,
-                                  "../121404.bak\n121404-09:07\n0\n" + lines}) {
+    for (const QByteArray& bad :
+         {QByteArray("garbage"), "121404.bak\n121404-09:07\n-1\n" + lines,
+          "TALLYHAWK.db\n121404-09:07\n0\n" + lines, "../121404.bak\n121404-09:07\n0\n" + lines}) {
         writeFile(pending, bad);
         QVERIFY2(!finishPendingUndo(c, dir.path()).isEmpty(), bad.constData());
         QVERIFY(QFileInfo::exists(pending));
@@ -378,7 +378,8 @@ void tst_payments::archiveNames() {
     Connection& c = db.conn();
     const QDateTime stamp(QDate(2004, 12, 14), QTime(9, 7));
     const QString windows = QStringLiteral("C:\\QX\\Data\\Daily (1)");
-    const QString longPath = QStringLiteral("\\\\fileserver\\accounts\\Aerovell Cargo\\payments\\2004\\December");
+    const QString longPath =
+        QStringLiteral("\\\\fileserver\\accounts\\Aerovell Cargo\\payments\\2004\\December");
     const QString accents = QString(40, QChar(0xE9)); // "é", two bytes each
     // every character a quoted name may hold, the quote itself included
     const QString odd = QStringLiteral("Q:\\O'Hara \"Daily\"; [1] `x`");
@@ -456,26 +457,26 @@ void tst_payments::archive() {
     checkArchive(c, hostile);
     archiveBatch(c, hostile);
     QVERIFY(c.tableExists(QStringLiteral("APAYQUENDA")));
-    QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + c.dialect().quotedName(hostile))
-                 .toInt(),
-             1);
+    QCOMPARE(
+        c.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + c.dialect().quotedName(hostile)).toInt(),
+        1);
 }
 
 // Another workstation adds a line while the batch is closed: the line is
 // either archived or still in the batch, never deleted unarchived.
 void tst_payments::archiveWaitsForALineBeingAdded() {
     TH_OPEN_DB(db);
-    addBatchRow(db.conn(), QStringLiteral("016"), QStringLiteral("SFO"),
-                QStringLiteral("12345678"), QStringLiteral("10"));
+    addBatchRow(db.conn(), QStringLiteral("016"), QStringLiteral("SFO"), QStringLiteral("12345678"),
+                QStringLiteral("10"));
     std::unique_ptr<Connection> other = db.openAnother();
     other->begin(); // its line is added, not yet committed
-    QCOMPARE(addLine(*other,
-                     PaidLine{QStringLiteral("10"), QStringLiteral("0001001"),
-                              QStringLiteral("016"), QStringLiteral("SFO"), QStringLiteral("JFK"),
-                              QStringLiteral("87654321"), Money::fromCents(500),
-                              QStringLiteral("Acme Air")},
-                     1),
-             AddResult::Added);
+    QCOMPARE(
+        addLine(*other,
+                PaidLine{QStringLiteral("10"), QStringLiteral("0001001"), QStringLiteral("016"),
+                         QStringLiteral("SFO"), QStringLiteral("JFK"), QStringLiteral("87654321"),
+                         Money::fromCents(500), QStringLiteral("Acme Air")},
+                1),
+        AddResult::Added);
     const QString name = QStringLiteral("121404-09:07");
     QString failure;
     QThread* closing = QThread::create([&] {

@@ -31,10 +31,10 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QStyledItemDelegate>
 #include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QStyledItemDelegate>
 #include <QTest>
 
 using namespace th;

@@ -33,8 +33,8 @@ void makePeople(Connection& c) {
 TableQuery people(const QString& order = QStringLiteral("Id")) {
     TableQuery q;
     q.table = QStringLiteral("People");
-    q.columns = QStringList{QStringLiteral("Id"), QStringLiteral("Name"),
-                            QStringLiteral("Amount"), QStringLiteral("Born")};
+    q.columns = QStringList{QStringLiteral("Id"), QStringLiteral("Name"), QStringLiteral("Amount"),
+                            QStringLiteral("Born")};
     q.orderBy = order;
     q.key = QStringLiteral("Id");
     return q;
@@ -78,13 +78,17 @@ private slots:
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QString>("sqlite");
         QTest::addColumn<QString>("postgres");
-        QTest::newRow("params") << "a = ? AND b = ?" << "a = ? AND b = ?" << "a = $1 AND b = $2";
+        QTest::newRow("params") << "a = ? AND b = ?"
+                                << "a = ? AND b = ?"
+                                << "a = $1 AND b = $2";
         QTest::newRow("brackets") << "SELECT [Account Number] FROM t"
                                   << "SELECT \"Account Number\" FROM t"
                                   << "SELECT \"account number\" FROM t";
-        QTest::newRow("quoted text stays") << "x = '?[a]' AND y = ?" << "x = '?[a]' AND y = ?"
+        QTest::newRow("quoted text stays") << "x = '?[a]' AND y = ?"
+                                           << "x = '?[a]' AND y = ?"
                                            << "x = '?[a]' AND y = $1";
-        QTest::newRow("doubled quote") << "x = 'it''s ?' OR z = ?" << "x = 'it''s ?' OR z = ?"
+        QTest::newRow("doubled quote") << "x = 'it''s ?' OR z = ?"
+                                       << "x = 'it''s ?' OR z = ?"
                                        << "x = 'it''s ?' OR z = $1";
     }
     void rewrite() {
@@ -122,8 +126,10 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("paidItem");
         QTest::addColumn<bool>("keepsIdentity");
-        QTest::newRow("sqlite") << DbKind::Sqlite << "sqlite" << "ItemNumber" << true;
-        QTest::newRow("postgres") << DbKind::Postgres << "postgres" << "ItemSerialNumber" << false;
+        QTest::newRow("sqlite") << DbKind::Sqlite << "sqlite"
+                                << "ItemNumber" << true;
+        QTest::newRow("postgres") << DbKind::Postgres << "postgres"
+                                  << "ItemSerialNumber" << false;
     }
     void dialectOfEachKind() {
         QFETCH(QString, name);
@@ -150,10 +156,11 @@ private slots:
                  QStringLiteral("café århus air"));
         QVERIFY(c.scalar(QStringLiteral("SELECT lower(?)"), {QVariant()}).isNull());
         for (const char* typed : {"café", "CAFÉ", "Århus Air", "é å"}) {
-            const QVariant hit = c.scalar(
-                QStringLiteral("SELECT count(*) FROM (SELECT ? AS Name) AS t WHERE ") +
-                    Dialect::containsCondition(QStringLiteral("Name")),
-                {QStringLiteral("CAFÉ ÅRHUS AIR"), Dialect::containsPattern(QString::fromUtf8(typed))});
+            const QVariant hit =
+                c.scalar(QStringLiteral("SELECT count(*) FROM (SELECT ? AS Name) AS t WHERE ") +
+                             Dialect::containsCondition(QStringLiteral("Name")),
+                         {QStringLiteral("CAFÉ ÅRHUS AIR"),
+                          Dialect::containsPattern(QString::fromUtf8(typed))});
             QCOMPARE(hit.toLongLong(), 1LL);
         }
     }
@@ -191,8 +198,7 @@ private slots:
         QTest::newRow("largest integer") << QVariant(std::numeric_limits<qint64>::max()) << -1LL;
         QTest::newRow("floating") << QVariant(1250.5) << 125050LL;
         QTest::newRow("huge floating") << QVariant(1e300) << -1LL;
-        QTest::newRow("not a number") << QVariant(std::numeric_limits<double>::quiet_NaN())
-                                       << -1LL;
+        QTest::newRow("not a number") << QVariant(std::numeric_limits<double>::quiet_NaN()) << -1LL;
         QTest::newRow("infinite") << QVariant(-std::numeric_limits<double>::infinity()) << -1LL;
         QTest::newRow("16-digit text") << QVariant(QStringLiteral("1000000000000000")) << -1LL;
     }
@@ -235,8 +241,8 @@ private slots:
                {42, QStringLiteral("1250.50"), QDate(2004, 8, 27), QTime(15, 5),
                 QDateTime(QDate(2004, 12, 31), QTime(23, 59)), true, tricky});
         c.exec(QStringLiteral("INSERT INTO V (i) VALUES (NULL)"));
-        const ResultSet rs = c.query(
-            QStringLiteral("SELECT i, m, d, t, ts, b, s FROM V ORDER BY i IS NULL, i"));
+        const ResultSet rs =
+            c.query(QStringLiteral("SELECT i, m, d, t, ts, b, s FROM V ORDER BY i IS NULL, i"));
         QCOMPARE(int(rs.rows.size()), 2);
         const QVariantList& r = rs.rows[0];
         QCOMPARE(r[0], QVariant(42LL));
@@ -574,11 +580,12 @@ private slots:
         Recordset rs(db.conn(), people(), LockType::Optimistic);
         // a pending edit is written when the list leaves the row
         rs.setValue(QStringLiteral("Name"), QStringLiteral("Caroline"));
-        rs.setValue(QStringLiteral("Born"), format::fromDisplay(QStringLiteral("12/31/99"),
-                                                                rs.fieldType(3)));
+        rs.setValue(QStringLiteral("Born"),
+                    format::fromDisplay(QStringLiteral("12/31/99"), rs.fieldType(3)));
         rs.moveNext();
-        QCOMPARE(db.conn().scalar(QStringLiteral("SELECT Name FROM People WHERE Id = 1")).toString(),
-                 QStringLiteral("Caroline"));
+        QCOMPARE(
+            db.conn().scalar(QStringLiteral("SELECT Name FROM People WHERE Id = 1")).toString(),
+            QStringLiteral("Caroline"));
         QCOMPARE(db.conn().scalar(QStringLiteral("SELECT Born FROM People WHERE Id = 1")).toDate(),
                  QDate(1999, 12, 31));
 
@@ -603,7 +610,9 @@ private slots:
         t.update();
         t.moveLast();
         t.deleteCurrent();
-        QCOMPARE(db.conn().scalar(QStringLiteral("SELECT count(*) FROM Tags WHERE Tag = 'w'")).toInt(), 1);
+        QCOMPARE(
+            db.conn().scalar(QStringLiteral("SELECT count(*) FROM Tags WHERE Tag = 'w'")).toInt(),
+            1);
         QCOMPARE(db.conn().scalar(QStringLiteral("SELECT count(*) FROM Tags")).toInt(), 2);
     }
 
@@ -619,19 +628,22 @@ private slots:
             const QVariant was = rs.value(column);
             QVERIFY(!was.isNull());
             // another workstation changes the row after it was read
-            other->exec(QStringLiteral("UPDATE %1 SET %2 = 'theirs' WHERE %2 = ?").arg(table, column),
-                        {was});
+            other->exec(
+                QStringLiteral("UPDATE %1 SET %2 = 'theirs' WHERE %2 = ?").arg(table, column),
+                {was});
             rs.setValue(column, QStringLiteral("mine"));
             try {
                 rs.update();
                 QFAIL("a changed row must not be overwritten");
             } catch (const DbError& e) {
                 QCOMPARE(e.kind(), DbError::Kind::Conflict);
-                QVERIFY2(e.message().contains(QStringLiteral("another user changed")), qPrintable(e.message()));
+                QVERIFY2(e.message().contains(QStringLiteral("another user changed")),
+                         qPrintable(e.message()));
             }
             QCOMPARE(rs.value(column).toString(), QStringLiteral("theirs"));
-            QCOMPARE(other->scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = 'theirs'")
-                                       .arg(table, column))
+            QCOMPARE(other
+                         ->scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = 'theirs'")
+                                      .arg(table, column))
                          .toInt(),
                      1);
             // ... or deletes it
@@ -729,8 +741,11 @@ private slots:
         // the last row changes under us: nothing of the batch may land
         other->exec(QStringLiteral("UPDATE Tags SET Tag = 'zz' WHERE Tag = 'z'"));
         QVERIFY_THROWS_EXCEPTION(DbError, rs.updateBatch());
-        QCOMPARE(db.conn().scalar(QStringLiteral("SELECT count(*) FROM Tags WHERE Tag IN "
-                                                 "('x','y','zz')")).toInt(), 3);
+        QCOMPARE(db.conn()
+                     .scalar(QStringLiteral("SELECT count(*) FROM Tags WHERE Tag IN "
+                                            "('x','y','zz')"))
+                     .toInt(),
+                 3);
         rs.cancelBatch();
         rs.setValue(QStringLiteral("Tag"), QStringLiteral("x3"));
         rs.addNew();
@@ -738,8 +753,11 @@ private slots:
         rs.setValue(QStringLiteral("Tag"), QStringLiteral("new"));
         rs.updateBatch();
         QCOMPARE(rs.pendingCount(), 0);
-        QCOMPARE(db.conn().scalar(QStringLiteral("SELECT count(*) FROM Tags WHERE Tag IN "
-                                                 "('x3','new')")).toInt(), 2);
+        QCOMPARE(db.conn()
+                     .scalar(QStringLiteral("SELECT count(*) FROM Tags WHERE Tag IN "
+                                            "('x3','new')"))
+                     .toInt(),
+                 2);
     }
 
     // A batch over a keyed list: changes, deletes and a new row stay pending

@@ -404,8 +404,8 @@ void TestMailMessage::replies() {
 // that are none are left out, a long thread keeps its last ids.
 void TestMailMessage::threading_data() {
     QTest::addColumn<QString>("id");
-    QTest::addColumn<QString>("inReplyTo");   // of the original
-    QTest::addColumn<QStringList>("thread");  // the original's References
+    QTest::addColumn<QString>("inReplyTo");    // of the original
+    QTest::addColumn<QStringList>("thread");   // the original's References
     QTest::addColumn<QStringList>("expected"); // the reply's References
     QTest::addColumn<QByteArray>("header");    // as the reply goes out; empty: none
 
@@ -425,8 +425,8 @@ void TestMailMessage::threading_data() {
     for (int i = 0; i < 30; ++i)
         many << QStringLiteral("t%1@example.com").arg(i);
     kept = many.mid(10) << QStringLiteral("last@example.com");
-    QTest::newRow("a long thread") << "last@example.com" << QString() << many << kept
-                                   << QByteArray("<t10@example.com>");
+    QTest::newRow("a long thread")
+        << "last@example.com" << QString() << many << kept << QByteArray("<t10@example.com>");
     QTest::newRow("an original without id")
         << QString() << QString() << QStringList{"a1@example.com"} << QStringList() << QByteArray();
 }

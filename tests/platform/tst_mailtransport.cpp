@@ -221,8 +221,8 @@ HostileServer::Act hostileAct(const QByteArray& kind) {
     };
     if (kind == "nested")
         return [](S& s, const QByteArray& tag) {
-            return s.put(oneHeader(tag, "X " + QByteArray(300000, '(') + QByteArray(300000, ')') + " ",
-                                   "deep"));
+            return s.put(oneHeader(
+                tag, "X " + QByteArray(300000, '(') + QByteArray(300000, ')') + " ", "deep"));
         };
     if (kind == "nested, unclosed")
         return [](S& s, const QByteArray& tag) {
@@ -445,16 +445,15 @@ void TestMailTransport::fetchAnswers_data() {
         << "* 1 FETCH (UID 7 BODY[] {5}\r\nhello X " + QByteArray(300000, '(') << true << qint64(7)
         << QByteArray("hello");
     QTest::newRow("nested among strings and literals")
-        << QByteArray("* 1 FETCH (X ((\"a)\" {2}\r\n)) (b))) UID 7 BODY[] {5}\r\nhello)\r\n") << true
-        << qint64(7) << QByteArray("hello");
-    QTest::newRow("empty literal") << QByteArray("* 1 FETCH (BODY[] {0}\r\n UID 8)\r\n") << true
-                                   << qint64(8) << QByteArray();
+        << QByteArray("* 1 FETCH (X ((\"a)\" {2}\r\n)) (b))) UID 7 BODY[] {5}\r\nhello)\r\n")
+        << true << qint64(7) << QByteArray("hello");
+    QTest::newRow("empty literal")
+        << QByteArray("* 1 FETCH (BODY[] {0}\r\n UID 8)\r\n") << true << qint64(8) << QByteArray();
     QTest::newRow("literal holding what looks like one")
         << QByteArray("* 2 FETCH (UID 9 BODY[] {7}\r\n{-5})\r\n)\r\n") << true << qint64(9)
         << QByteArray("{-5})\r\n");
-    QTest::newRow("literal to the last byte")
-        << QByteArray("* 2 FETCH (UID 3 BODY[] {3}\r\nabc") << true << qint64(3)
-        << QByteArray("abc");
+    QTest::newRow("literal to the last byte") << QByteArray("* 2 FETCH (UID 3 BODY[] {3}\r\nabc")
+                                              << true << qint64(3) << QByteArray("abc");
     // read as a length, it sends the reader back to BODY[], again and again
     QTest::newRow("negative length") << QByteArray("* 1 FETCH (UID 7 BODY[] {-14}\r\nhello)\r\n")
                                      << false << qint64(0) << QByteArray();
@@ -531,8 +530,8 @@ void TestMailTransport::literalAnnouncements() {
 // the windows were asked all along whether to go on, and a cancel ends it.
 void TestMailTransport::hostileServer_data() {
     QTest::addColumn<int>("when");
-    QTest::addColumn<bool>("cancel");  // the user cancels after half a second
-    QTest::addColumn<int>("seconds");  // the step's time
+    QTest::addColumn<bool>("cancel");   // the user cancels after half a second
+    QTest::addColumn<int>("seconds");   // the step's time
     QTest::addColumn<QString>("error"); // empty: read
 
     const int greeting = HostileServer::AtGreeting, fetch = HostileServer::AtFetch;

@@ -46,7 +46,8 @@ private slots:
             QVERIFY(!prompt().input(QStringLiteral("Name:"), title));
         QCOMPARE(shownTitle, title);
         // the title and the title bar's icon and buttons beside it
-        QVERIFY2(width >= needed + 100, qPrintable(QStringLiteral("%1 < %2").arg(width).arg(needed)));
+        QVERIFY2(width >= needed + 100,
+                 qPrintable(QStringLiteral("%1 < %2").arg(width).arg(needed)));
     }
 };
 

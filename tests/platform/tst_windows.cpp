@@ -8,8 +8,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
-#include <QMessageBox>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -47,10 +47,10 @@ private slots:
             w.show();
             QVERIFY(w.height() < area.height());
             QVERIFY2(area.contains(w.geometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
-                                                                  .arg(w.x())
-                                                                  .arg(w.y())
-                                                                  .arg(w.width())
-                                                                  .arg(w.height())));
+                                                                 .arg(w.x())
+                                                                 .arg(w.y())
+                                                                 .arg(w.width())
+                                                                 .arg(w.height())));
         }
     }
 
@@ -84,7 +84,8 @@ private slots:
             box.hide();
         }
         QSettings s(file, QSettings::IniFormat);
-        QCOMPARE(s.allKeys(), (QStringList{QStringLiteral("LEE/frmTall"), QStringLiteral("PAT/frmTall")}));
+        QCOMPARE(s.allKeys(),
+                 (QStringList{QStringLiteral("LEE/frmTall"), QStringLiteral("PAT/frmTall")}));
     }
 
     // A failed reading is tried again once the user comes back from another

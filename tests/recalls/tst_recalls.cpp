@@ -20,9 +20,9 @@
 #include "support/WorkDir.h"
 #include "workbench/TALLYHAWK.h"
 #include "workbench/WorkbenchCore.h"
+#include "workbench/Workspace.h"
 #include "workbench/frmSearchBy.h"
 #include "workbench/frmSearchEntry.h"
-#include "workbench/Workspace.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -332,7 +332,8 @@ private slots:
         useWorkDir(db);
         Bench b;
         QVERIFY(b.load());
-        const QStringList expected{"No recalls", "1 recall", "1 recall"}; // the DONE one not counted
+        const QStringList expected{"No recalls", "1 recall",
+                                   "1 recall"}; // the DONE one not counted
         for (int n = 0; n < 3; ++n) {
             if (n > 0)
                 addRecall(c, 10, Today, QTime(10 + n, 0), QStringLiteral("Pat"),
@@ -1086,8 +1087,8 @@ private slots:
                 auto* e = qobject_cast<frmAddContacts*>(w);
                 if (!e || !e->isVisible() || !editShown.isEmpty())
                     return;
-                editShown << e->lblStatus->text() << e->cmdUpdate->text()
-                          << e->txtFields[1]->text() << e->txtFields[5]->text()
+                editShown << e->lblStatus->text() << e->cmdUpdate->text() << e->txtFields[1]->text()
+                          << e->txtFields[5]->text()
                           << (e->chkFields[4]->isChecked() ? "call" : "no call");
                 e->txtFields[1]->setText(QStringLiteral("Adam Reyes Jr"));
                 e->chkFields[4]->setChecked(false);
@@ -1106,8 +1107,8 @@ private slots:
         });
         b.w.button(QStringLiteral("cmdContact"))->click();
         QCOMPARE(beeps, 1);
-        QCOMPARE(editShown, (QStringList{"Edit record", "&Update", "Adam Reyes", "555-0100",
-                                         "call"}));
+        QCOMPARE(editShown,
+                 (QStringList{"Edit record", "&Update", "Adam Reyes", "555-0100", "call"}));
         QCOMPARE(refusals.size(), 3);
         QCOMPARE(refusals[0], QStringLiteral("The phone number \"619 555 014\" is not complete: "
                                              "type its ten digits, as (619) 555-0147, or leave "
@@ -1116,9 +1117,8 @@ private slots:
         QCOMPARE(b.prompt.questions.size(), size_t(3));
         QCOMPARE(b.prompt.questions[0].text, QStringLiteral("Delete the contact Zoe Park?"));
         QVERIFY(b.prompt.texts().contains(contacts::goneMessage()));
-        QCOMPARE(stored(),
-                 (QStringList{"Adam Reyes Jr|(619) 555-0147|(619) 555-0148|False|True",
-                              "Yan Li|555-0100||True|False"}));
+        QCOMPARE(stored(), (QStringList{"Adam Reyes Jr|(619) 555-0147|(619) 555-0148|False|True",
+                                        "Yan Li|555-0100||True|False"}));
         // the other account's contacts are never touched
         QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM Contacts")).toInt(), 2);
     }

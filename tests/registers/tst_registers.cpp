@@ -149,8 +149,7 @@ void tst_registers::namedRegisterMissing() {
     // a Register.dat that cannot be read is no reason to open another register
     QFile::remove(dir.filePath(QStringLiteral("Register.dat")));
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Register.dat")));
-    QVERIFY_THROWS_EXCEPTION(DbError,
-                             registers::openRegister(registers::registerFile(dir.path())));
+    QVERIFY_THROWS_EXCEPTION(DbError, registers::openRegister(registers::registerFile(dir.path())));
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("Register.db"))));
 }
 

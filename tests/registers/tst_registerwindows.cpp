@@ -361,9 +361,8 @@ void tst_registerwindows::typedValuesChecked() {
     w.cmdUpdate->click();
     type(w, "PlacedDate", QStringLiteral("3/31/2026"));
     w.cmdUpdate->click();
-    QCOMPARE(prompt.texts(),
-             (QStringList{"The PlacedDate \"31/31/2026\" is not a date.",
-                          "The AmountDue \"lots\" is not an amount."}));
+    QCOMPARE(prompt.texts(), (QStringList{"The PlacedDate \"31/31/2026\" is not a date.",
+                                          "The AmountDue \"lots\" is not an amount."}));
     QCOMPARE(buttonSet(w), QStringLiteral("edit")); // still adding, for the correction
     QCOMPARE(stored(), before);
     type(w, "AmountDue", QStringLiteral("1200.75"));
@@ -462,7 +461,8 @@ void tst_registerwindows::newAccountFromFirstPlacement() {
     QCOMPARE(filled,
              (QStringList{"Harbor Freight", "Harbor Freight", "Harbor Freight Way", "Dock 4",
                           "Reno", "NV", "89501", "ap@client.test", "1250.5", "51"}));
-    QCOMPARE(db.conn().scalar(QStringLiteral("SELECT Company FROM Account WHERE Account = 51"))
+    QCOMPARE(db.conn()
+                 .scalar(QStringLiteral("SELECT Company FROM Account WHERE Account = 51"))
                  .toString(),
              QStringLiteral("Harbor Freight"));
     QCOMPARE(b.w.core().account(), std::optional<qlonglong>(51));

@@ -28,9 +28,9 @@ struct FakeMailbox {
     std::optional<QString> netrc;        // the netrc file's password
     QList<std::optional<QString>> asked; // answers of the log-on dialog, in turn
     int asks = 0;
-    QString sendError; // sending fails with this text when set
-    int stall = 0;     // a fetch waits this many hundredths of a second
-    qsizetype leftOut = 0; // unread messages a fetch says it left out
+    QString sendError;               // sending fails with this text when set
+    int stall = 0;                   // a fetch waits this many hundredths of a second
+    qsizetype leftOut = 0;           // unread messages a fetch says it left out
     std::function<void()> loggingOn; // runs while a log-on is under way
     mail::MailServer server;
 

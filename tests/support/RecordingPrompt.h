@@ -70,9 +70,9 @@ public:
 
     std::vector<Shown> messages;
     std::vector<Shown> questions;
-    std::deque<bool> answers;                   // Yes = true
-    std::deque<Answer> choices;                 // of ask(); none left: Cancel
-    std::deque<std::optional<QString>> inputs;  // nullopt = Cancel
+    std::deque<bool> answers;                  // Yes = true
+    std::deque<Answer> choices;                // of ask(); none left: Cancel
+    std::deque<std::optional<QString>> inputs; // nullopt = Cancel
     int beeps = 0;
     int busyDepth = 0;
 };

@@ -72,7 +72,9 @@ TestDb::~TestDb() {
     }
 }
 
-std::unique_ptr<Connection> TestDb::openAnother() const { return Connection::open(m_text); }
+std::unique_ptr<Connection> TestDb::openAnother() const {
+    return Connection::open(m_text);
+}
 
 void addKinds() {
     QTest::addColumn<DbKind>("kind");

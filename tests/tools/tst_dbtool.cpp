@@ -11,10 +11,10 @@
 
 #include "core/Passwords.h"
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QScopeGuard>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -152,27 +152,43 @@ private slots:
                               QStringLiteral("--user"), QStringLiteral("Ada")};
         // a new user needs a role; the password comes from standard input
         QCOMPARE(runProgram(ada, "secret12\n").code, int(ExitUsage));
-        QCOMPARE(runProgram(ada + QStringList{QStringLiteral("--role"), QStringLiteral("Root")}, "secret12\n").code,
+        QCOMPARE(runProgram(ada + QStringList{QStringLiteral("--role"), QStringLiteral("Root")},
+                            "secret12\n")
+                     .code,
                  int(ExitUsage));
-        QCOMPARE(runProgram(ada + QStringList{QStringLiteral("--role"), QStringLiteral("administrator")}, "").code,
-                 int(ExitFailure));
+        QCOMPARE(
+            runProgram(ada + QStringList{QStringLiteral("--role"), QStringLiteral("administrator")},
+                       "")
+                .code,
+            int(ExitFailure));
         // fewer than 8 characters are refused, and the file is not made
-        const Run shortOne = runProgram(
-            ada + QStringList{QStringLiteral("--role"), QStringLiteral("administrator")}, "secret1\n");
+        const Run shortOne =
+            runProgram(ada + QStringList{QStringLiteral("--role"), QStringLiteral("administrator")},
+                       "secret1\n");
         QCOMPARE(shortOne.code, int(ExitFailure));
         QVERIFY2(shortOne.err.contains(QStringLiteral("A password needs at least 8 characters.")),
                  qPrintable(shortOne.err));
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("Password.dat"))));
-        QCOMPARE(runProgram(ada + QStringList{QStringLiteral("--role"), QStringLiteral("administrator")}, "secret12\n").code,
-                 int(ExitSuccess));
+        QCOMPARE(
+            runProgram(ada + QStringList{QStringLiteral("--role"), QStringLiteral("administrator")},
+                       "secret12\n")
+                .code,
+            int(ExitSuccess));
         QCOMPARE(runProgram(ada, "changed!\r\n").code, int(ExitSuccess)); // keeps the role
         // eight characters, however many bytes they take
-        QCOMPARE(runProgram(ada, "caf\xc3\xa9 \xc3\xa0" "7\n").code, int(ExitFailure));
-        QCOMPARE(runProgram(ada, "caf\xc3\xa9 \xc3\xa0" "78\n").code, int(ExitSuccess));
+        QCOMPARE(runProgram(ada, "caf\xc3\xa9 \xc3\xa0"
+                                 "7\n")
+                     .code,
+                 int(ExitFailure));
+        QCOMPARE(runProgram(ada, "caf\xc3\xa9 \xc3\xa0"
+                                 "78\n")
+                     .code,
+                 int(ExitSuccess));
         QCOMPARE(runProgram(ada, "short\n").code, int(ExitFailure)); // the password stays
         Passwords p(dir.filePath(QStringLiteral("Password.dat")));
         QVERIFY(p.load().isEmpty());
-        QCOMPARE(p.check(QStringLiteral("ada"), QString::fromUtf8("caf\xc3\xa9 \xc3\xa0" "78")),
+        QCOMPARE(p.check(QStringLiteral("ada"), QString::fromUtf8("caf\xc3\xa9 \xc3\xa0"
+                                                                  "78")),
                  std::optional<QString>(QStringLiteral("Administrator")));
         QCOMPARE(p.check(QStringLiteral("ada"), QStringLiteral("secret12")), std::nullopt);
     }
@@ -405,9 +421,9 @@ private slots:
                             QStringLiteral("--notes"), QStringLiteral("2"),
                             QStringLiteral("--base-date"), QStringLiteral("2031-02-14")});
         QCOMPARE(r.code, 0);
-        QVERIFY2(r.out.contains(
-                     QStringLiteral("25 accounts, 50 notes, seed 1, dated from 2031-02-14")),
-                 qPrintable(r.out));
+        QVERIFY2(
+            r.out.contains(QStringLiteral("25 accounts, 50 notes, seed 1, dated from 2031-02-14")),
+            qPrintable(r.out));
         QVERIFY2(r.err.contains(QStringLiteral("Notes: 50 rows")), qPrintable(r.err));
 
         const QString csv = dir.filePath(QStringLiteral("collectors.csv"));

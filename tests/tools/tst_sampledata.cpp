@@ -252,10 +252,10 @@ private slots:
                                             "AND InvoiceDate BETWEEN ? AND ?"),
                              {base.addDays(-to), base.addDays(-from)})
                         .toInt() > 0);
-        QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM Invoice WHERE InvoiceDate > ?"),
-                          {base})
-                     .toInt(),
-                 0);
+        QCOMPARE(
+            c.scalar(QStringLiteral("SELECT count(*) FROM Invoice WHERE InvoiceDate > ?"), {base})
+                .toInt(),
+            0);
         QCOMPARE(c.scalar(QStringLiteral("SELECT Status FROM Recall WHERE Account = 1 AND "
                                          "RecallDate = ?"),
                           {base})

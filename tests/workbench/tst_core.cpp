@@ -336,8 +336,9 @@ private slots:
         fillFiveAccounts(c);
         const QDate today(2004, 8, 27);
         for (int account : {10, 20, 30, 40, 50, 60, 70}) {
-            c.exec(QStringLiteral("INSERT INTO Notes VALUES (?, ?, 'Active Account', ?)"),
-                   {account, QDateTime(today, QTime(9, 0)), QStringLiteral("note %1").arg(account)});
+            c.exec(
+                QStringLiteral("INSERT INTO Notes VALUES (?, ?, 'Active Account', ?)"),
+                {account, QDateTime(today, QTime(9, 0)), QStringLiteral("note %1").arg(account)});
             c.exec(QStringLiteral("INSERT INTO Recall (RecallDate, RecallTime, Collector, Account, "
                                   "Status) VALUES (?, ?, 'PAT', ?, 'Pending')"),
                    {today, QTime(15, 6), account});
@@ -400,7 +401,8 @@ private slots:
         QCOMPARE(b.shown(), expected);
         const QString own = expected.isEmpty() ? QString() : QStringLiteral("note ") + expected;
         QCOMPARE(b.noteTexts().join(u','),
-                 own.isEmpty() ? QString() : QStringLiteral("08/27/2004 9:00 a | Active Account | ") + own);
+                 own.isEmpty() ? QString()
+                               : QStringLiteral("08/27/2004 9:00 a | Active Account | ") + own);
         QString risk = b.core.risk()->text(3, 0); // the band's total is the account's number
         risk.remove(QRegularExpression(QStringLiteral("[^0-9.]")));
         QCOMPARE(risk.isEmpty() ? QString() : QString::number(risk.toDouble()), expected);

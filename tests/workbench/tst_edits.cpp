@@ -417,10 +417,16 @@ private slots:
         QTest::addColumn<QString>("stored");
         for (const auto& [k, kind] :
              {std::pair{"sqlite", DbKind::Sqlite}, std::pair{"postgres", DbKind::Postgres}}) {
-            QTest::addRow("%s, phone completed", k)
-                << kind << "mskPhone" << "Phone" << "phone" << "6195550147" << "(619) 555-0147";
-            QTest::addRow("%s, fax cleared", k)
-                << kind << "mskFax" << "Fax" << "fax" << "" << "";
+            QTest::addRow("%s, phone completed", k) << kind << "mskPhone"
+                                                    << "Phone"
+                                                    << "phone"
+                                                    << "6195550147"
+                                                    << "(619) 555-0147";
+            QTest::addRow("%s, fax cleared", k) << kind << "mskFax"
+                                                << "Fax"
+                                                << "fax"
+                                                << ""
+                                                << "";
         }
     }
     void phonePartlyTyped() {
@@ -527,8 +533,8 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("committed"); // the field as handed over, or left in the box
         const QString own = QStringLiteral("Edit Account");
-        const QString noCollector =
-            QStringLiteral("There is no collector ZZZ. Choose one of the collectors the box offers.");
+        const QString noCollector = QStringLiteral(
+            "There is no collector ZZZ. Choose one of the collectors the box offers.");
         // clang-format off
         QTest::newRow("account 12A") << 0 << "12A" << "Account Number is numeric field only" << "" << "12A";
         QTest::newRow("account empty") << 0 << "" << "Account Number is numeric field only" << "" << "";
@@ -558,8 +564,7 @@ private slots:
         frmEditAccount w(QStringList{"10", "Acme", "1 Main St", "", "Chicago", "IL", "60601", "AIR",
                                      "ann@acme.example", "Ann Lee", "AB", "10/10/2003", "", "", "",
                                      "100.50", ""},
-                         {"AB", "BOB", "CY"},
-                         [&](const QStringList& f) {
+                         {"AB", "BOB", "CY"}, [&](const QStringList& f) {
                              commits << f;
                              return true;
                          });

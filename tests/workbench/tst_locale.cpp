@@ -92,10 +92,13 @@ private slots:
                                        {QVariant(QStringLiteral("n/a")), "n/a"}})
             QCOMPARE(format::amountOf(v), QString::fromLatin1(shown));
         // column names as titles
-        for (const auto& [name, title] :
-             {std::pair{"ItemSerialNumber", "Item Serial Number"}, {"GuarantorSSN", "Guarantor SSN"},
-              {"ToFollowNSF", "To Follow NSF"}, {"Address1", "Address 1"},
-              {"NSFCheck", "NSF Check"}, {"Remarks", "Remarks"}, {"colid", "colid"}})
+        for (const auto& [name, title] : {std::pair{"ItemSerialNumber", "Item Serial Number"},
+                                          {"GuarantorSSN", "Guarantor SSN"},
+                                          {"ToFollowNSF", "To Follow NSF"},
+                                          {"Address1", "Address 1"},
+                                          {"NSFCheck", "NSF Check"},
+                                          {"Remarks", "Remarks"},
+                                          {"colid", "colid"}})
             QCOMPARE(format::columnTitle(QString::fromLatin1(name)), QString::fromLatin1(title));
     }
 

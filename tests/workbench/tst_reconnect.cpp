@@ -219,8 +219,8 @@ private slots:
         }
         QVERIFY(!opened);
         QCOMPARE(prompt.messages.size(), size_t(1));
-        QVERIFY2(prompt.last().startsWith(QStringLiteral(
-                     "The connection to the database server was lost.")),
+        QVERIFY2(prompt.last().startsWith(
+                     QStringLiteral("The connection to the database server was lost.")),
                  qPrintable(prompt.last()));
 
         QVERIFY2(m_cluster->start(), qPrintable(m_cluster->lastError()));

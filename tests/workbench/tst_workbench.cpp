@@ -32,11 +32,12 @@ namespace {
 // Five accounts; account 1 has rows in two risk tables.
 void fillAccounts(Connection& c) {
     for (int i = 1; i <= 5; ++i)
-        c.exec(QStringLiteral("INSERT INTO Account (Account, Company, ADDRESS1, WatchStatus, QXNotes) "
-                              "VALUES (?, ?, ?, ?, ?)"),
-               {i * 10, QStringLiteral("Company %1").arg(i), QStringLiteral("%1 Main St").arg(i),
-                i == 2 ? QStringLiteral("Cash Restricted") : QStringLiteral("cash restricted"),
-                QStringLiteral("agency %1").arg(i)});
+        c.exec(
+            QStringLiteral("INSERT INTO Account (Account, Company, ADDRESS1, WatchStatus, QXNotes) "
+                           "VALUES (?, ?, ?, ?, ?)"),
+            {i * 10, QStringLiteral("Company %1").arg(i), QStringLiteral("%1 Main St").arg(i),
+             i == 2 ? QStringLiteral("Cash Restricted") : QStringLiteral("cash restricted"),
+             QStringLiteral("agency %1").arg(i)});
     c.exec(QStringLiteral("INSERT INTO RiskTenThous VALUES (10, 12000, 1, 2, 3, 4, 5, 33.5)"));
     c.exec(QStringLiteral("INSERT INTO RiskOneThous VALUES (10, 1200, 1, 2, 3, 4, 5, 10)"));
 }
@@ -135,7 +136,9 @@ private slots:
         QVERIFY(b.app.Form_Load());
         b.w.txtMessageNote->setPlainText(QStringLiteral("call after the 5th"));
         b.w.cmdNext_Click();
-        QCOMPARE(db.conn().scalar(QStringLiteral("SELECT QXNotes FROM Account WHERE Account = 10")).toString(),
+        QCOMPARE(db.conn()
+                     .scalar(QStringLiteral("SELECT QXNotes FROM Account WHERE Account = 10"))
+                     .toString(),
                  QStringLiteral("call after the 5th"));
         QCOMPARE(b.w.txtMessageNote->toPlainText(), QStringLiteral("agency 2"));
         // another workstation changes the row meanwhile: refused, theirs stays
@@ -146,7 +149,8 @@ private slots:
         QCOMPARE(b.prompt.messages.size(), size_t(1));
         QCOMPARE(b.position(), 2);
         QCOMPARE(b.w.txtMessageNote->toPlainText(), QStringLiteral("theirs"));
-        QCOMPARE(other->scalar(QStringLiteral("SELECT QXNotes FROM Account WHERE Account = 20")).toString(),
+        QCOMPARE(other->scalar(QStringLiteral("SELECT QXNotes FROM Account WHERE Account = 20"))
+                     .toString(),
                  QStringLiteral("theirs"));
     }
 
@@ -197,7 +201,8 @@ private slots:
         Bench b;
         QVERIFY(b.app.Form_Load());
         // cancelling the code list never opens the note window
-        whenModalOf<frmCodes>([](frmCodes* d) { d->findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click(); });
+        whenModalOf<frmCodes>(
+            [](frmCodes* d) { d->findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click(); });
         b.w.button(QStringLiteral("cmdAddNote"))->click();
         QCOMPARE(b.w.core().notes()->rowCount(), 0);
         QVERIFY(QApplication::activeModalWidget() == nullptr);
@@ -212,7 +217,8 @@ private slots:
             });
         });
         b.w.button(QStringLiteral("cmdAddNote"))->click();
-        QCOMPARE(b.noteTexts(), QStringList{"08/27/2004 3:05 p | No Responce | Pat - left a message"});
+        QCOMPARE(b.noteTexts(),
+                 QStringList{"08/27/2004 3:05 p | No Responce | Pat - left a message"});
     }
 
     // The code that looks chosen when the list opens is chosen: Enter at once
@@ -394,12 +400,18 @@ private slots:
         QTest::addColumn<QString>("tag");
         QTest::addColumn<QString>("role");
         QTest::addColumn<bool>("admits");
-        QTest::newRow("listed") << "COLLECTOR,SUPERVISOR" << "Collector" << true;
-        QTest::newRow("lower-case list") << "collector,supervisor" << "Collector" << true;
-        QTest::newRow("spaces") << "Collector, Supervisor" << "supervisor" << true;
-        QTest::newRow("not listed") << "Supervisor" << "Collector" << false;
-        QTest::newRow("only part of a name") << "Supervisor" << "Super" << false;
-        QTest::newRow("empty role") << "Supervisor" << "" << false;
+        QTest::newRow("listed") << "COLLECTOR,SUPERVISOR"
+                                << "Collector" << true;
+        QTest::newRow("lower-case list") << "collector,supervisor"
+                                         << "Collector" << true;
+        QTest::newRow("spaces") << "Collector, Supervisor"
+                                << "supervisor" << true;
+        QTest::newRow("not listed") << "Supervisor"
+                                    << "Collector" << false;
+        QTest::newRow("only part of a name") << "Supervisor"
+                                             << "Super" << false;
+        QTest::newRow("empty role") << "Supervisor"
+                                    << "" << false;
     }
     void roleLists() {
         QFETCH(QString, tag);
@@ -418,8 +430,8 @@ private slots:
         QTest::newRow("BookKeeper") << "BookKeeper" << QStringList{"mnuBookKeeper"};
         QTest::newRow("Administrator")
             << "Administrator"
-            << QStringList{"mnuCollector", "mnuSupervisor", "mnuBookKeeper", "mnuAdministrator",
-                           "mnuSecurity", "mnuEnterNewAccount"};
+            << QStringList{"mnuCollector",     "mnuSupervisor", "mnuBookKeeper",
+                           "mnuAdministrator", "mnuSecurity",   "mnuEnterNewAccount"};
     }
     void menusOfEachRole() {
         QFETCH(QString, role);
@@ -430,8 +442,8 @@ private slots:
         QVERIFY(b.app.Form_Load());
         QCOMPARE(b.w.StatusBar1[0]->text(), role);
         QStringList visible;
-        for (const char* m : {"mnuCollector", "mnuSupervisor", "mnuBookKeeper", "mnuAdministrator",
-                              "mnuSecurity"})
+        for (const char* m :
+             {"mnuCollector", "mnuSupervisor", "mnuBookKeeper", "mnuAdministrator", "mnuSecurity"})
             if (b.w.menu(QString::fromLatin1(m))->menuAction()->isVisible())
                 visible << QString::fromLatin1(m);
         if (b.w.action(QStringLiteral("mnuEnterNewAccount"))->isVisible())
@@ -440,7 +452,8 @@ private slots:
         // a command of another role's menu reached anyway is refused
         if (role != u"Administrator") {
             b.w.action(QStringLiteral("mnuSetDatabaseLocation"))->trigger();
-            QCOMPARE(b.prompt.last(), QStringLiteral("This command is not available to the role %1.").arg(role));
+            QCOMPARE(b.prompt.last(),
+                     QStringLiteral("This command is not available to the role %1.").arg(role));
         }
     }
 
@@ -498,7 +511,8 @@ private slots:
         session.currentRole = roles::Collector;
         pay->trigger();
         QCOMPARE(ran, 0);
-        QCOMPARE(prompt.last(), QStringLiteral("This command is not available to the role Collector."));
+        QCOMPARE(prompt.last(),
+                 QStringLiteral("This command is not available to the role Collector."));
         session.currentRole = roles::BookKeeper;
         pay->trigger();
         w.action(QStringLiteral("mniProbe"))->trigger();
@@ -534,9 +548,9 @@ private slots:
         Bench b;
         QVERIFY(b.app.Form_Load());
         b.w.action(QStringLiteral("mnuEditCollectorAccount"))->trigger();
-        QVERIFY(!b.w.txtFields[1]->isEnabled()); // Company: supervisors only
-        QVERIFY(b.w.txtFields[2]->isEnabled());  // ADDRESS1
-        QVERIFY(b.w.txtFields[14]->isEnabled()); // Status
+        QVERIFY(!b.w.txtFields[1]->isEnabled());  // Company: supervisors only
+        QVERIFY(b.w.txtFields[2]->isEnabled());   // ADDRESS1
+        QVERIFY(b.w.txtFields[14]->isEnabled());  // Status
         QVERIFY(!b.w.txtFields[12]->isEnabled()); // Phone
         QVERIFY(b.w.cmdSave->isVisibleTo(&b.w));
         QVERIFY(!b.w.cmdNext->isVisibleTo(&b.w));
@@ -545,14 +559,18 @@ private slots:
         QVERIFY(!b.w.txtFields[2]->isEnabled());
         QVERIFY(b.w.cmdNext->isVisibleTo(&b.w));
         QVERIFY(b.w.txtMessageNote->isEnabled());
-        QCOMPARE(db.conn().scalar(QStringLiteral("SELECT ADDRESS1 FROM Account WHERE Account = 10")).toString(),
+        QCOMPARE(db.conn()
+                     .scalar(QStringLiteral("SELECT ADDRESS1 FROM Account WHERE Account = 10"))
+                     .toString(),
                  QStringLiteral("9 Harbour Road"));
         // cancel discards
         b.w.EnableText();
         b.w.txtFields[4]->setText(QStringLiteral("Nowhere"));
         b.w.cmdCancelEdit_Click();
         QCOMPARE(b.w.txtFields[4]->text(), QString());
-        QVERIFY(db.conn().scalar(QStringLiteral("SELECT CITY FROM Account WHERE Account = 10")).isNull());
+        QVERIFY(db.conn()
+                    .scalar(QStringLiteral("SELECT CITY FROM Account WHERE Account = 10"))
+                    .isNull());
     }
 
     // While editing, nothing moves to another account: a half-typed edit is
