@@ -458,15 +458,16 @@ template <typename F> void forEachLine(const QByteArray& body, F line) {
     }
 }
 
-} // namespace
-
-QList<FtpEntry> parseMlsd(const QByteArray& body, qsizetype most, bool* more) {
-    QList<FtpEntry> out;
+// The entries of a listing, at most `most` of them: read reads one line into
+// an entry, or refuses it (false: skipped). *more says whether some were left.
+template <typename List, typename Read>
+List firstEntries(const QByteArray& body, qsizetype most, bool* more, Read read) {
+    List out;
     if (more)
         *more = false;
     forEachLine(body, [&](const QString& line) {
-        FtpEntry e;
-        if (!parseMlsdLine(line, e) || !isPlainName(e.name))
+        typename List::value_type e;
+        if (!read(line, e))
             return true;
         if (out.size() >= most) {
             if (more)
@@ -479,24 +480,19 @@ QList<FtpEntry> parseMlsd(const QByteArray& body, qsizetype most, bool* more) {
     return out;
 }
 
-QStringList parseNameList(const QByteArray& body, qsizetype most, bool* more) {
-    QStringList out;
-    if (more)
-        *more = false;
-    forEachLine(body, [&](const QString& line) {
-        // some servers list "folder/name"
-        const QString name = line.section(u'/', -1);
-        if (!isPlainName(name))
-            return true;
-        if (out.size() >= most) {
-            if (more)
-                *more = true;
-            return false;
-        }
-        out << name;
-        return true;
+} // namespace
+
+QList<FtpEntry> parseMlsd(const QByteArray& body, qsizetype most, bool* more) {
+    return firstEntries<QList<FtpEntry>>(body, most, more, [](const QString& line, FtpEntry& e) {
+        return parseMlsdLine(line, e) && isPlainName(e.name);
     });
-    return out;
+}
+
+QStringList parseNameList(const QByteArray& body, qsizetype most, bool* more) {
+    return firstEntries<QStringList>(body, most, more, [](const QString& line, QString& name) {
+        name = line.section(u'/', -1); // some servers list "folder/name"
+        return isPlainName(name);
+    });
 }
 
 std::unique_ptr<FtpConnection> connect(const FtpSite& site, const QString& password) {
