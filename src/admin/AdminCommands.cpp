@@ -1,5 +1,6 @@
 #include "admin/AdminCommands.h"
 #include "admin/AccountAdmin.h"
+#include "admin/AdminIds.h"
 #include "admin/frmAddAccount.h"
 #include "admin/frmAddCollector.h"
 #include "admin/frmAssignCollector.h"
@@ -94,16 +95,19 @@ void registerAdminCommands(Workspace& ws) {
     };
     CommandRegistry& r = ws.commands;
     const auto run = [&ws](void (*f)(Workspace&)) { return [&ws, f] { f(ws); }; };
-    r.addItem(QStringLiteral("mnuEnterNewAccount"), QString(), QStringLiteral("Ne&w Account"),
-              roles::Supervisor, run(&addAccount));
-    r.addItem(QStringLiteral("mnuAddCollector"), QString(), QStringLiteral("Add C&ollector"),
-              roles::Supervisor, run(&addCollector));
-    r.addItem(QStringLiteral("mnuAssignAccounts"), QString(), QStringLiteral("A&ssign Accounts"),
-              roles::Supervisor, run(&assignAccounts));
-    r.addItem(QStringLiteral("mnuAddAccount"), QString(), QStringLiteral("&Add Account"),
-              roles::Supervisor, run(&addAccount));
-    r.addItem(QStringLiteral("mnuDeleteAccount"), QString(), QStringLiteral("&Delete Account"),
-              roles::Supervisor, run(&deleteAccount));
+    const QString supervisor = roles::Supervisor;
+    constexpr unsigned list = needs::Connection | needs::NotEditing;
+    r.addItem(admin::cmd::NewAccount, groups::BarAccount, QStringLiteral("Ne&w Account"),
+              supervisor, list, run(&addAccount));
+    r.addItem(admin::cmd::AddCollector, groups::SupervisorCollectors,
+              QStringLiteral("Add C&ollector"), supervisor, needs::Connection, run(&addCollector));
+    r.addItem(admin::cmd::AssignAccounts, groups::SupervisorCollectors,
+              QStringLiteral("A&ssign Accounts"), supervisor, list, run(&assignAccounts));
+    r.addItem(admin::cmd::AddAccount, groups::SupervisorAdd, QStringLiteral("&Add Account"),
+              supervisor, list, run(&addAccount));
+    r.addItem(admin::cmd::DeleteAccount, groups::SupervisorDelete,
+              QStringLiteral("&Delete Account"), supervisor, needs::Account | needs::NotEditing,
+              run(&deleteAccount));
 }
 
 } // namespace th

@@ -1,4 +1,5 @@
 #include "aging/AgingCommands.h"
+#include "aging/AgingIds.h"
 #include "aging/AgingPass.h"
 #include "aging/frmShowAdjustments.h"
 #include "aging/frmShowAging.h"
@@ -6,6 +7,7 @@
 #include "core/Commands.h"
 #include "core/Roles.h"
 #include "core/Session.h"
+#include "messaging/MessagingIds.h"
 #include "platform/Clock.h"
 #include "platform/Prompt.h"
 #include "workbench/WorkbenchCore.h"
@@ -89,15 +91,14 @@ void runAging(Workspace& ws, aging::Pass pass) {
     w.setAccount(number, name);
     if (pass == aging::Pass::InvoicesOnly)
         w.setContainers(containers);
-    if (const Command* compose = ws.commands.find(ComposeLetterCommand);
+    // the letter is the mail subsystem's, when it is linked
+    if (const Command* compose = ws.commands.find(messaging::cmd::ComposeLetter);
         compose && compose->handler)
-        w.composeLetter = [&ws] { ws.commands.run(ComposeLetterCommand); };
+        w.composeLetter = [&ws] { ws.commands.run(messaging::cmd::ComposeLetter); };
     w.exec();
 }
 
 void showAdjustments(Workspace& ws) {
-    if (!ws.session.connection)
-        return;
     frmShowAdjustments w(*ws.session.connection, ws.window);
     w.exec();
 }
@@ -106,19 +107,29 @@ void showAdjustments(Workspace& ws) {
 
 void registerAgingCommands(Workspace& ws) {
     CommandRegistry& r = ws.commands;
-    const QString none;
+    const QString everyone;
+    const QString admin = roles::Administrator;
+    namespace cmd = aging::cmd;
     const auto full = [&ws] { runAging(ws, aging::Pass::Full); };
-    r.addButton(QStringLiteral("cmdAging"), places::Buttons, QStringLiteral("Aging"), none, full);
-    r.addItem(QStringLiteral("mniAgingReport"), places::Reports, QStringLiteral("&Aging Report"),
-              none, full);
-    r.addSeparator(places::Aging);
-    r.addItem(QStringLiteral("mnuRunAging"), places::Aging, QStringLiteral("&Run Aging"),
-              roles::Administrator, full);
-    r.addItem(QStringLiteral("mnuShowAging"), places::Aging,
-              QStringLiteral("&Invoice Aging (invoices only)"), roles::Administrator,
-              [&ws] { runAging(ws, aging::Pass::InvoicesOnly); });
-    r.addItem(QStringLiteral("mnuAdjustments"), places::Aging, QStringLiteral("A&djustments"),
-              roles::Administrator, [&ws] { showAdjustments(ws); });
+    r.addButton(cmd::Aging, groups::ButtonsAging, QStringLiteral("Aging"), everyone, needs::Nothing,
+                full);
+    r.addItem(cmd::AgingReport, groups::ReportsAging, QStringLiteral("&Aging Report"), everyone,
+              needs::Nothing, full);
+    // the options of the client's whole aging: their work is still to be built
+    r.addItem(cmd::RunOptions, groups::AgingOptions, QStringLiteral("Run &Options"), admin,
+              needs::Nothing);
+    r.addItem(cmd::Compile, groups::AgingOptions, QStringLiteral("&Compile"), admin,
+              needs::Nothing);
+    r.addItem(cmd::AlwaysCompile, groups::AgingOptions, QStringLiteral("&Always Compile"), admin,
+              needs::Nothing);
+    r.addItem(cmd::LogFiles, groups::AgingOptions, QStringLiteral("Aging Log Files"), admin,
+              needs::Nothing);
+    r.addItem(cmd::RunAging, groups::AgingRun, QStringLiteral("&Run Aging"), admin, needs::Nothing,
+              full);
+    r.addItem(cmd::InvoiceAging, groups::AgingRun, QStringLiteral("&Invoice Aging (invoices only)"),
+              admin, needs::Nothing, [&ws] { runAging(ws, aging::Pass::InvoicesOnly); });
+    r.addItem(cmd::Adjustments, groups::AgingRun, QStringLiteral("A&djustments"), admin,
+              needs::Connection, [&ws] { showAdjustments(ws); });
 }
 
 } // namespace th

@@ -41,9 +41,10 @@ Application::Application(const QString& workDir)
     m_workbench = new TALLYHAWK(*m_core, *m_commands);
     m_workspace = std::make_unique<Workspace>(
         Workspace{*m_session, *m_core, *m_commands, m_workbench.data(), m_workbench->Timer1});
-    // the workbench's places first, then every subsystem's commands
+    // the workbench's menus and groups first, then every subsystem's commands
     registerWorkbenchCommands(*m_workspace, *m_workbench);
-    registerCoreCommands(*m_commands, *m_session, m_workbench);
+    registerCoreCommands(*m_commands, *m_session, m_workbench,
+                         {groups::AdministratorSettings, groups::AdministratorWorkstation});
     registerRecallCommands(*m_workspace);
     registerAdminCommands(*m_workspace);
     registerPaymentCommands(*m_workspace);

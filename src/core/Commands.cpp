@@ -4,50 +4,90 @@
 #include "platform/Prompt.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace th {
 
-void CommandRegistry::add(Command c) {
-    const auto it = std::find_if(m_commands.begin(), m_commands.end(),
-                                 [&](const Command& k) { return k.name == c.name; });
-    if (it != m_commands.end()) {
-        c.place = it->place; // the place held for it
-        *it = std::move(c);
-    } else {
-        m_commands.push_back(std::move(c));
+void CommandRegistry::declare(const QString& container, std::vector<GroupId> groups) {
+    if (std::any_of(m_containers.begin(), m_containers.end(),
+                    [&](const auto& c) { return c.first == container; }))
+        throw std::logic_error("container declared twice: " + container.toStdString());
+    std::vector<Slot> entries;
+    for (const GroupId& g : groups) {
+        if (g == Separator) {
+            Command line;
+            line.kind = Command::Kind::Separator;
+            line.name = QStringLiteral("separator_%1").arg(++m_separators);
+            line.place = container;
+            entries.push_back({line.name, true});
+            m_commands.push_back(std::move(line));
+        } else {
+            entries.push_back({g.name(), false});
+        }
     }
+    m_containers.emplace_back(container, std::move(entries));
+    m_containerOrder.push_back(container);
 }
 
-void CommandRegistry::addMenu(const QString& name, const QString& place, const QString& caption,
-                              const QString& role) {
-    add({Command::Kind::Menu, name, place, caption, role, {}, false});
+void CommandRegistry::addContainer(CommandId container, std::vector<GroupId> groups) {
+    declare(container.name(), std::move(groups));
 }
 
-void CommandRegistry::addSeparator(const QString& place) {
-    add({Command::Kind::Separator,
-         QStringLiteral("separator_%1").arg(++m_separators),
-         place,
-         {},
-         {},
-         {},
-         false});
+void CommandRegistry::addMenu(CommandId menu, GroupId in, const QString& caption,
+                              const QString& role, std::vector<GroupId> groups) {
+    Command c;
+    c.kind = Command::Kind::Menu;
+    c.name = menu.name();
+    c.group = in;
+    c.caption = caption;
+    c.role = role;
+    add(std::move(c));
+    declare(menu.name(), std::move(groups));
 }
 
-void CommandRegistry::addItem(const QString& name, const QString& place, const QString& caption,
-                              const QString& role, std::function<void()> handler) {
-    add({Command::Kind::Item, name, place, caption, role, std::move(handler), false});
+void CommandRegistry::addItem(CommandId id, GroupId group, const QString& caption,
+                              const QString& role, unsigned needs, std::function<void()> handler) {
+    add({Command::Kind::Item, id.name(), {}, group, caption, role, needs, std::move(handler)});
 }
 
-void CommandRegistry::addButton(const QString& name, const QString& place, const QString& caption,
-                                const QString& role, std::function<void()> handler) {
-    add({Command::Kind::Button, name, place, caption, role, std::move(handler), false});
+void CommandRegistry::addButton(CommandId id, GroupId group, const QString& caption,
+                                const QString& role, unsigned needs,
+                                std::function<void()> handler) {
+    add({Command::Kind::Button, id.name(), {}, group, caption, role, needs, std::move(handler)});
 }
 
-std::vector<const Command*> CommandRegistry::in(const QString& place) const {
+void CommandRegistry::add(Command c) {
+    if (c.name.isEmpty() || find(c.name))
+        throw std::logic_error("command registered twice or without an id: " +
+                               c.name.toStdString());
+    c.place.clear();
+    if (!c.group.isNull()) {
+        const QString group = c.group.name();
+        for (const auto& [container, entries] : m_containers)
+            if (std::any_of(entries.begin(), entries.end(),
+                            [&](const Slot& s) { return !s.line && s.group == group; }))
+                c.place = container;
+        if (c.place.isEmpty())
+            throw std::logic_error("no container holds the group " + group.toStdString());
+    }
+    m_commands.push_back(std::move(c));
+}
+
+std::vector<const Command*> CommandRegistry::in(const QString& container) const {
     std::vector<const Command*> out;
-    for (const Command& c : m_commands)
-        if (c.place == place)
-            out.push_back(&c);
+    const auto it = std::find_if(m_containers.begin(), m_containers.end(),
+                                 [&](const auto& c) { return c.first == container; });
+    if (it == m_containers.end())
+        return out;
+    for (const Slot& s : it->second) {
+        for (const Command& c : m_commands) {
+            const bool here = s.line ? c.name == s.group
+                                     : c.kind != Command::Kind::Separator && c.place == container &&
+                                           c.group.name() == s.group;
+            if (here)
+                out.push_back(&c);
+        }
+    }
     return out;
 }
 
@@ -62,6 +102,10 @@ bool CommandRegistry::allowed(const Command& c) const {
     return c.role.isEmpty() || roles::mayRun(c.role, m_session.currentRole);
 }
 
+bool CommandRegistry::enabled(const Command& c) const {
+    return c.handler && (c.needs & ~state()) == 0;
+}
+
 bool CommandRegistry::run(const QString& name) const {
     const Command* c = find(name);
     if (!c || !c->handler)
@@ -70,6 +114,13 @@ bool CommandRegistry::run(const QString& name) const {
         prompt().message(QStringLiteral("This command is not available to the role %1.")
                              .arg(m_session.currentRole),
                          m_session.caption(), Prompt::Icon::Information);
+        return false;
+    }
+    const unsigned missing = c->needs & ~state();
+    if (missing & (needs::Connection | needs::Account))
+        return false; // nothing to work on
+    if (missing & needs::NotEditing) {
+        prompt().beep(); // Save or Cancel the account's edit first
         return false;
     }
     // a copy: a handler may register commands of its own

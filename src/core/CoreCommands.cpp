@@ -1,5 +1,6 @@
 #include "core/CoreCommands.h"
 #include "core/Commands.h"
+#include "core/CoreIds.h"
 #include "core/Passwords.h"
 #include "core/Roles.h"
 #include "core/Session.h"
@@ -36,17 +37,22 @@ void users(Session& session, QWidget* window) {
 
 } // namespace
 
-void registerCoreCommands(CommandRegistry& r, Session& session, QWidget* window) {
+void registerCoreCommands(CommandRegistry& r, Session& session, QWidget* window,
+                          const CoreGroups& in) {
     const QString admin = roles::Administrator;
-    r.addItem(QStringLiteral("mnuOptions"), QString(), QStringLiteral("Options"), admin,
+    namespace cmd = core::cmd;
+    r.addItem(cmd::Options, in.settings, QStringLiteral("Options"), admin, needs::Nothing,
               [&session, window] { openWindow(new frmOptions(session, window)); });
-    r.addItem(QStringLiteral("mnuSetRunMode"), QString(), QStringLiteral("Set &Run Mode"), admin,
+    r.addItem(cmd::SetRunMode, in.settings, QStringLiteral("Set &Run Mode"), admin, needs::Nothing,
               [window] { openWindow(new frmSetRunMode(window)); });
-    r.addItem(QStringLiteral("mnuSetDatabaseLocation"), QString(),
-              QStringLiteral("&Set Database Location"), admin,
+    r.addItem(cmd::SetDatabaseLocation, in.settings, QStringLiteral("&Set Database Location"),
+              admin, needs::Nothing,
               [&session, window] { openWindow(new frmSetDatabase(session, window)); });
-    r.addItem(QStringLiteral("mniUsers"), QString(), QStringLiteral("&Users..."), admin,
+    r.addItem(cmd::Users, in.settings, QStringLiteral("&Users..."), admin, needs::Nothing,
               [&session, window] { users(session, window); });
+    // the settings of the workstation in one window: its work is still to be built
+    r.addItem(cmd::WorkstationSetup, in.workstation, QStringLiteral("&Workstation Setup"), admin,
+              needs::Nothing);
 }
 
 } // namespace th

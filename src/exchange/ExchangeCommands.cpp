@@ -3,6 +3,7 @@
 #include "core/Roles.h"
 #include "core/Session.h"
 #include "exchange/Download.h"
+#include "exchange/ExchangeIds.h"
 #include "exchange/frmDownload.h"
 #include "payments/PaymentFiles.h"
 #include "platform/MailTransport.h"
@@ -83,11 +84,12 @@ void transmitPayments(Workspace& ws) {
 
 void registerExchangeCommands(Workspace& ws) {
     CommandRegistry& r = ws.commands;
-    r.addItem(QStringLiteral("mnuTransmitPayments"), places::BookKeeper,
-              QStringLiteral("&Transmit Payments"), roles::BookKeeper,
+    r.addItem(exchange::cmd::TransmitPayments, groups::BookKeeperTransmit,
+              QStringLiteral("&Transmit Payments"), roles::BookKeeper, needs::Nothing,
               [&ws] { transmitPayments(ws); });
-    r.addItem(QStringLiteral("mnuFTPDownload"), places::Administrator,
-              QStringLiteral("&FTP Download "), roles::Administrator, [&ws] { showDownload(ws); });
+    r.addItem(exchange::cmd::FtpDownload, groups::AdministratorDownload,
+              QStringLiteral("&FTP Download "), roles::Administrator, needs::Nothing,
+              [&ws] { showDownload(ws); });
 }
 
 } // namespace th

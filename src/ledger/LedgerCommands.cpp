@@ -2,6 +2,7 @@
 #include "core/Commands.h"
 #include "core/Roles.h"
 #include "core/Session.h"
+#include "ledger/LedgerIds.h"
 #include "ledger/frmFindCheck.h"
 #include "ledger/frmLedger.h"
 #include "workbench/Workspace.h"
@@ -11,16 +12,12 @@ namespace th {
 namespace {
 
 void showLedger(Workspace& ws) {
-    if (!ws.session.connection)
-        return;
     frmLedger w(*ws.session.connection, ws.window);
     if (w.loaded()) // a ledger that could not be read has been reported
         w.exec();
 }
 
 void findCheck(Workspace& ws) {
-    if (!ws.session.connection)
-        return;
     frmFindCheck w(*ws.session.connection, ws.window);
     w.exec();
 }
@@ -29,10 +26,10 @@ void findCheck(Workspace& ws) {
 
 void registerLedgerCommands(Workspace& ws) {
     CommandRegistry& r = ws.commands;
-    r.addItem(QStringLiteral("mnuLedgerBook"), places::BookKeeper, QStringLiteral("&Ledger Book"),
-              roles::BookKeeper, [&ws] { showLedger(ws); });
-    r.addItem(QStringLiteral("mnuFindCheck"), places::Collector, QStringLiteral("Find &Check"),
-              QString(), [&ws] { findCheck(ws); });
+    r.addItem(ledger::cmd::LedgerBook, groups::BookKeeperLedger, QStringLiteral("&Ledger Book"),
+              roles::BookKeeper, needs::Connection, [&ws] { showLedger(ws); });
+    r.addItem(ledger::cmd::FindCheck, groups::CollectorChecks, QStringLiteral("Find &Check"),
+              QString(), needs::Connection, [&ws] { findCheck(ws); });
 }
 
 } // namespace th

@@ -3,9 +3,11 @@
 #include "core/Commands.h"
 #include "core/Roles.h"
 #include "core/Session.h"
+#include "messaging/MessagingIds.h"
 #include "messaging/frmSendEmail.h"
 #include "platform/Prompt.h"
 #include "platform/TextEditor.h"
+#include "recalls/RecallIds.h"
 #include "workbench/WorkbenchCore.h"
 #include "workbench/Workspace.h"
 
@@ -19,14 +21,6 @@ MailHooksFactory& hooksFactory() {
     static MailHooksFactory f;
     return f;
 }
-
-// The place of the commands that other windows run by name and no menu or
-// row of buttons shows: the workbench builds nothing for a place that is
-// neither a menu it made nor one of its button rows.
-const QString Unshown = QStringLiteral("mailWindow");
-
-// The recall command of the workbench ("Recall"), run for "&Set Recall".
-const QString RecallCommand = QStringLiteral("cmdRecall");
 
 messaging::AccountMail currentAccount(Workspace& ws) {
     return {ws.core.text(Field::Account), ws.core.text(Field::Email)};
@@ -96,7 +90,7 @@ void SendAMailLetter(Workspace& ws, const QString& caption) {
         SendALetter(ws);
         break;
     case messaging::ContactAction::SetRecall:
-        ws.commands.run(RecallCommand);
+        ws.commands.run(recalls::cmd::SetRecall); // the recall subsystem's "Recall"
         break;
     case messaging::ContactAction::None:
         break;
@@ -118,22 +112,22 @@ frmSendEmail* loadedMailWindow(Workspace& ws) {
 
 void registerMessagingCommands(Workspace& ws) {
     CommandRegistry& r = ws.commands;
-    const QString none;
-    r.addItem(QStringLiteral("mnuSendInvoice"), places::Collector, QStringLiteral("&Send Invoice"),
-              none, [&ws] { sendInvoice(ws); });
-
+    const QString everyone;
+    namespace cmd = messaging::cmd;
+    r.addItem(cmd::SendInvoice, groups::CollectorMail, QStringLiteral("&Send Invoice"), everyone,
+              needs::Nothing, [&ws] { sendInvoice(ws); });
     // The contact actions, each run through SendAMailLetter with its caption.
-    const QString actions = QStringLiteral("mnuContactActions");
-    r.addMenu(actions, places::Collector, QStringLiteral("Con&tact Actions"));
+    r.addMenu(cmd::ContactActions, groups::CollectorActions, QStringLiteral("Con&tact Actions"),
+              everyone, {cmd::ContactActionItems});
     const char* captions[] = {"Send Email", "Read EMail", "Send Fax", "Send Letter", "&Set Recall"};
     for (int i = 0; i < int(std::size(captions)); ++i) {
         const QString caption = QString::fromLatin1(captions[i]);
-        r.addItem(QStringLiteral("mniContactAction_%1").arg(i), actions, caption, none,
+        r.addItem(cmd::ContactAction[i], cmd::ContactActionItems, caption, everyone, needs::Nothing,
                   [&ws, caption] { SendAMailLetter(ws, caption); });
     }
-
-    r.addItem(QStringLiteral("ComposeDummyInvoice"), Unshown, QStringLiteral("Compose Letter"),
-              none, [&ws] { composeDummyInvoice(ws); });
+    // shown nowhere: the aging window runs it
+    r.addItem(cmd::ComposeLetter, GroupId(), QStringLiteral("Compose Letter"), everyone,
+              needs::Nothing, [&ws] { composeDummyInvoice(ws); });
 }
 
 } // namespace th

@@ -4,6 +4,7 @@
 #include "core/Session.h"
 #include "payments/FrmMakePayment.h"
 #include "payments/FrmShowViewer.h"
+#include "payments/PaymentIds.h"
 #include "payments/frmFindAccount.h"
 #include "payments/frmShowPaid.h"
 #include "platform/Prompt.h"
@@ -97,15 +98,16 @@ void showPaymentScreen(Workspace& ws) {
 void registerPaymentCommands(Workspace& ws) {
     CommandRegistry& r = ws.commands;
     const auto run = [&ws](void (*f)(Workspace&)) { return [&ws, f] { f(ws); }; };
-    const QString none;
-    r.addButton(QStringLiteral("cmdViewer"), QString(), QStringLiteral("Invoices"), none,
-                run(&showViewer));
-    r.addButton(QStringLiteral("cmdPayments"), QString(), QStringLiteral("Payments"), none,
-                run(&showPaid));
-    r.addItem(QStringLiteral("mniInvoiceList"), QString(), QStringLiteral("Account &Invoice List"),
-              none, run(&showInvoiceList));
-    r.addItem(QStringLiteral("mniPaymentScreen"), QString(), QStringLiteral("&Payment Screen"),
-              roles::BookKeeper, run(&showPaymentScreen));
+    const QString everyone;
+    namespace cmd = payments::cmd;
+    r.addButton(cmd::PaidHistory, groups::ButtonsPayments, QStringLiteral("Payments"), everyone,
+                needs::Nothing, run(&showPaid));
+    r.addButton(cmd::Viewer, groups::ButtonsPayments, QStringLiteral("Invoices"), everyone,
+                needs::Nothing, run(&showViewer));
+    r.addItem(cmd::InvoiceList, groups::CollectorInvoices, QStringLiteral("Account &Invoice List"),
+              everyone, needs::Nothing, run(&showInvoiceList));
+    r.addItem(cmd::PaymentScreen, groups::BookKeeperPayments, QStringLiteral("&Payment Screen"),
+              roles::BookKeeper, needs::Nothing, run(&showPaymentScreen));
 }
 
 } // namespace th

@@ -2,6 +2,7 @@
 #include "core/Commands.h"
 #include "platform/Format.h"
 #include "platform/Prompt.h"
+#include "recalls/RecallIds.h"
 #include "recalls/Recalls.h"
 #include "recalls/frmAddContacts.h"
 #include "recalls/frmContacts.h"
@@ -139,14 +140,16 @@ void reminderTick(Workspace& ws) {
 void registerRecallCommands(Workspace& ws) {
     CommandRegistry& r = ws.commands;
     const auto run = [&ws](void (*f)(Workspace&)) { return [&ws, f] { f(ws); }; };
-    r.addButton(QStringLiteral("cmdRecall"), QString(), QStringLiteral("Recall"), QString(),
-                run(&setRecall));
-    r.addButton(QStringLiteral("cmdEditRecalls"), QString(), QStringLiteral("Edit Recalls"),
-                QString(), run(&editRecalls));
-    r.addButton(QStringLiteral("cmdContact"), QString(), QStringLiteral("Contact"), QString(),
-                run(&contacts));
-    r.addItem(QStringLiteral("mnuAddContact"), QString(), QStringLiteral("&Add Contact"), QString(),
-              run(&addContact));
+    const QString everyone;
+    namespace cmd = recalls::cmd;
+    r.addButton(cmd::SetRecall, groups::ButtonsRecalls, QStringLiteral("Recall"), everyone,
+                needs::Nothing, run(&setRecall));
+    r.addButton(cmd::EditRecalls, groups::ButtonsRecalls, QStringLiteral("Edit Recalls"), everyone,
+                needs::Connection, run(&editRecalls));
+    r.addButton(cmd::Contacts, groups::ButtonsContacts, QStringLiteral("Contact"), everyone,
+                needs::Nothing, run(&contacts));
+    r.addItem(cmd::AddContact, groups::CollectorContacts, QStringLiteral("&Add Contact"), everyone,
+              needs::Nothing, run(&addContact));
     QObject::connect(ws.timer, &QTimer::timeout, ws.timer, [&ws] { recalls::reminderTick(ws); });
 }
 

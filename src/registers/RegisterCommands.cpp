@@ -1,8 +1,10 @@
 #include "registers/RegisterCommands.h"
+#include "admin/AdminIds.h"
 #include "core/Commands.h"
 #include "core/Session.h"
 #include "platform/Clock.h"
 #include "registers/AfrmPlacedAccounts.h"
+#include "registers/RegisterIds.h"
 #include "registers/Registers.h"
 #include "registers/frmDaily.h"
 #include "registers/frmDownloadLogs.h"
@@ -20,10 +22,9 @@ void dailyRecipients(Workspace& ws) {
 // A new account from a placement is the supervisor's "&Add Account": the
 // role that may not add accounts is told so, as the command tells it.
 void newAccountFrom(Workspace& ws, const admin::AccountEntry& e, QWidget* beside) {
-    const QString add = QStringLiteral("mnuAddAccount");
-    const Command* c = ws.commands.find(add);
+    const Command* c = ws.commands.find(admin::cmd::AddAccount);
     if (c && !ws.commands.allowed(*c)) {
-        ws.commands.run(add); // refused, with its message
+        ws.commands.run(admin::cmd::AddAccount); // refused, with its message
         return;
     }
     if (ws.newAccountWindow)
@@ -52,13 +53,20 @@ void downloadLog(Workspace& ws) {
 void registerRegisterCommands(Workspace& ws) {
     CommandRegistry& r = ws.commands;
     const auto run = [&ws](void (*f)(Workspace&)) { return [&ws, f] { f(ws); }; };
-    r.addItem(QStringLiteral("mniPlacementRegister"), places::Reports,
-              QStringLiteral("Placement &Register"), QString(), run(&placementRegister));
-    r.addItem(QStringLiteral("mniDailyRecipients"), places::Reports,
-              QStringLiteral("Daily Report Re&cipients"), QString(), run(&dailyRecipients));
-    // the other logs of the menu stay as the workbench holds them: disabled
-    r.addItem(QStringLiteral("mnuTrackingLog_0"), places::Tracking, QStringLiteral("&Download Log"),
-              QString(), run(&downloadLog));
+    const QString everyone;
+    namespace cmd = registers::cmd;
+    r.addItem(cmd::PlacementRegister, groups::ReportsRegisters,
+              QStringLiteral("Placement &Register"), everyone, needs::Nothing,
+              run(&placementRegister));
+    r.addItem(cmd::DailyRecipients, groups::ReportsRegisters,
+              QStringLiteral("Daily Report Re&cipients"), everyone, needs::Nothing,
+              run(&dailyRecipients));
+    // "&Download Log"; the other logs' work is still to be built
+    const char* logs[] = {"&Download Log",  "Invoice Log",       "Paid Log",
+                          "Adjustment Log", "Check Deposit Log", "Short Pay Log"};
+    for (int i = 0; i < int(std::size(logs)); ++i)
+        r.addItem(cmd::TrackingLog[i], groups::TrackingLogs, QString::fromLatin1(logs[i]), everyone,
+                  needs::Nothing, i == 0 ? run(&downloadLog) : std::function<void()>());
 }
 
 } // namespace th

@@ -1,4 +1,5 @@
 #include "reports/ReportCommands.h"
+#include "reports/ReportIds.h"
 
 #include "core/Commands.h"
 #include "core/Session.h"
@@ -38,8 +39,6 @@ std::optional<QString> chooseCollector(Workspace& ws) {
 }
 
 void balanceReport(Workspace& ws, reports::Kind kind) {
-    if (ws.core.refusedWhileEditing())
-        return;
     const std::optional<QString> collector = chooseCollector(ws);
     if (!collector)
         return;
@@ -56,8 +55,6 @@ void balanceReport(Workspace& ws, reports::Kind kind) {
 }
 
 void lastWorked(Workspace& ws) {
-    if (ws.core.refusedWhileEditing())
-        return;
     // the current account's collector, as its field shows it
     const Recordset* accounts = ws.core.accounts();
     QString collector;
@@ -135,25 +132,25 @@ void printWindow(Workspace& ws) {
 
 void registerReportCommands(Workspace& ws) {
     CommandRegistry& r = ws.commands;
-    const QString none;
-    r.addItem(QStringLiteral("mniBalanceReport"), places::Reports,
-              QStringLiteral("&Balance Report"), none,
-              [&ws] { balanceReport(ws, reports::Kind::Balance); });
-    r.addItem(QStringLiteral("mniDebtorReport"), places::Reports, QStringLiteral("&Debtor Report"),
-              none, [&ws] { balanceReport(ws, reports::Kind::Debtor); });
-    r.addItem(QStringLiteral("mnuLastworked"), places::Reports, QStringLiteral("&Last Worked"),
-              none, [&ws] { lastWorked(ws); });
-
-    r.addItem(QStringLiteral("mnuPageSetup"), places::Files, QStringLiteral("Page Set&up..."), none,
-              [&ws] { pageSetup(ws); });
-    r.addItem(QStringLiteral("mnuPrint"), places::Files, QStringLiteral("&Print..."), none,
+    const QString everyone;
+    namespace cmd = reports::cmd;
+    using namespace groups;
+    r.addItem(cmd::BalanceReport, ReportsCollector, QStringLiteral("&Balance Report"), everyone,
+              needs::NotEditing, [&ws] { balanceReport(ws, reports::Kind::Balance); });
+    r.addItem(cmd::DebtorReport, ReportsCollector, QStringLiteral("&Debtor Report"), everyone,
+              needs::NotEditing, [&ws] { balanceReport(ws, reports::Kind::Debtor); });
+    r.addItem(cmd::LastWorked, ReportsCollector, QStringLiteral("&Last Worked"), everyone,
+              needs::NotEditing, [&ws] { lastWorked(ws); });
+    r.addItem(cmd::PageSetup, FilesPrint, QStringLiteral("Page Set&up..."), everyone,
+              needs::Nothing, [&ws] { pageSetup(ws); });
+    r.addItem(cmd::Print, FilesPrint, QStringLiteral("&Print..."), everyone, needs::Nothing,
               [&ws] { printWindow(ws); });
-    r.addItem(QStringLiteral("mnuPrintNotes"), places::Files, QStringLiteral("Print &Notes"), none,
+    r.addItem(cmd::PrintNotes, FilesPrint, QStringLiteral("Print &Notes"), everyone, needs::Nothing,
               [&ws] { printNotes(ws); });
-    r.addItem(QStringLiteral("mnuPrintPreview"), places::Files, QStringLiteral("Print Pre&view"),
-              none, [&ws] { previewNotes(ws); });
-    r.addItem(QStringLiteral("mnuCollectorPrintNotes"), places::Collector,
-              QStringLiteral("Print&Notes"), none, [&ws] { printNotes(ws); });
+    r.addItem(cmd::PrintPreview, FilesPrint, QStringLiteral("Print Pre&view"), everyone,
+              needs::Nothing, [&ws] { previewNotes(ws); });
+    r.addItem(cmd::CollectorPrintNotes, CollectorPrint, QStringLiteral("Print&Notes"), everyone,
+              needs::Nothing, [&ws] { printNotes(ws); });
 }
 
 } // namespace th

@@ -2,6 +2,7 @@
 #include "core/Commands.h"
 #include "platform/Prompt.h"
 #include "utilities/About.h"
+#include "utilities/UtilityIds.h"
 #include "utilities/frmAbout.h"
 #include "utilities/frmBrowser.h"
 #include "utilities/frmCalculator.h"
@@ -47,23 +48,22 @@ void showHelp(Workspace& ws, bool search) {
 void registerUtilityCommands(Workspace& ws) {
     CommandRegistry& r = ws.commands;
     const QString everyone;
-    r.addItem(QStringLiteral("mnuCalculator"), places::Collector, QStringLiteral("Calc&ulator"),
-              everyone, [&ws] {
+    namespace cmd = utilities::cmd;
+    r.addItem(cmd::Calculator, groups::CollectorCalculator, QStringLiteral("Calc&ulator"), everyone,
+              needs::Nothing, [&ws] {
                   frmCalculator calculator(ws.window);
                   calculator.exec();
               });
-    // beside the calculator, the other desk tools
-    r.addSeparator(places::Collector);
-    r.addItem(QStringLiteral("mniDocument"), places::Collector, QStringLiteral("&Document..."),
-              everyone, [&ws] { showBeside(new frmDocument(ws.window)); });
-    r.addItem(QStringLiteral("mniWebBrowser"), places::Collector, QStringLiteral("&Web Browser"),
-              everyone, [&ws] { showBeside(new frmBrowser(QUrl(), ws.window)); });
-
-    r.addItem(QStringLiteral("mnuHelpContext"), places::Help, QStringLiteral("&Context"), everyone,
-              [&ws] { showHelp(ws, false); });
-    r.addItem(QStringLiteral("mnuHelpSearch"), places::Help,
-              QStringLiteral("&Search For Help On..."), everyone, [&ws] { showHelp(ws, true); });
-    r.addItem(QStringLiteral("mnuHelpAbout"), places::Help, QStringLiteral("&About"), everyone,
+    // apart from the account's commands, the other desk tools
+    r.addItem(cmd::Document, groups::CollectorDesk, QStringLiteral("&Document..."), everyone,
+              needs::Nothing, [&ws] { showBeside(new frmDocument(ws.window)); });
+    r.addItem(cmd::WebBrowser, groups::CollectorDesk, QStringLiteral("&Web Browser"), everyone,
+              needs::Nothing, [&ws] { showBeside(new frmBrowser(QUrl(), ws.window)); });
+    r.addItem(cmd::HelpContext, groups::HelpItems, QStringLiteral("&Context"), everyone,
+              needs::Nothing, [&ws] { showHelp(ws, false); });
+    r.addItem(cmd::HelpSearch, groups::HelpItems, QStringLiteral("&Search For Help On..."),
+              everyone, needs::Nothing, [&ws] { showHelp(ws, true); });
+    r.addItem(cmd::About, groups::HelpItems, QStringLiteral("&About"), everyone, needs::Nothing,
               [&ws] {
                   frmAbout about(aboutLines(ws.session), ws.window);
                   about.exec();

@@ -6,6 +6,7 @@
 #include "platform/Prompt.h"
 #include "platform/Ui.h"
 #include "workbench/WorkbenchCore.h"
+#include "workbench/WorkbenchIds.h"
 #include "workbench/Workspace.h"
 
 #include <QAction>
@@ -42,8 +43,8 @@ QLabel* caption(const QString& text, QWidget* buddy) {
 
 // The role menus, in the order of the roles.
 const QStringList& roleMenus() {
-    static const QStringList m{places::Collector, places::Supervisor, places::BookKeeper,
-                               places::Administrator};
+    static const QStringList m{menus::Collector.name(), menus::Supervisor.name(),
+                               menus::BookKeeper.name(), menus::Administrator.name()};
     return m;
 }
 
@@ -161,7 +162,7 @@ void TALLYHAWK::buildFields(QWidget* host) {
     // command buttons (made from the registry), then the navigation buttons
     auto* top = new QHBoxLayout;
     auto* commandRow = new QHBoxLayout;
-    m_buttonRows.insert(places::Buttons, commandRow);
+    m_buttonRows.insert(menus::Buttons.name(), commandRow);
     top->addLayout(commandRow);
     top->addStretch();
     for (QPushButton* b : {cmdSave, cmdCancelEdit, cmdFirst, cmdPrevious, cmdNext, cmdLast})
@@ -238,7 +239,7 @@ void TALLYHAWK::buildFields(QWidget* host) {
     rl->addWidget(lblWatchStatus, 1);
     rl->addWidget(lblWatchReason);
     auto* restrictionRow = new QHBoxLayout;
-    m_buttonRows.insert(places::Restriction, restrictionRow);
+    m_buttonRows.insert(menus::Restriction.name(), restrictionRow);
     rl->addLayout(restrictionRow);
 
     txtMessageNote = new QPlainTextEdit;
@@ -298,7 +299,7 @@ void TALLYHAWK::buildFields(QWidget* host) {
     notesBar->addWidget(caption(QStringLiteral("Notes"), msfNotes));
     notesBar->addStretch();
     auto* notesRow = new QHBoxLayout;
-    m_buttonRows.insert(places::Notes, notesRow);
+    m_buttonRows.insert(menus::Notes.name(), notesRow);
     notesBar->addLayout(notesRow);
 
     auto* page = new QVBoxLayout(host);
@@ -311,49 +312,61 @@ void TALLYHAWK::buildFields(QWidget* host) {
 // ---------------------------------------------------------------- commands
 
 void TALLYHAWK::buildCommands() {
-    const auto trigger = [this](const QString& name) { m_commands.run(name); };
-    QHash<QString, QMenu*> menus;
-    for (const Command& c : m_commands.all()) {
-        const bool onBar = c.place == places::MenuBar;
-        QMenu* in = menus.value(c.place);
-        if (c.kind == Command::Kind::Button) {
-            QBoxLayout* row = m_buttonRows.value(c.place);
-            if (!row)
+    // the rows of buttons in the order the workbench declares them (the Tab order)
+    for (const QString& container : m_commands.containers()) {
+        QBoxLayout* row = m_buttonRows.value(container);
+        if (!row)
+            continue;
+        for (const Command* c : m_commands.in(container)) {
+            if (c->kind != Command::Kind::Button)
                 continue;
-            QPushButton* b = ui::button(c.name, c.caption);
-            if (c.caption.isEmpty()) // a picture
+            QPushButton* b = ui::button(c->name, c->caption);
+            if (c->caption.isEmpty()) // a picture
                 b->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-            b->setToolTip(c.tip);
-            b->setEnabled(bool(c.handler)); // switched on with the window it opens
-            const QString name = c.name;
-            connect(b, &QPushButton::clicked, this, [trigger, name] { trigger(name); });
+            b->setToolTip(c->tip);
+            const QString name = c->name;
+            connect(b, &QPushButton::clicked, this, [this, name] { m_commands.run(name); });
             row->addWidget(b);
-        } else if (c.kind == Command::Kind::Menu) {
-            QMenu* m = onBar ? menuBar()->addMenu(c.caption)
-                       : in  ? in->addMenu(c.caption)
-                             : nullptr;
-            if (!m)
-                continue;
-            m->setObjectName(c.name);
-            m->menuAction()->setObjectName(c.name + QStringLiteral("Action"));
-            menus.insert(c.name, m);
-        } else if (c.kind == Command::Kind::Separator) {
-            if (in)
-                in->addSeparator();
-        } else {
-            QAction* a = onBar ? menuBar()->addAction(c.caption)
-                         : in  ? in->addAction(c.caption)
-                               : nullptr;
-            if (!a)
-                continue;
-            a->setObjectName(c.name);
-            a->setCheckable(c.checkable);
-            a->setEnabled(bool(c.handler)); // disabled until its window exists
-            const QString name = c.name;
-            connect(a, &QAction::triggered, this, [trigger, name] { trigger(name); });
+            m_buttons.insert(name, b);
         }
     }
+    addCommands(nullptr, menus::MenuBar.name());
+    connect(&m_core, &WorkbenchCore::accountChanged, this, &TALLYHAWK::updateCommandStates);
     ShowRoleMenus();
+}
+
+void TALLYHAWK::addCommands(QMenu* menu, const QString& container) {
+    for (const Command* c : m_commands.in(container)) {
+        const QString name = c->name;
+        if (c->kind == Command::Kind::Menu) {
+            QMenu* m = menu ? menu->addMenu(c->caption) : menuBar()->addMenu(c->caption);
+            m->setObjectName(name);
+            m->menuAction()->setObjectName(name + QStringLiteral("Action"));
+            // what holds may have changed since the last move (a lost server)
+            connect(m, &QMenu::aboutToShow, this, &TALLYHAWK::updateCommandStates);
+            addCommands(m, name);
+        } else if (c->kind == Command::Kind::Separator) {
+            if (menu)
+                menu->addSeparator(); // one between two groups, none at an end
+        } else if (c->kind == Command::Kind::Item) {
+            QAction* a = menu ? menu->addAction(c->caption) : menuBar()->addAction(c->caption);
+            a->setObjectName(name);
+            a->setCheckable(c->checkable);
+            connect(a, &QAction::triggered, this, [this, name] { m_commands.run(name); });
+            m_actions.insert(name, a);
+        }
+    }
+}
+
+void TALLYHAWK::updateCommandStates() {
+    for (const Command& c : m_commands.all()) {
+        const bool on = m_commands.enabled(c);
+        if (QAction* a = m_actions.value(c.name))
+            a->setEnabled(on);
+        // a button of a role's row is live only for those who may run it
+        else if (QPushButton* b = m_buttons.value(c.name))
+            b->setEnabled(on && m_commands.allowed(c));
+    }
 }
 
 QAction* TALLYHAWK::action(const QString& objectName) const {
@@ -391,6 +404,7 @@ void TALLYHAWK::FillBoxes() {
     m_binder->bind(lblWatchStatus, QStringLiteral("WatchStatus"));
     m_binder->bind(lblWatchReason, QStringLiteral("WatchReason"));
     m_binder->setRecordset(m_core.accounts());
+    updateCommandStates(); // a list that may be empty, on a connection that may be new
 }
 
 void TALLYHAWK::showRecord() {
@@ -521,24 +535,21 @@ void TALLYHAWK::ShowRoleMenus() {
             m->menuAction()->setVisible(admin || roles::all()[i] == role ||
                                         (i == 0 && role == roles::Supervisor));
     // the modes belong to the administrator, who starts in the testing mode
-    if (QMenu* security = menu(places::Security)) {
+    if (QMenu* security = menu(menus::Security.name())) {
         security->menuAction()->setVisible(admin);
         for (QAction* a : security->actions())
-            a->setChecked(a->objectName() == u"mnuTestingMode");
+            a->setChecked(a->objectName() == workbench::cmd::TestingMode.name());
     }
-    // a menu-bar item or a button of a role's menu is shown only to those who may run it
-    for (const Command& c : m_commands.all()) {
-        if (c.kind == Command::Kind::Item && c.place == places::MenuBar)
-            if (QAction* a = action(c.name))
-                a->setVisible(m_commands.allowed(c));
-        if (c.kind == Command::Kind::Button && !c.role.isEmpty())
-            if (QPushButton* b = button(c.name))
-                b->setEnabled(c.handler && m_commands.allowed(c));
-    }
+    // a menu-bar item is shown only to those who may run it
+    for (const Command* c : m_commands.in(menus::MenuBar))
+        if (c->kind == Command::Kind::Item)
+            if (QAction* a = m_actions.value(c->name))
+                a->setVisible(m_commands.allowed(*c));
+    updateCommandStates();
 }
 
 void TALLYHAWK::UnCheckMode() {
-    if (QMenu* security = menu(places::Security))
+    if (QMenu* security = menu(menus::Security.name()))
         for (QAction* a : security->actions())
             a->setChecked(false);
     for (const QString& m : roleMenus())
@@ -546,19 +557,24 @@ void TALLYHAWK::UnCheckMode() {
             mm->menuAction()->setVisible(false);
 }
 
-void TALLYHAWK::enterMode(const QString& modeItem) {
-    static const QHash<QString, QStringList> shown{
-        {QStringLiteral("mnuTestingMode"), roleMenus()},
-        {QStringLiteral("mnuCollectorMode"), {places::Collector}},
-        {QStringLiteral("mnuSupervisorMode"), {places::Supervisor}},
-        {QStringLiteral("mnuBookKeeperMode"), {places::BookKeeper}},
-        {QStringLiteral("mnuAdministratorMode"), {places::Administrator}}};
-    if (modeItem == u"mnuSupervisorMode")
+void TALLYHAWK::enterMode(CommandId modeItem) {
+    namespace cmd = workbench::cmd;
+    const std::pair<CommandId, QStringList> shown[] = {
+        {cmd::TestingMode, roleMenus()},
+        {cmd::CollectorMode, {menus::Collector.name()}},
+        {cmd::SupervisorMode, {menus::Supervisor.name()}},
+        {cmd::BookKeeperMode, {menus::BookKeeper.name()}},
+        {cmd::AdministratorMode, {menus::Administrator.name()}}};
+    if (modeItem == cmd::SupervisorMode)
         ShowSecurityLevel();
     UnCheckMode();
-    if (QAction* a = action(modeItem))
+    if (QAction* a = action(modeItem.name()))
         a->setChecked(true);
-    for (const QString& m : shown.value(modeItem))
+    QStringList menusShown;
+    for (const auto& [mode, list] : shown)
+        if (mode == modeItem)
+            menusShown = list;
+    for (const QString& m : menusShown)
         if (QMenu* mm = menu(m))
             mm->menuAction()->setVisible(true);
 }
@@ -576,6 +592,7 @@ void TALLYHAWK::ToggleText(bool flag) {
     for (QPushButton* b : {cmdFirst, cmdPrevious, cmdNext, cmdLast})
         b->setVisible(!flag);
     m_core.setEditing(flag);
+    updateCommandStates();
 }
 
 void TALLYHAWK::cmdSave_Click() {

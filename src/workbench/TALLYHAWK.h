@@ -5,6 +5,7 @@
 // no data of its own: it shows what the core holds and forwards moves.
 
 #include "core/AccountFields.h"
+#include "core/Commands.h"
 #include "platform/Binding.h"
 
 #include <QHash>
@@ -44,6 +45,8 @@ public:
 
     // Makes the menus and buttons of every command registered so far.
     void buildCommands();
+    // Enables each menu item and button as its command's needs hold now.
+    void updateCommandStates();
 
     // ---- the steps of the load sequence the window shows
     void ShowSettings();
@@ -64,7 +67,7 @@ public:
     void ToggleText(bool flag);
     void EnableText() { ToggleText(true); }
     void UnCheckMode();
-    void enterMode(const QString& modeItem);
+    void enterMode(CommandId modeItem);
     // The menus the current role sees.
     void ShowRoleMenus();
     void cmdSave_Click();
@@ -106,6 +109,8 @@ protected:
 
 private:
     void buildFields(QWidget* host);
+    // The commands of a container as items of a menu (the menu bar when null).
+    void addCommands(QMenu* menu, const QString& container);
     void colorWatchStatus();
     void showRecord();
 
@@ -113,6 +118,8 @@ private:
     CommandRegistry& m_commands;
     FieldBinder* m_binder = nullptr;
     QHash<QString, QBoxLayout*> m_buttonRows; // where each row of command buttons goes
+    QHash<QString, QAction*> m_actions;       // the commands' menu items by id
+    QHash<QString, QPushButton*> m_buttons;   // the commands' buttons by id
 };
 
 } // namespace th

@@ -8,6 +8,7 @@
 #include "workbench/NoteWindows.h"
 #include "workbench/TALLYHAWK.h"
 #include "workbench/WorkbenchCore.h"
+#include "workbench/WorkbenchIds.h"
 #include "workbench/Workspace.h"
 #include "workbench/frmCashRestrict.h"
 #include "workbench/frmChangeCollector.h"
@@ -44,8 +45,6 @@ void addNote(Workspace& ws) {
 }
 
 void zoomNotes(Workspace& ws) {
-    if (!ws.session.connection)
-        return;
     frmNotes zoom(*ws.session.connection, ws.core.accountText(), ws.window);
     zoom.exec();
 }
@@ -53,8 +52,6 @@ void zoomNotes(Workspace& ws) {
 // ---------------------------------------------------------------- search
 
 void searchAccounts(Workspace& ws) {
-    if (ws.core.refusedWhileEditing())
-        return;
     frmSearchBy by(ws.window);
     by.exec();
     const SearchKind* kind = searchKindOf(by.answer().keyword);
@@ -100,8 +97,6 @@ std::optional<QString> chooseCollector(Workspace& ws) {
 }
 
 void filter(Workspace& ws) {
-    if (ws.core.refusedWhileEditing())
-        return;
     // the keyword left by "Change Collector" opens the collector list at once
     QString keyword = ws.core.listKeyword();
     int outcome = QDialog::Rejected;
@@ -125,8 +120,6 @@ void filter(Workspace& ws) {
 }
 
 void changeCollector(Workspace& ws) {
-    if (ws.core.refusedWhileEditing())
-        return;
     ws.core.setListKeyword(QString());
     {
         frmChangeCollector f(ws.window);
@@ -143,8 +136,6 @@ void changeCollector(Workspace& ws) {
 }
 
 void choosePortfolio(Workspace& ws) {
-    if (ws.core.refusedWhileEditing())
-        return;
     DialogResult choice;
     {
         frmChoosePortfolio f(ws.session.DBConnection, ws.window);
@@ -188,9 +179,6 @@ const std::vector<Field>& itemFields(int item) {
 
 void editFields(Workspace& ws, int item) {
     WorkbenchCore& core = ws.core;
-    if (!core.accounts() || !core.accounts()->hasCurrent() || !ws.session.connection ||
-        core.refusedWhileEditing())
-        return;
     const QString role = ws.session.currentRole;
     const std::vector<Field>& fields = itemFields(item);
     // a field edit changes only the fields the role may change
@@ -275,9 +263,6 @@ void editFields(Workspace& ws, int item) {
 
 void editAccount(Workspace& ws) {
     WorkbenchCore& core = ws.core;
-    if (!core.accounts() || !core.accounts()->hasCurrent() || !ws.session.connection ||
-        core.refusedWhileEditing())
-        return;
     const std::optional<QStringList> texts = core.editTexts();
     if (!texts)
         return;
@@ -304,8 +289,6 @@ void editAccount(Workspace& ws) {
 
 void toggleRestriction(Workspace& ws) {
     WorkbenchCore& core = ws.core;
-    if (!core.accounts() || !core.accounts()->hasCurrent() || core.refusedWhileEditing())
-        return;
     QString reason;
     if (!core.restricted()) {
         frmCashRestrict why(ws.window);
@@ -323,171 +306,106 @@ void registerWorkbenchCommands(Workspace& ws, TALLYHAWK& view) {
     CommandRegistry& r = ws.commands;
     const QString none;
     const auto run = [&ws](void (*f)(Workspace&)) { return [&ws, f] { f(ws); }; };
+    namespace cmd = workbench::cmd;
+    using namespace groups;
+    constexpr unsigned account = needs::Connection | needs::Account | needs::NotEditing;
 
-    // the buttons
-    r.addButton(QStringLiteral("cmdSearch"), places::Buttons, QStringLiteral("Search"), none,
+    // what holds now, for the commands' needs
+    r.setState([&ws] {
+        const Recordset* rs = ws.core.accounts();
+        return (ws.session.connection ? needs::Connection : 0u) |
+               (rs && rs->hasCurrent() ? needs::Account : 0u) |
+               (ws.core.editing() ? 0u : needs::NotEditing);
+    });
+
+    // the containers and their groups, in the order they are shown
+    r.addContainer(menus::Buttons,
+                   {ButtonsSearch, ButtonsRecalls, ButtonsPayments, ButtonsAging, ButtonsContacts});
+    r.addContainer(menus::Notes, {NotesButtons});
+    r.addContainer(menus::Restriction, {RestrictionButtons});
+    r.addContainer(menus::MenuBar, {BarMenus, BarAccount, BarRoles});
+    r.addMenu(menus::Files, BarMenus, QStringLiteral("&Files"), none,
+              {FilesPrint, Separator, FilesExit});
+    r.addMenu(menus::Collector, BarMenus, QStringLiteral("&Collector"), roles::Collector,
+              {CollectorList, CollectorChecks, CollectorEdit, CollectorCalculator, CollectorMail,
+               CollectorContacts, CollectorPrint, CollectorPortfolio, Separator, CollectorInvoices,
+               CollectorActions, Separator, CollectorDesk});
+    r.addMenu(menus::EditFields, CollectorEdit, QStringLiteral("&Edit Fields"), none,
+              {EditFieldItems});
+    r.addMenu(menus::Reports, BarMenus, QStringLiteral("&Reports"), none,
+              {ReportsCollector, Separator, ReportsAging, ReportsRegisters});
+    r.addMenu(menus::Supervisor, BarRoles, QStringLiteral("&Supervisor"), roles::Supervisor,
+              {SupervisorCollectors, SupervisorAdd, SupervisorEdit, SupervisorDelete,
+               SupervisorRestriction});
+    r.addMenu(menus::BookKeeper, BarRoles, QStringLiteral("&BookKeeper"), roles::BookKeeper,
+              {BookKeeperLedger, BookKeeperTransmit, Separator, BookKeeperPayments});
+    r.addMenu(menus::Administrator, BarRoles, QStringLiteral("&Administrator"),
+              roles::Administrator,
+              {AdministratorSettings, AdministratorDownload, AdministratorWorkstation,
+               AdministratorMenus});
+    r.addMenu(menus::Aging, AdministratorMenus, QStringLiteral("&Aging"), none,
+              {AgingOptions, Separator, AgingRun});
+    r.addMenu(menus::Tracking, BarRoles, QStringLiteral("&Tracking"), none, {TrackingLogs});
+    r.addMenu(menus::Security, BarRoles, QStringLiteral("S&ecurity"), roles::Administrator,
+              {SecurityModes});
+    r.addMenu(menus::Help, BarRoles, QStringLiteral("&Help"), none, {HelpItems});
+
+    // the workbench's own commands
+    r.addButton(cmd::Search, ButtonsSearch, QStringLiteral("Search"), none, needs::NotEditing,
                 run(&searchAccounts));
-    r.addButton(QStringLiteral("cmdRecall"), places::Buttons, QStringLiteral("Recall"), none);
-    r.addButton(QStringLiteral("cmdEditRecalls"), places::Buttons, QStringLiteral("Edit Recalls"),
-                none);
-    r.addButton(QStringLiteral("cmdPayments"), places::Buttons, QStringLiteral("Payments"), none);
-    r.addButton(QStringLiteral("cmdViewer"), places::Buttons, QStringLiteral("Invoices"), none);
-    r.addButton(QStringLiteral("cmdAging"), places::Buttons, QStringLiteral("Aging"), none);
-    r.addButton(QStringLiteral("cmdContact"), places::Buttons, QStringLiteral("Contact"), none);
-    r.add({Command::Kind::Button, QStringLiteral("cmdZoomNotes"), places::Notes, QString(), none,
-           run(&zoomNotes), false, QStringLiteral("Show all notes of the account")});
-    r.addButton(QStringLiteral("cmdAddNote"), places::Notes, QStringLiteral("Add &Note"), none,
+    r.add({Command::Kind::Button,
+           cmd::ZoomNotes.name(),
+           {},
+           NotesButtons,
+           QString(),
+           none,
+           needs::Connection,
+           run(&zoomNotes),
+           false,
+           QStringLiteral("Show all notes of the account")});
+    r.addButton(cmd::AddNote, NotesButtons, QStringLiteral("Add &Note"), none, needs::Nothing,
                 run(&addNote));
-    r.addButton(QStringLiteral("cmdRestrict"), places::Restriction, QStringLiteral("Change"),
-                roles::Supervisor, run(&toggleRestriction));
-
-    // "&Files"
-    r.addMenu(places::Files, places::MenuBar, QStringLiteral("&Files"));
-    r.addItem(QStringLiteral("mnuPageSetup"), places::Files, QStringLiteral("Page Set&up..."),
-              none);
-    r.addItem(QStringLiteral("mnuPrint"), places::Files, QStringLiteral("&Print..."), none);
-    r.addItem(QStringLiteral("mnuPrintNotes"), places::Files, QStringLiteral("Print &Notes"), none);
-    r.addItem(QStringLiteral("mnuPrintPreview"), places::Files, QStringLiteral("Print Pre&view"),
-              none);
-    r.addSeparator(places::Files);
-    r.addItem(QStringLiteral("mnuFileExit"), places::Files, QStringLiteral("&Exit"), none,
+    r.addButton(cmd::Restrict, RestrictionButtons, QStringLiteral("Change"), roles::Supervisor,
+                needs::Account | needs::NotEditing, run(&toggleRestriction));
+    r.addItem(cmd::Exit, FilesExit, QStringLiteral("&Exit"), none, needs::Nothing,
               [&view] { emit view.exitRequested(); });
-
-    // "&Collector"
-    r.addMenu(places::Collector, places::MenuBar, QStringLiteral("&Collector"), roles::Collector);
-    r.addItem(QStringLiteral("mnuChangeCollector"), places::Collector,
-              QStringLiteral("Change Collector"), none, run(&changeCollector));
-    r.addItem(QStringLiteral("mnuFilter"), places::Collector, QStringLiteral("&Filter"), none,
+    r.addItem(cmd::ChangeCollector, CollectorList, QStringLiteral("Change Collector"), none,
+              needs::NotEditing, run(&changeCollector));
+    r.addItem(cmd::Filter, CollectorList, QStringLiteral("&Filter"), none, needs::NotEditing,
               run(&filter));
-    r.addItem(QStringLiteral("mnuFindCheck"), places::Collector, QStringLiteral("Find &Check"),
-              none);
-    r.addMenu(places::EditFields, places::Collector, QStringLiteral("&Edit Fields"));
     const char* editItems[] = {"Edit Contact/EMail", "Edit CollectorID", "Edit Phone/Fax",
                                "Edit Address", "Edit Status"};
     for (int i = 0; i < 5; ++i)
-        r.addItem(QStringLiteral("sbmEditFields_%1").arg(i), places::EditFields,
-                  QString::fromLatin1(editItems[i]), roles::Collector,
-                  [&ws, i] { editFields(ws, i); });
-    r.addItem(QStringLiteral("mnuEditCollectorAccount"), places::Collector,
-              QStringLiteral("Edit Co&llector Account"), roles::Collector,
-              [&view] { view.ToggleText(true); });
-    r.addItem(QStringLiteral("mnuCalculator"), places::Collector, QStringLiteral("Calc&ulator"),
-              none);
-    r.addItem(QStringLiteral("mnuSendInvoice"), places::Collector, QStringLiteral("&Send Invoice"),
-              none);
-    r.addItem(QStringLiteral("mnuAddContact"), places::Collector, QStringLiteral("&Add Contact"),
-              none);
-    r.addItem(QStringLiteral("mnuCollectorPrintNotes"), places::Collector,
-              QStringLiteral("Print&Notes"), none);
-    r.addItem(QStringLiteral("mniPortfolio"), places::Collector, QStringLiteral("&Portfolio..."),
-              none, run(&choosePortfolio));
-    r.addSeparator(places::Collector);
-    r.addItem(QStringLiteral("mniInvoiceList"), places::Collector,
-              QStringLiteral("Account &Invoice List"), none);
-
-    // "&Reports"
-    r.addMenu(places::Reports, places::MenuBar, QStringLiteral("&Reports"));
-    r.addItem(QStringLiteral("mniBalanceReport"), places::Reports,
-              QStringLiteral("&Balance Report"), none);
-    r.addItem(QStringLiteral("mniDebtorReport"), places::Reports, QStringLiteral("&Debtor Report"),
-              none);
-    r.addItem(QStringLiteral("mnuLastworked"), places::Reports, QStringLiteral("&Last Worked"),
-              none);
-    r.addSeparator(places::Reports);
-    r.addItem(QStringLiteral("mniAgingReport"), places::Reports, QStringLiteral("&Aging Report"),
-              none);
-    r.addItem(QStringLiteral("mniPlacementRegister"), places::Reports,
-              QStringLiteral("Placement &Register"), none);
-    r.addItem(QStringLiteral("mniDailyRecipients"), places::Reports,
-              QStringLiteral("Daily Report Re&cipients"), none);
-
-    // "Ne&w Account" (Alt+N is "Add &Note"), "&Supervisor"
-    r.addItem(QStringLiteral("mnuEnterNewAccount"), places::MenuBar, QStringLiteral("Ne&w Account"),
-              roles::Supervisor);
-    r.addMenu(places::Supervisor, places::MenuBar, QStringLiteral("&Supervisor"),
-              roles::Supervisor);
-    r.addItem(QStringLiteral("mnuAddCollector"), places::Supervisor,
-              QStringLiteral("Add C&ollector"), roles::Supervisor);
-    r.addItem(QStringLiteral("mnuAssignAccounts"), places::Supervisor,
-              QStringLiteral("A&ssign Accounts"), roles::Supervisor);
-    r.addItem(QStringLiteral("mnuAddAccount"), places::Supervisor, QStringLiteral("&Add Account"),
-              roles::Supervisor);
-    r.addItem(QStringLiteral("mnuEditAccount"), places::Supervisor, QStringLiteral("&Edit Account"),
-              roles::Supervisor, run(&editAccount));
-    r.addItem(QStringLiteral("mnuDeleteAccount"), places::Supervisor,
-              QStringLiteral("&Delete Account"), roles::Supervisor);
-    r.addItem(QStringLiteral("mnuChangeRestriction"), places::Supervisor,
-              QStringLiteral("&Change Restriction"), roles::Supervisor, run(&toggleRestriction));
-
-    // "&BookKeeper"
-    r.addMenu(places::BookKeeper, places::MenuBar, QStringLiteral("&BookKeeper"),
-              roles::BookKeeper);
-    r.addItem(QStringLiteral("mnuLedgerBook"), places::BookKeeper, QStringLiteral("&Ledger Book"),
-              roles::BookKeeper);
-    r.addItem(QStringLiteral("mnuTransmitPayments"), places::BookKeeper,
-              QStringLiteral("&Transmit Payments"), roles::BookKeeper);
-    r.addSeparator(places::BookKeeper);
-    r.addItem(QStringLiteral("mniPaymentScreen"), places::BookKeeper,
-              QStringLiteral("&Payment Screen"), roles::BookKeeper);
-
-    // "&Administrator"
-    r.addMenu(places::Administrator, places::MenuBar, QStringLiteral("&Administrator"),
-              roles::Administrator);
-    r.addItem(QStringLiteral("mnuOptions"), places::Administrator, QStringLiteral("Options"),
-              roles::Administrator);
-    r.addItem(QStringLiteral("mnuSetRunMode"), places::Administrator,
-              QStringLiteral("Set &Run Mode"), roles::Administrator);
-    r.addItem(QStringLiteral("mnuSetDatabaseLocation"), places::Administrator,
-              QStringLiteral("&Set Database Location"), roles::Administrator);
-    r.addItem(QStringLiteral("mniUsers"), places::Administrator, QStringLiteral("&Users..."),
-              roles::Administrator);
-    r.addItem(QStringLiteral("mnuFTPDownload"), places::Administrator,
-              QStringLiteral("&FTP Download "), roles::Administrator);
-    r.addItem(QStringLiteral("mnuWorkstationSetup"), places::Administrator,
-              QStringLiteral("&Workstation Setup"), roles::Administrator);
-    r.addMenu(places::Aging, places::Administrator, QStringLiteral("&Aging"));
-    r.addItem(QStringLiteral("mnuAgingRunOptions"), places::Aging, QStringLiteral("Run &Options"),
-              roles::Administrator);
-    r.addItem(QStringLiteral("mnuAgingCompile"), places::Aging, QStringLiteral("&Compile"),
-              roles::Administrator);
-    r.addItem(QStringLiteral("mnuAgingAlwaysCompile"), places::Aging,
-              QStringLiteral("&Always Compile"), roles::Administrator);
-    r.addItem(QStringLiteral("mnuAgingLogFiles"), places::Aging, QStringLiteral("Aging Log Files"),
-              roles::Administrator);
-
-    // "&Tracking"
-    r.addMenu(places::Tracking, places::MenuBar, QStringLiteral("&Tracking"));
-    const char* logs[] = {"&Download Log",  "Invoice Log",       "Paid Log",
-                          "Adjustment Log", "Check Deposit Log", "Short Pay Log"};
-    for (int i = 0; i < 6; ++i)
-        r.addItem(QStringLiteral("mnuTrackingLog_%1").arg(i), places::Tracking,
-                  QString::fromLatin1(logs[i]), none);
+        r.addItem(cmd::EditFields[i], EditFieldItems, QString::fromLatin1(editItems[i]),
+                  roles::Collector, account, [&ws, i] { editFields(ws, i); });
+    r.addItem(cmd::EditCollectorAccount, CollectorEdit, QStringLiteral("Edit Co&llector Account"),
+              roles::Collector, needs::Nothing, [&view] { view.ToggleText(true); });
+    r.addItem(cmd::Portfolio, CollectorPortfolio, QStringLiteral("&Portfolio..."), none,
+              needs::NotEditing, run(&choosePortfolio));
+    r.addItem(cmd::EditAccount, SupervisorEdit, QStringLiteral("&Edit Account"), roles::Supervisor,
+              account, run(&editAccount));
+    r.addItem(cmd::ChangeRestriction, SupervisorRestriction, QStringLiteral("&Change Restriction"),
+              roles::Supervisor, needs::Account | needs::NotEditing, run(&toggleRestriction));
 
     // "S&ecurity": the modes
-    r.addMenu(places::Security, places::MenuBar, QStringLiteral("S&ecurity"), roles::Administrator);
-    const char* modes[][2] = {{"mnuTestingMode", "&Testing"},
-                              {"mnuCollectorMode", "&Collector Mode"},
-                              {"mnuSupervisorMode", "&Supervisor Mode"},
-                              {"mnuBookKeeperMode", "&Bookkeeper Mode"},
-                              {"mnuAdministratorMode", "&Administrator Mode"}};
-    for (const auto& m : modes) {
-        const QString name = QString::fromLatin1(m[0]);
+    const std::pair<CommandId, const char*> modes[] = {
+        {cmd::TestingMode, "&Testing"},
+        {cmd::CollectorMode, "&Collector Mode"},
+        {cmd::SupervisorMode, "&Supervisor Mode"},
+        {cmd::BookKeeperMode, "&Bookkeeper Mode"},
+        {cmd::AdministratorMode, "&Administrator Mode"}};
+    for (const auto& [id, caption] : modes) {
+        const CommandId mode = id;
         r.add({Command::Kind::Item,
-               name,
-               places::Security,
-               QString::fromLatin1(m[1]),
+               mode.name(),
+               {},
+               SecurityModes,
+               QString::fromLatin1(caption),
                roles::Administrator,
-               [&view, name] { view.enterMode(name); },
-               true,
-               {}});
+               needs::Nothing,
+               [&view, mode] { view.enterMode(mode); },
+               true});
     }
-
-    // "&Help"
-    r.addMenu(places::Help, places::MenuBar, QStringLiteral("&Help"));
-    r.addItem(QStringLiteral("mnuHelpContext"), places::Help, QStringLiteral("&Context"), none);
-    r.addItem(QStringLiteral("mnuHelpSearch"), places::Help,
-              QStringLiteral("&Search For Help On..."), none);
-    r.addItem(QStringLiteral("mnuHelpAbout"), places::Help, QStringLiteral("&About"), none);
 }
 
 } // namespace th

@@ -5,6 +5,8 @@
 // its commands in, the window its dialogs open over and the workbench's
 // timer. The application makes one and hands it to each subsystem.
 
+#include "workbench/WorkbenchIds.h"
+
 #include <QString>
 
 #include <functional>
@@ -13,25 +15,6 @@ class QTimer;
 class QWidget;
 
 namespace th {
-
-// Where the workbench shows commands: its rows of buttons and its menus.
-namespace places {
-inline const QString MenuBar = QString();                 // top-level menus and items
-inline const QString Buttons = QStringLiteral("buttons"); // the row above the account
-inline const QString Notes = QStringLiteral("notes");     // beside the notes grid
-inline const QString Restriction = QStringLiteral("restriction");
-inline const QString Files = QStringLiteral("mnuFiles");
-inline const QString Collector = QStringLiteral("mnuCollector");
-inline const QString EditFields = QStringLiteral("mnuEditFields");
-inline const QString Reports = QStringLiteral("mnuReports");
-inline const QString Supervisor = QStringLiteral("mnuSupervisor");
-inline const QString BookKeeper = QStringLiteral("mnuBookKeeper");
-inline const QString Administrator = QStringLiteral("mnuAdministrator");
-inline const QString Aging = QStringLiteral("mnuAging");
-inline const QString Tracking = QStringLiteral("mnuTracking");
-inline const QString Security = QStringLiteral("mnuSecurity");
-inline const QString Help = QStringLiteral("mnuHelp");
-} // namespace places
 
 class CommandRegistry;
 class Session;

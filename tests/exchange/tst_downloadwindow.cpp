@@ -353,12 +353,12 @@ void TestDownloadWindow::commands() {
     QVERIFY(b.load());
     const Command* download = b.app.commands().find(QStringLiteral("mnuFTPDownload"));
     QVERIFY(download && download->handler);
-    QCOMPARE(download->place, places::Administrator);
+    QCOMPARE(download->place, menus::Administrator.name());
     QCOMPARE(download->caption, QStringLiteral("&FTP Download "));
     QCOMPARE(download->role, roles::Administrator);
     const Command* transmit = b.app.commands().find(QStringLiteral("mnuTransmitPayments"));
     QVERIFY(transmit && transmit->handler);
-    QCOMPARE(transmit->place, places::BookKeeper);
+    QCOMPARE(transmit->place, menus::BookKeeper.name());
     QCOMPARE(transmit->role, roles::BookKeeper);
 
     bool opened = false;

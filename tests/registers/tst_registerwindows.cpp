@@ -116,7 +116,7 @@ void tst_registerwindows::recipients() {
     QVERIFY(b.load());
     const Command* c = b.app.commands().find(QStringLiteral("mniDailyRecipients"));
     QVERIFY(c && c->handler);
-    QCOMPARE(c->place, places::Reports);
+    QCOMPARE(c->place, menus::Reports.name());
     QCOMPARE(c->caption, QStringLiteral("Daily Report Re&cipients"));
 
     QString shown;
@@ -425,7 +425,7 @@ void tst_registerwindows::newAccountFromFirstPlacement() {
     QVERIFY(b.load());
     const Command* c = b.app.commands().find(QStringLiteral("mniPlacementRegister"));
     QVERIFY(c && c->handler);
-    QCOMPARE(c->place, places::Reports);
+    QCOMPARE(c->place, menus::Reports.name());
     QCOMPARE(c->caption, QStringLiteral("Placement &Register"));
 
     QStringList filled;
@@ -513,7 +513,7 @@ void tst_registerwindows::downloadLogs() {
     const Command* c = b.app.commands().find(QStringLiteral("mnuTrackingLog_0"));
     QVERIFY(c && c->handler);
     QCOMPARE(c->caption, QStringLiteral("&Download Log"));
-    QCOMPARE(c->place, places::Tracking);
+    QCOMPARE(c->place, menus::Tracking.name());
     // the other logs stay in the menu, disabled
     for (int i = 1; i < 6; ++i) {
         const Command* other = b.app.commands().find(QStringLiteral("mnuTrackingLog_%1").arg(i));

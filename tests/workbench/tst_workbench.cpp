@@ -483,8 +483,9 @@ private slots:
     }
 
     // A subsystem registers its commands without the workbench knowing them:
-    // it takes over the place held for its command, or adds one to a menu,
-    // and one place checks the role before any handler runs.
+    // it adds them to a group of a menu the workbench declares; a subsystem
+    // that is not linked leaves nothing behind; one place checks the role and
+    // the command's needs before any handler runs.
     void commandsOfASubsystem() {
         TestDb db(DbKind::Sqlite);
         useWorkDir(db);
@@ -496,17 +497,24 @@ private slots:
         Workspace ws{session, core, commands, &w, w.Timer1};
         registerWorkbenchCommands(ws, w);
         int ran = 0;
-        commands.addItem(QStringLiteral("mniPaymentScreen"), QString(),
-                         QStringLiteral("&Payment Screen"), roles::BookKeeper, [&ran] { ++ran; });
-        commands.addItem(QStringLiteral("mniProbe"), places::Reports, QStringLiteral("&Probe"),
-                         QString(), [&ran] { ran += 10; });
+        commands.addItem(CommandId("mniPaymentScreen"), groups::BookKeeperPayments,
+                         QStringLiteral("&Payment Screen"), roles::BookKeeper, needs::Nothing,
+                         [&ran] { ++ran; });
+        commands.addItem(CommandId("mniProbe"), groups::ReportsAging, QStringLiteral("&Probe"),
+                         QString(), needs::Nothing, [&ran] { ran += 10; });
+        commands.addItem(CommandId("mniNeedsAccount"), groups::ReportsAging,
+                         QStringLiteral("&Needs"), QString(), needs::Account,
+                         [&ran] { ran += 100; });
         w.buildCommands();
 
         QAction* pay = w.action(QStringLiteral("mniPaymentScreen"));
         QVERIFY(pay && pay->isEnabled());
-        QVERIFY(w.menu(places::BookKeeper)->actions().contains(pay)); // in the place held for it
-        QVERIFY(w.menu(places::Reports)->actions().contains(w.action(QStringLiteral("mniProbe"))));
-        QVERIFY(!w.action(QStringLiteral("mnuLedgerBook"))->isEnabled()); // not built yet
+        QVERIFY(w.menu(QStringLiteral("mnuBookKeeper"))->actions().contains(pay));
+        QVERIFY(w.menu(QStringLiteral("mnuReports"))
+                    ->actions()
+                    .contains(w.action(QStringLiteral("mniProbe"))));
+        QVERIFY(!w.action(QStringLiteral("mnuLedgerBook"))); // the ledger is not linked
+        QVERIFY(!w.action(QStringLiteral("mniNeedsAccount"))->isEnabled()); // no account shown
 
         session.currentRole = roles::Collector;
         pay->trigger();
@@ -516,7 +524,15 @@ private slots:
         session.currentRole = roles::BookKeeper;
         pay->trigger();
         w.action(QStringLiteral("mniProbe"))->trigger();
+        QVERIFY(!commands.run(QStringLiteral("mniNeedsAccount")));
         QCOMPARE(ran, 11);
+        // an id given twice, or a group no menu declares, is refused at once
+        QVERIFY_THROWS_EXCEPTION(std::logic_error,
+                                 commands.addItem(CommandId("mniProbe"), groups::ReportsAging,
+                                                  QStringLiteral("Again"), QString(), 0));
+        QVERIFY_THROWS_EXCEPTION(std::logic_error,
+                                 commands.addItem(CommandId("mniStray"), GroupId("nowhere"),
+                                                  QStringLiteral("Stray"), QString(), 0));
     }
 
     void modes() {
