@@ -1,15 +1,14 @@
 #include "utilities/UtilityCommands.h"
 #include "core/Commands.h"
+#include "core/Session.h"
 #include "platform/Prompt.h"
 #include "utilities/About.h"
+#include "utilities/BrowserProgram.h"
 #include "utilities/frmAbout.h"
-#include "utilities/frmBrowser.h"
 #include "utilities/frmCalculator.h"
 #include "utilities/frmDocument.h"
 #include "workbench/Workspace.h"
 
-#include <QFile>
-#include <QLineEdit>
 #include <QWidget>
 
 namespace th {
@@ -22,24 +21,20 @@ template <class W> void showBeside(W* w) {
     w->show();
 }
 
-// The help page, or an empty text when the program has none.
-QString helpSource() {
-    const QString path = QStringLiteral(":/help/tallyhawk.html");
-    return QFile::exists(path) ? path : QString();
+// The browser program for the request, its window placed as the user last
+// left it; a message when it cannot be started.
+void startBrowser(Workspace& ws, browser::Request r) {
+    r.windowsFile = ws.session.path(QStringLiteral("Windows.ini"));
+    r.user = ws.session.userName;
+    if (const QString error = browser::start(r); !error.isEmpty())
+        prompt().message(error, ws.window->windowTitle());
 }
 
 void showHelp(Workspace& ws, bool search) {
-    const QString source = helpSource();
-    if (source.isEmpty()) {
-        prompt().message(QStringLiteral("Unable to display Help Contents. There is no Help "
-                                        "associated with this project."),
-                         ws.window->windowTitle());
-        return;
-    }
-    auto* help = new frmBrowser(QUrl(QStringLiteral("qrc") + source), ws.window);
-    showBeside(help);
-    if (search)
-        help->txtFind->setFocus();
+    browser::Request r;
+    r.helpPage = true;
+    r.search = search;
+    startBrowser(ws, r);
 }
 
 } // namespace
@@ -57,7 +52,7 @@ void registerUtilityCommands(Workspace& ws) {
     r.addItem(QStringLiteral("mniDocument"), places::Collector, QStringLiteral("&Document..."),
               everyone, [&ws] { showBeside(new frmDocument(ws.window)); });
     r.addItem(QStringLiteral("mniWebBrowser"), places::Collector, QStringLiteral("&Web Browser"),
-              everyone, [&ws] { showBeside(new frmBrowser(QUrl(), ws.window)); });
+              everyone, [&ws] { startBrowser(ws, {}); });
 
     r.addItem(QStringLiteral("mnuHelpContext"), places::Help, QStringLiteral("&Context"), everyone,
               [&ws] { showHelp(ws, false); });
