@@ -1,5 +1,6 @@
 #include "browser/frmBrowser.h"
 #include "platform/Prompt.h"
+#include "platform/WindowPlacement.h"
 #include "utilities/BrowserProgram.h"
 
 #include <QAction>
@@ -109,6 +110,12 @@ frmBrowser* openBrowser(const browser::Request& r) {
     }
     auto* w = new frmBrowser(help);
     w->setAttribute(Qt::WA_DeleteOnClose);
+    if (!r.windowsFile.isEmpty()) {
+        // the window and what it opens, placed as long as it lives (the
+        // placement goes before the application does)
+        auto* placement = new WindowPlacement(r.windowsFile, w);
+        placement->setUser(r.user);
+    }
     w->show();
     if (!r.page.isEmpty())
         w->Navigate(r.page);

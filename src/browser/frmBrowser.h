@@ -43,10 +43,10 @@ public:
 // the browser has none.
 QUrl helpPage();
 
-// Opens the window the request asks for, shown and gone when closed: the
-// help page (for a search with the find box focused), a page, or an empty
-// browser. Null, after the message, when the help is asked for and there is
-// none.
+// Opens the window the request asks for, shown and gone when closed, where
+// the request's user left it: the help page (for a search with the find box
+// focused), a page, or an empty browser. Null, after the message, when the help is asked for and
+// there is none.
 frmBrowser* openBrowser(const browser::Request& r);
 
 } // namespace th

@@ -3,7 +3,6 @@
 
 #include "browser/frmBrowser.h"
 #include "platform/WidgetPrompt.h"
-#include "platform/WindowPlacement.h"
 #include "utilities/BrowserProgram.h"
 
 #include <QApplication>
@@ -52,10 +51,6 @@ int main(int argc, char** argv) {
         return 2;
     }
     th::useWidgetPrompt();
-    if (!request.windowsFile.isEmpty()) {
-        auto* placement = new th::WindowPlacement(request.windowsFile, &app);
-        placement->setUser(request.user);
-    }
     if (!th::openBrowser(request))
         return 1;
     return app.exec();

@@ -63,6 +63,7 @@ class tst_browser : public QObject {
 private slots:
     void localPage();
     void help();
+    void placement();
 };
 
 void tst_browser::localPage() {
@@ -135,6 +136,36 @@ void tst_browser::help() {
     pageShot(*w, QStringLiteral("utilities-help"));
     w->close();
     QTRY_VERIFY(!w); // gone when closed
+}
+
+// The window reopens where its user left it, as the workbench's windows do.
+void tst_browser::placement() {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Windows.ini"));
+    QString error;
+    const browser::Request pat = browser::readArguments(
+        {QStringLiteral("--windows"), file, QStringLiteral("--user"), QStringLiteral("pat")},
+        &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    const QRect left(QPoint(40, 30), QSize(520, 380));
+    QPointer<frmBrowser> w = openBrowser(pat);
+    QVERIFY(w);
+    w->setGeometry(left);
+    w->close();
+    QTRY_VERIFY(!w);
+    w = openBrowser(pat);
+    QVERIFY(w);
+    QCOMPARE(w->geometry(), left);
+    w->close();
+    QTRY_VERIFY(!w);
+    // another user's window keeps its own place
+    browser::Request lee = pat;
+    lee.user = QStringLiteral("lee");
+    w = openBrowser(lee);
+    QVERIFY(w);
+    QVERIFY(w->geometry() != left);
+    w->close();
+    QTRY_VERIFY(!w);
 }
 
 int main(int argc, char** argv) {
