@@ -4,7 +4,6 @@
 #include "platform/Memory.h"
 #include "platform/Prompt.h"
 #include "platform/WidgetPrompt.h"
-#include "utilities/frmBrowser.h"
 
 #include <QApplication>
 #include <QDir>
@@ -115,7 +114,6 @@ int main(int argc, char** argv) {
     if (o.check || o.download)
         return runWithoutWindows(o, argc, argv);
     th::keepFreedListMemory();
-    th::prepareWebEngine(); // before the application exists
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tallyhawk"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tally Hawk"));

@@ -1,16 +1,15 @@
 #include "utilities/UtilityCommands.h"
 #include "core/Commands.h"
+#include "core/Session.h"
 #include "platform/Prompt.h"
 #include "utilities/About.h"
+#include "utilities/BrowserProgram.h"
 #include "utilities/UtilityIds.h"
 #include "utilities/frmAbout.h"
-#include "utilities/frmBrowser.h"
 #include "utilities/frmCalculator.h"
 #include "utilities/frmDocument.h"
 #include "workbench/Workspace.h"
 
-#include <QFile>
-#include <QLineEdit>
 #include <QWidget>
 
 namespace th {
@@ -23,24 +22,20 @@ template <class W> void showBeside(W* w) {
     w->show();
 }
 
-// The help page, or an empty text when the program has none.
-QString helpSource() {
-    const QString path = QStringLiteral(":/help/tallyhawk.html");
-    return QFile::exists(path) ? path : QString();
+// The browser program for the request, its window placed as the user last
+// left it; a message when it cannot be started.
+void startBrowser(Workspace& ws, browser::Request r) {
+    r.windowsFile = ws.session.path(QStringLiteral("Windows.ini"));
+    r.user = ws.session.userName;
+    if (const QString error = browser::start(r); !error.isEmpty())
+        prompt().message(error, ws.window->windowTitle());
 }
 
 void showHelp(Workspace& ws, bool search) {
-    const QString source = helpSource();
-    if (source.isEmpty()) {
-        prompt().message(QStringLiteral("Unable to display Help Contents. There is no Help "
-                                        "associated with this project."),
-                         ws.window->windowTitle());
-        return;
-    }
-    auto* help = new frmBrowser(QUrl(QStringLiteral("qrc") + source), ws.window);
-    showBeside(help);
-    if (search)
-        help->txtFind->setFocus();
+    browser::Request r;
+    r.helpPage = true;
+    r.search = search;
+    startBrowser(ws, r);
 }
 
 } // namespace
@@ -58,7 +53,7 @@ void registerUtilityCommands(Workspace& ws) {
     r.addItem(cmd::Document, groups::CollectorDesk, QStringLiteral("&Document..."), everyone,
               needs::Nothing, [&ws] { showBeside(new frmDocument(ws.window)); });
     r.addItem(cmd::WebBrowser, groups::CollectorDesk, QStringLiteral("&Web Browser"), everyone,
-              needs::Nothing, [&ws] { showBeside(new frmBrowser(QUrl(), ws.window)); });
+              needs::Nothing, [&ws] { startBrowser(ws, {}); });
     r.addItem(cmd::HelpContext, groups::HelpItems, QStringLiteral("&Context"), everyone,
               needs::Nothing, [&ws] { showHelp(ws, false); });
     r.addItem(cmd::HelpSearch, groups::HelpItems, QStringLiteral("&Search For Help On..."),

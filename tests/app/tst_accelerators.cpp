@@ -180,7 +180,8 @@ private slots:
                 found << clashes(name, accelerators(w)) << tabOrderFaults(w);
             }
         };
-        // commands that leave the program, need a web engine or print are not run
+        // commands that leave the program, start the browser program or print
+        // are not run
         const QStringList skipped{"mnuFileExit",   "mnuHelpContext", "mnuHelpSearch",
                                   "mniWebBrowser", "mnuPrint",       "mnuPageSetup"};
         // a window is shut without its questions: a dialog leaves its exec()

@@ -29,7 +29,7 @@ done
 root="$scratch/root"
 dpkg -x "$deb" "$root"
 usr="$root/usr"
-for f in bin/tallyhawk bin/tallyhawk-db; do
+for f in bin/tallyhawk bin/tallyhawk-db bin/tallyhawk-browser; do
   [ -x "$usr/$f" ] || fail "$f is not installed as an executable"
 done
 for f in share/applications/tallyhawk.desktop \
@@ -66,6 +66,9 @@ run() {
 
 out=$(run "$usr/bin/tallyhawk" --version) || fail "tallyhawk --version failed"
 [ "$out" = "tallyhawk $version" ] || fail "tallyhawk --version says: $out"
+# the browser the workbench starts for the web pages and the help, beside it
+out=$(run "$usr/bin/tallyhawk-browser" --version) || fail "tallyhawk-browser --version failed"
+[ "$out" = "tallyhawk-browser $version" ] || fail "tallyhawk-browser --version says: $out"
 
 # as from the desktop entry: the per-user work directory, made on the first
 # start with an empty database; the terminal's directory stays untouched

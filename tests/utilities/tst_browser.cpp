@@ -1,18 +1,20 @@
-// The web-browser window on Qt WebEngine: a local page loads, and the help
-// opens in it. Skipped only when Qt WebEngine cannot start here at all.
+// The browser program's window on Qt WebEngine: a local page loads, and the
+// help opens in it as its command line asks. Skipped only when Qt WebEngine
+// cannot start here at all.
 
-#include "core/Commands.h"
-#include "core/Roles.h"
-#include "support/TestDb.h"
+#include "browser/frmBrowser.h"
+#include "support/RecordingPrompt.h"
 #include "support/WorkDir.h"
 #include "support/Workbench.h"
-#include "utilities/frmBrowser.h"
+#include "utilities/BrowserProgram.h"
 
 #include <QAction>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWebEngineFindTextResult>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 
 #include <memory>
@@ -61,6 +63,7 @@ class tst_browser : public QObject {
 private slots:
     void localPage();
     void help();
+    void placement();
 };
 
 void tst_browser::localPage() {
@@ -99,14 +102,17 @@ void tst_browser::localPage() {
 }
 
 void tst_browser::help() {
-    TestDb db(DbKind::Sqlite);
-    QVERIFY(db.ok());
-    useWorkDir(db);
-    Bench b(roles::Collector);
-    QVERIFY(b.load());
-    QVERIFY(b.app.commands().run(QStringLiteral("mnuHelpSearch")));
-    auto* w = b.w.findChild<frmBrowser*>();
+    RecordingPrompt prompt;
+    // what the workbench's Help > "&Search For Help On..." asks the program for
+    browser::Request search;
+    search.helpPage = true;
+    search.search = true;
+    QString error;
+    const browser::Request asked = browser::readArguments(browser::arguments(search), &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QPointer<frmBrowser> w = openBrowser(asked);
     QVERIFY(w && w->isVisible());
+    QCOMPARE(w->focusWidget(), w->txtFind);
     QString why;
     if (!loaded(*w, &why)) {
         if (why.startsWith(u"Qt WebEngine"))
@@ -114,11 +120,52 @@ void tst_browser::help() {
         QFAIL(qPrintable(why));
     }
     QCOMPARE(w->webBrowser->url(), QUrl(QStringLiteral("qrc:/help/tallyhawk.html")));
-    QVERIFY(b.prompt.messages.empty());
+    QVERIFY(prompt.messages.empty());
     QVERIFY(!w->windowTitle().startsWith(u"Web Browser"));
     QVERIFY(!pageText(*w).trimmed().isEmpty());
+    // the find box finds a word of the help, and not a word it lacks
+    QSignalSpy found(w->webBrowser->page(), &QWebEnginePage::findTextFinished);
+    for (const QString& word : {QStringLiteral("account"), QStringLiteral("xylophone")}) {
+        found.clear();
+        w->txtFind->setText(word);
+        QTest::keyClick(w->txtFind, Qt::Key_Return);
+        QVERIFY(found.wait(10000));
+        const auto result = found.last().first().value<QWebEngineFindTextResult>();
+        QCOMPARE(result.numberOfMatches() > 0, word == u"account");
+    }
     pageShot(*w, QStringLiteral("utilities-help"));
     w->close();
+    QTRY_VERIFY(!w); // gone when closed
+}
+
+// The window reopens where its user left it, as the workbench's windows do.
+void tst_browser::placement() {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Windows.ini"));
+    QString error;
+    const browser::Request pat = browser::readArguments(
+        {QStringLiteral("--windows"), file, QStringLiteral("--user"), QStringLiteral("pat")},
+        &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    const QRect left(QPoint(40, 30), QSize(520, 380));
+    QPointer<frmBrowser> w = openBrowser(pat);
+    QVERIFY(w);
+    w->setGeometry(left);
+    w->close();
+    QTRY_VERIFY(!w);
+    w = openBrowser(pat);
+    QVERIFY(w);
+    QCOMPARE(w->geometry(), left);
+    w->close();
+    QTRY_VERIFY(!w);
+    // another user's window keeps its own place
+    browser::Request lee = pat;
+    lee.user = QStringLiteral("lee");
+    w = openBrowser(lee);
+    QVERIFY(w);
+    QVERIFY(w->geometry() != left);
+    w->close();
+    QTRY_VERIFY(!w);
 }
 
 int main(int argc, char** argv) {

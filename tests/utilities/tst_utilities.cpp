@@ -1,5 +1,6 @@
 // The utilities' windows as the workbench opens them: the calculator, the
-// About box, and the rich-text document window's files.
+// About box, and the rich-text document window's files; the web browser and
+// the help as the workbench starts their program.
 
 #include "core/Commands.h"
 #include "core/Roles.h"
@@ -10,6 +11,7 @@
 #include "support/WorkDir.h"
 #include "support/Workbench.h"
 #include "utilities/About.h"
+#include "utilities/BrowserProgram.h"
 #include "utilities/frmAbout.h"
 #include "utilities/frmCalculator.h"
 #include "utilities/frmDocument.h"
@@ -23,6 +25,8 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
+
+#include <functional>
 
 using namespace th;
 using namespace th::test;
@@ -40,6 +44,26 @@ const QString Html =
     QStringLiteral("<p style=\"white-space:pre-wrap\">Plain <b>bold</b> <i>italic</i> <u>under</u> "
                    " two spaces</p><p>Second &amp; last</p>");
 
+// The workbench with a browser program on its PATH (none when program is
+// false), whose starts go to launch instead of starting processes.
+struct BrowserBench {
+    explicit BrowserBench(bool program, browser::Launcher launch) {
+        if (program) {
+            const QString path = bin.filePath(browser::ProgramName);
+            writeFile(path, "#!/bin/sh\n");
+            QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner);
+        }
+        qputenv("PATH", bin.path().toLocal8Bit());
+        browser::setLauncher(std::move(launch));
+    }
+    ~BrowserBench() {
+        qputenv("PATH", savedPath);
+        browser::setLauncher({});
+    }
+    QTemporaryDir bin;
+    QByteArray savedPath = qgetenv("PATH");
+};
+
 } // namespace
 
 class tst_utilities : public QObject {
@@ -52,6 +76,10 @@ private slots:
     void documentFiles();
     void documentRefusesDamagedOdt();
     void documentWindow();
+    void browserCommands_data();
+    void browserCommands();
+    void browserNotStarted_data() { browserCommands_data(); }
+    void browserNotStarted();
 };
 
 void tst_utilities::calculatorWindow() {
@@ -239,6 +267,73 @@ void tst_utilities::documentWindow() {
     QCOMPARE(asked, (QStringList{"The document has changed. Save it?",
                                  "The document has changed. Save it?"}));
     QCOMPARE(buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+}
+
+void tst_utilities::browserCommands_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QStringList>("asked"); // after the window placement's arguments
+    QTest::newRow("web browser") << "mniWebBrowser" << QStringList{};
+    QTest::newRow("help") << "mnuHelpContext" << QStringList{"--help-page"};
+    QTest::newRow("search help") << "mnuHelpSearch" << QStringList{"--help-page", "--search"};
+}
+
+// The browser and the help run as their own program: the workbench starts
+// it with what the command asks for and the user its window is placed for.
+void tst_utilities::browserCommands() {
+    QFETCH(QString, command);
+    QFETCH(QStringList, asked);
+    TestDb db(DbKind::Sqlite);
+    QVERIFY(db.ok());
+    useWorkDir(db);
+    QStringList started;
+    BrowserBench browser(true, [&](const QString& program, const QStringList& args) {
+        started << program << args;
+        return QString();
+    });
+    Bench b(roles::Collector);
+    QVERIFY(b.load());
+    const int before = int(QApplication::topLevelWidgets().size());
+    QVERIFY(b.app.commands().run(command));
+    const Session& s = b.app.session();
+    QCOMPARE(started, QStringList({browser.bin.filePath(browser::ProgramName), "--windows",
+                                   s.path(QStringLiteral("Windows.ini")), "--user", s.userName}) +
+                          asked);
+    QVERIFY(b.prompt.messages.empty());
+    QCOMPARE(int(QApplication::topLevelWidgets().size()), before); // no window of its own
+}
+
+// A browser that cannot be started is said, not left silent.
+void tst_utilities::browserNotStarted() {
+    QFETCH(QString, command);
+    TestDb db(DbKind::Sqlite);
+    QVERIFY(db.ok());
+    useWorkDir(db);
+    int launched = 0;
+    {
+        BrowserBench nowhere(false, [&](const QString&, const QStringList&) {
+            ++launched;
+            return QString();
+        });
+        Bench b(roles::Collector);
+        QVERIFY(b.load());
+        QVERIFY(b.app.commands().run(command));
+        QCOMPARE(launched, 0);
+        QCOMPARE(b.prompt.messages.size(), size_t(1));
+        QCOMPARE(b.prompt.last(),
+                 QStringLiteral("The web browser cannot be started: tallyhawk-browser is neither "
+                                "in %1 nor on the PATH.")
+                     .arg(QDir::toNativeSeparators(QCoreApplication::applicationDirPath())));
+        QCOMPARE(b.prompt.messages.back().title, b.w.windowTitle());
+    }
+    BrowserBench refusing(true, [](const QString&, const QStringList&) {
+        return QStringLiteral("Permission denied");
+    });
+    Bench b(roles::Collector);
+    QVERIFY(b.load());
+    QVERIFY(b.app.commands().run(command));
+    QCOMPARE(b.prompt.last(), QStringLiteral("The web browser cannot be started: %1 did not start "
+                                             "(Permission denied).")
+                                  .arg(refusing.bin.filePath(browser::ProgramName)));
 }
 
 QTEST_MAIN(tst_utilities)

@@ -1,8 +1,12 @@
-#include "utilities/frmBrowser.h"
+#include "browser/frmBrowser.h"
+#include "platform/Prompt.h"
+#include "platform/WindowPlacement.h"
+#include "utilities/BrowserProgram.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStatusBar>
@@ -90,6 +94,34 @@ void frmBrowser::Navigate(const QString& typed) {
 
 void frmBrowser::FindText(const QString& text) {
     webBrowser->findText(text);
+}
+
+QUrl helpPage() {
+    const QString path = QStringLiteral(":/help/tallyhawk.html");
+    return QFile::exists(path) ? QUrl(QStringLiteral("qrc") + path) : QUrl();
+}
+
+frmBrowser* openBrowser(const browser::Request& r) {
+    const QUrl help = r.helpPage ? helpPage() : QUrl();
+    if (r.helpPage && help.isEmpty()) {
+        prompt().message(QStringLiteral("Unable to display Help Contents. There is no Help "
+                                        "associated with this project."));
+        return nullptr;
+    }
+    auto* w = new frmBrowser(help);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    if (!r.windowsFile.isEmpty()) {
+        // the window and what it opens, placed as long as it lives (the
+        // placement goes before the application does)
+        auto* placement = new WindowPlacement(r.windowsFile, w);
+        placement->setUser(r.user);
+    }
+    w->show();
+    if (!r.page.isEmpty())
+        w->Navigate(r.page);
+    if (r.search)
+        w->txtFind->setFocus();
+    return w;
 }
 
 } // namespace th
