@@ -1,8 +1,8 @@
 #pragma once
 // What the benchmark's cases share: timing, the raw engines, the figures.
 
-#include "platform/Database.h"
-#include "platform/Dialect.h"
+#include "platform/db/Database.h"
+#include "platform/db/Dialect.h"
 
 #include <QByteArray>
 #include <QDate>

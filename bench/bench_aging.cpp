@@ -8,7 +8,7 @@
 #include "aging/AgingPass.h"
 #include "aging/AgingReport.h"
 #include "bench/BenchSupport.h"
-#include "platform/BulkWriter.h"
+#include "platform/db/BulkWriter.h"
 
 #include <libpq-fe.h>
 #include <sqlite3.h>

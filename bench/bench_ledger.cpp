@@ -7,9 +7,9 @@
 #include "bench/BenchSupport.h"
 #include "ledger/CheckSearch.h"
 #include "ledger/Ledger.h"
-#include "platform/BulkWriter.h"
-#include "platform/Recordset.h"
-#include "platform/Report.h"
+#include "platform/db/BulkWriter.h"
+#include "platform/db/Recordset.h"
+#include "platform/report/Report.h"
 
 #include <QDate>
 #include <QElapsedTimer>

@@ -6,7 +6,7 @@
 // engine runs the key statement of the search and reads the row found.
 
 #include "bench/BenchSupport.h"
-#include "platform/Format.h"
+#include "platform/format/Format.h"
 #include "workbench/AccountLists.h"
 #include "workbench/WorkbenchCore.h"
 

@@ -4,7 +4,7 @@
 // them. Figures in seconds against a limit of 2 s.
 
 #include "bench/BenchSupport.h"
-#include "platform/MailTransport.h"
+#include "platform/net/MailTransport.h"
 
 #include <QDir>
 #include <QElapsedTimer>

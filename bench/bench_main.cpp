@@ -12,9 +12,9 @@
 
 #include "app/Application.h"
 #include "bench/BenchSupport.h"
-#include "platform/Format.h"
-#include "platform/Memory.h"
-#include "platform/Recordset.h"
+#include "platform/db/Memory.h"
+#include "platform/db/Recordset.h"
+#include "platform/format/Format.h"
 #include "workbench/TALLYHAWK.h"
 #include "workbench/WorkbenchCore.h"
 

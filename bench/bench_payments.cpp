@@ -7,7 +7,7 @@
 #include "payments/InvoiceSearch.h"
 #include "payments/PaymentDesk.h"
 #include "payments/PaymentFiles.h"
-#include "platform/BulkWriter.h"
+#include "platform/db/BulkWriter.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,8 +4,8 @@
 // taken away afterwards.
 
 #include "bench/BenchSupport.h"
-#include "platform/BulkWriter.h"
-#include "platform/Report.h"
+#include "platform/db/BulkWriter.h"
+#include "platform/report/Report.h"
 #include "reports/CollectorReports.h"
 #include "reports/frmCollectorReport.h"
 

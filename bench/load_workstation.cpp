@@ -16,7 +16,7 @@
 
 #include "core/Session.h"
 #include "payments/PaymentBatch.h"
-#include "platform/Prompt.h"
+#include "platform/ui/Prompt.h"
 #include "workbench/Notes.h"
 #include "workbench/WorkbenchCore.h"
 

@@ -3,8 +3,8 @@
 // account number, the lists the new-account window offers, adding an
 // account, adding a collector and assigning one to an account.
 
-#include "platform/Database.h"
-#include "platform/Format.h"
+#include "platform/db/Database.h"
+#include "platform/format/Format.h"
 
 #include <QDate>
 #include <QString>

@@ -6,7 +6,7 @@
 #include "admin/frmAssignCollector.h"
 #include "core/Commands.h"
 #include "core/Roles.h"
-#include "platform/Prompt.h"
+#include "platform/ui/Prompt.h"
 #include "workbench/WorkbenchCore.h"
 #include "workbench/Workspace.h"
 

@@ -1,9 +1,9 @@
 #include "admin/frmAddAccount.h"
 #include "admin/AccountAdmin.h"
-#include "platform/Clock.h"
-#include "platform/Format.h"
-#include "platform/Prompt.h"
-#include "platform/Ui.h"
+#include "platform/format/Clock.h"
+#include "platform/format/Format.h"
+#include "platform/ui/Prompt.h"
+#include "platform/ui/Ui.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,6 +1,6 @@
 #include "admin/frmAddCollector.h"
 #include "admin/AccountAdmin.h"
-#include "platform/Prompt.h"
+#include "platform/ui/Prompt.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
 #include "admin/frmAssignCollector.h"
-#include "platform/Binding.h"
-#include "platform/ListMoves.h"
-#include "platform/Prompt.h"
-#include "platform/Recordset.h"
+#include "platform/db/ListMoves.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/Binding.h"
+#include "platform/ui/Prompt.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

@@ -2,7 +2,7 @@
 // The statements of the adjustments browser: every adjustment of the client
 // in invoice order, and the adjustments of one account below it.
 
-#include "platform/Recordset.h"
+#include "platform/db/Recordset.h"
 
 #include <QString>
 #include <QStringList>

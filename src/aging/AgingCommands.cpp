@@ -8,8 +8,8 @@
 #include "core/Roles.h"
 #include "core/Session.h"
 #include "messaging/MessagingIds.h"
-#include "platform/Clock.h"
-#include "platform/Prompt.h"
+#include "platform/format/Clock.h"
+#include "platform/ui/Prompt.h"
 #include "workbench/WorkbenchCore.h"
 #include "workbench/Workspace.h"
 

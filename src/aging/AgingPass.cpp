@@ -1,5 +1,5 @@
 #include "aging/AgingPass.h"
-#include "platform/Dialect.h"
+#include "platform/db/Dialect.h"
 
 namespace th::aging {
 

@@ -9,7 +9,7 @@
 // workstations running the pass at the same time never see each other's
 // account; the aging window reads them over the same connection.
 
-#include "platform/Database.h"
+#include "platform/db/Database.h"
 
 #include <QDate>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "aging/AgingReport.h"
 #include "aging/AgingPass.h"
-#include "platform/Clock.h"
-#include "platform/Dialect.h"
+#include "platform/db/Dialect.h"
+#include "platform/format/Clock.h"
 
 #include <QFile>
 

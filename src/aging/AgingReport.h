@@ -4,9 +4,9 @@
 // bucket's totals, the aging summary file, the collection letter and the
 // printed aging report.
 
-#include "platform/Database.h"
-#include "platform/Format.h"
-#include "platform/ReportData.h"
+#include "platform/db/Database.h"
+#include "platform/format/Format.h"
+#include "platform/report/ReportData.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,10 +1,10 @@
 #include "aging/frmShowAdjustments.h"
 #include "aging/Adjustments.h"
-#include "platform/Binding.h"
-#include "platform/DataGrid.h"
-#include "platform/Format.h"
-#include "platform/Prompt.h"
-#include "platform/Ui.h"
+#include "platform/format/Format.h"
+#include "platform/ui/Binding.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Prompt.h"
+#include "platform/ui/Ui.h"
 
 #include <QGridLayout>
 #include <QHeaderView>

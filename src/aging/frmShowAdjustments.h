@@ -5,8 +5,8 @@
 // program's connection; the fields take typed text only after "&Add" or
 // "&Edit", and Enter in them is "&Update".
 
-#include "platform/Database.h"
-#include "platform/RecordEditor.h"
+#include "platform/db/Database.h"
+#include "platform/ui/RecordEditor.h"
 
 #include <array>
 #include <memory>

@@ -2,14 +2,14 @@
 #include "aging/AgingChart.h"
 #include "aging/AgingLinesModel.h"
 #include "aging/AgingPass.h"
-#include "platform/Clock.h"
-#include "platform/FlexGrid.h"
-#include "platform/GridFormat.h"
-#include "platform/Prompt.h"
-#include "platform/ReloadOnActivate.h"
-#include "platform/Report.h"
-#include "platform/TextEditor.h"
-#include "platform/Ui.h"
+#include "platform/format/Clock.h"
+#include "platform/format/GridFormat.h"
+#include "platform/report/Report.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Prompt.h"
+#include "platform/ui/ReloadOnActivate.h"
+#include "platform/ui/TextEditor.h"
+#include "platform/ui/Ui.h"
 
 #include <QCoreApplication>
 #include <QDir>

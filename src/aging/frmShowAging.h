@@ -8,7 +8,7 @@
 
 #include "aging/AgingPass.h"
 #include "aging/AgingReport.h"
-#include "platform/Database.h"
+#include "platform/db/Database.h"
 
 #include <QDialog>
 

@@ -1,9 +1,9 @@
 #include "app/Application.h"
 #include "core/WorkDirectory.h"
 #include "exchange/Download.h"
-#include "platform/Memory.h"
-#include "platform/Prompt.h"
-#include "platform/WidgetPrompt.h"
+#include "platform/db/Memory.h"
+#include "platform/ui/Prompt.h"
+#include "platform/ui/WidgetPrompt.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "browser/frmBrowser.h"
-#include "platform/Prompt.h"
-#include "platform/WindowPlacement.h"
+#include "platform/ui/Prompt.h"
+#include "platform/ui/WindowPlacement.h"
 #include "utilities/BrowserProgram.h"
 
 #include <QAction>

@@ -2,7 +2,7 @@
 // (utilities/BrowserProgram.h has its command line).
 
 #include "browser/frmBrowser.h"
-#include "platform/WidgetPrompt.h"
+#include "platform/ui/WidgetPrompt.h"
 #include "utilities/BrowserProgram.h"
 
 #include <QApplication>

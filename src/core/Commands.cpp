@@ -1,7 +1,7 @@
 #include "core/Commands.h"
 #include "core/Roles.h"
 #include "core/Session.h"
-#include "platform/Prompt.h"
+#include "platform/ui/Prompt.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -8,7 +8,7 @@
 #include "core/frmSetDatabase.h"
 #include "core/frmSetRunMode.h"
 #include "core/frmUsers.h"
-#include "platform/Prompt.h"
+#include "platform/ui/Prompt.h"
 
 #include <QCoreApplication>
 

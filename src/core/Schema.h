@@ -1,8 +1,8 @@
 #pragma once
 // The tables of the system, created from db/schema-*.sql.
 
-#include "platform/Database.h"
-#include "platform/Dialect.h"
+#include "platform/db/Database.h"
+#include "platform/db/Dialect.h"
 
 #include <functional>
 

@@ -1,7 +1,7 @@
 #include "core/Session.h"
 #include "core/Schema.h"
-#include "platform/Dialect.h"
-#include "platform/Logon.h"
+#include "platform/db/Dialect.h"
+#include "platform/db/Logon.h"
 
 #include <QDir>
 #include <QRegularExpression>

@@ -4,7 +4,7 @@
 // Owned by the application for the whole run.
 
 #include "core/SettingsFile.h"
-#include "platform/Database.h"
+#include "platform/db/Database.h"
 
 #include <QString>
 

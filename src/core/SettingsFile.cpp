@@ -1,5 +1,5 @@
 #include "core/SettingsFile.h"
-#include "platform/SettingsText.h"
+#include "platform/format/SettingsText.h"
 
 #include <QSaveFile>
 #include <QStringDecoder>

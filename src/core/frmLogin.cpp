@@ -2,7 +2,7 @@
 #include "core/Passwords.h"
 #include "core/Session.h"
 #include "core/frmSetDatabase.h"
-#include "platform/Prompt.h"
+#include "platform/ui/Prompt.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>

@@ -1,6 +1,6 @@
 #include "core/frmOptions.h"
 #include "core/Session.h"
-#include "platform/Prompt.h"
+#include "platform/ui/Prompt.h"
 
 #include <QFormLayout>
 #include <QGroupBox>

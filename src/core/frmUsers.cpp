@@ -1,7 +1,7 @@
 #include "core/frmUsers.h"
 #include "core/Passwords.h"
 #include "core/Roles.h"
-#include "platform/Prompt.h"
+#include "platform/ui/Prompt.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

@@ -1,11 +1,11 @@
 #include "exchange/Conversion.h"
 
-#include "platform/BulkWriter.h"
-#include "platform/Clock.h"
-#include "platform/Database.h"
-#include "platform/Dialect.h"
-#include "platform/Format.h"
-#include "platform/SettingsText.h"
+#include "platform/db/BulkWriter.h"
+#include "platform/db/Database.h"
+#include "platform/db/Dialect.h"
+#include "platform/format/Clock.h"
+#include "platform/format/Format.h"
+#include "platform/format/SettingsText.h"
 
 #include <QDate>
 #include <QDir>

@@ -3,13 +3,13 @@
 #include "core/Session.h"
 #include "core/SettingsFile.h"
 #include "payments/PaymentBatch.h"
-#include "platform/Clock.h"
-#include "platform/Database.h"
-#include "platform/Dialect.h"
-#include "platform/Format.h"
-#include "platform/MailTransport.h"
-#include "platform/Prompt.h"
-#include "platform/SettingsText.h"
+#include "platform/db/Database.h"
+#include "platform/db/Dialect.h"
+#include "platform/format/Clock.h"
+#include "platform/format/Format.h"
+#include "platform/format/SettingsText.h"
+#include "platform/net/MailTransport.h"
+#include "platform/ui/Prompt.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -5,7 +5,7 @@
 // and sending the payment batch file to the client.
 
 #include "exchange/Conversion.h"
-#include "platform/FtpTransport.h"
+#include "platform/net/FtpTransport.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -6,8 +6,8 @@
 #include "exchange/ExchangeIds.h"
 #include "exchange/frmDownload.h"
 #include "payments/PaymentFiles.h"
-#include "platform/MailTransport.h"
-#include "platform/Prompt.h"
+#include "platform/net/MailTransport.h"
+#include "platform/ui/Prompt.h"
 #include "workbench/Workspace.h"
 
 #include <QCoreApplication>

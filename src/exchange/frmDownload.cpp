@@ -1,11 +1,11 @@
 #include "exchange/frmDownload.h"
 
 #include "core/SettingsFile.h"
-#include "platform/Clock.h"
-#include "platform/Format.h"
-#include "platform/MailTransport.h"
-#include "platform/Prompt.h"
-#include "platform/Ui.h"
+#include "platform/format/Clock.h"
+#include "platform/format/Format.h"
+#include "platform/net/MailTransport.h"
+#include "platform/ui/Prompt.h"
+#include "platform/ui/Ui.h"
 
 #include <QApplication>
 #include <QDropEvent>

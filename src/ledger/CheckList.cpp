@@ -1,7 +1,7 @@
 #include "ledger/CheckList.h"
 #include "ledger/CheckSearch.h"
-#include "platform/Format.h"
-#include "platform/GridFormat.h"
+#include "platform/format/Format.h"
+#include "platform/format/GridFormat.h"
 
 #include <QHeaderView>
 #include <QScrollBar>

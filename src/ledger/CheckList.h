@@ -3,7 +3,7 @@
 // them: the ten ledger columns with their titles, at their design widths or
 // what their titles need, the amounts with two decimals.
 
-#include "platform/TableModels.h"
+#include "platform/db/TableModels.h"
 
 #include <QTreeView>
 

@@ -1,6 +1,6 @@
 #include "ledger/CheckSearch.h"
 #include "ledger/Ledger.h"
-#include "platform/Format.h"
+#include "platform/format/Format.h"
 
 #include <algorithm>
 #include <optional>

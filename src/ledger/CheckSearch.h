@@ -6,7 +6,7 @@
 // value is a bound parameter; each statement is also given as its text, for
 // the benchmark.
 
-#include "platform/Database.h"
+#include "platform/db/Database.h"
 
 #include <QDate>
 #include <QString>

@@ -1,5 +1,5 @@
 #include "ledger/Ledger.h"
-#include "platform/Format.h"
+#include "platform/format/Format.h"
 
 #include <algorithm>
 

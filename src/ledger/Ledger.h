@@ -2,9 +2,9 @@
 // The check ledger: what its windows share, the entries of the ledger
 // window and the cash receipt report.
 
-#include "platform/Database.h"
-#include "platform/Recordset.h"
-#include "platform/ReportData.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/report/ReportData.h"
 
 #include <QDate>
 #include <QString>

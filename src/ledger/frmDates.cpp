@@ -1,11 +1,11 @@
 #include "ledger/frmDates.h"
 #include "ledger/Ledger.h"
-#include "platform/Clock.h"
-#include "platform/DateBox.h"
-#include "platform/Format.h"
-#include "platform/Prompt.h"
-#include "platform/Report.h"
-#include "platform/Ui.h"
+#include "platform/format/Clock.h"
+#include "platform/format/Format.h"
+#include "platform/report/Report.h"
+#include "platform/ui/DateBox.h"
+#include "platform/ui/Prompt.h"
+#include "platform/ui/Ui.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

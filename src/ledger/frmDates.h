@@ -2,8 +2,8 @@
 // "Enter Report Dates": the span of days of a report. Opened as "Cash
 // Receipt Report", its "&Ok" shows the checks received in the span.
 
-#include "platform/Database.h"
-#include "platform/ReportData.h"
+#include "platform/db/Database.h"
+#include "platform/report/ReportData.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
 #include "ledger/frmFindCheck.h"
 #include "ledger/CheckSearch.h"
 #include "ledger/frmShowCheck.h"
-#include "platform/Ui.h"
+#include "platform/ui/Ui.h"
 
 #include <QLabel>
 #include <QPushButton>

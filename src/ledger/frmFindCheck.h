@@ -2,7 +2,7 @@
 // "Find Check": chooses the check search kind and opens the result window
 // "Search Page" with it; the chooser is gone when that window closes.
 
-#include "platform/Database.h"
+#include "platform/db/Database.h"
 
 #include <QDialog>
 

@@ -4,11 +4,11 @@
 #include "ledger/frmDates.h"
 #include "ledger/frmSearchCheck.h"
 #include "ledger/frmUpdateCheck.h"
-#include "platform/Clock.h"
-#include "platform/DateBox.h"
-#include "platform/Format.h"
-#include "platform/Prompt.h"
-#include "platform/Ui.h"
+#include "platform/format/Clock.h"
+#include "platform/format/Format.h"
+#include "platform/ui/DateBox.h"
+#include "platform/ui/Prompt.h"
+#include "platform/ui/Ui.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -3,9 +3,9 @@
 // browses with its entry controls disabled; "&ADD NEW" opens a new entry
 // that stays pending until "Update DB" writes it, or "&Cancel" drops it.
 
-#include "platform/Binding.h"
-#include "platform/Database.h"
-#include "platform/Recordset.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/Binding.h"
 
 #include <QDialog>
 

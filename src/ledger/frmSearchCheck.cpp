@@ -2,10 +2,10 @@
 #include "ledger/CheckList.h"
 #include "ledger/CheckSearch.h"
 #include "ledger/Ledger.h"
-#include "platform/Clock.h"
-#include "platform/Format.h"
-#include "platform/Prompt.h"
-#include "platform/Ui.h"
+#include "platform/format/Clock.h"
+#include "platform/format/Format.h"
+#include "platform/ui/Prompt.h"
+#include "platform/ui/Ui.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

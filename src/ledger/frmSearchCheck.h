@@ -2,7 +2,7 @@
 // "Search Page": the ledger's checks by check number, by date received, or
 // by both; the list keeps what the last search found.
 
-#include "platform/Database.h"
+#include "platform/db/Database.h"
 
 #include <QDialog>
 

@@ -1,8 +1,8 @@
 #include "ledger/frmShowCheck.h"
 #include "ledger/CheckList.h"
 #include "ledger/CheckSearch.h"
-#include "platform/Prompt.h"
-#include "platform/Ui.h"
+#include "platform/ui/Prompt.h"
+#include "platform/ui/Ui.h"
 
 #include <QGridLayout>
 #include <QLabel>

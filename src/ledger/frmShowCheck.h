@@ -3,7 +3,7 @@
 // ledger history), by check number or by check amount, as the check search
 // kind says.
 
-#include "platform/Database.h"
+#include "platform/db/Database.h"
 
 #include <QDialog>
 

@@ -2,7 +2,7 @@
 // "Update Ledger": finds the checks of a check number received on a day,
 // and corrects or deletes the ledger entry chosen in its grid.
 
-#include "platform/Database.h"
+#include "platform/db/Database.h"
 
 #include <QDate>
 #include <QDialog>

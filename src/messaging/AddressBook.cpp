@@ -1,6 +1,6 @@
 #include "messaging/AddressBook.h"
-#include "platform/Database.h"
-#include "platform/Dialect.h"
+#include "platform/db/Database.h"
+#include "platform/db/Dialect.h"
 
 #include <QSet>
 

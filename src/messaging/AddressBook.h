@@ -2,7 +2,7 @@
 // The address book of the compose window: the e-mail addresses of the
 // accounts and of their contact people, searched by what the user types.
 
-#include "platform/MailMessage.h"
+#include "platform/net/MailMessage.h"
 
 #include <QList>
 #include <QString>

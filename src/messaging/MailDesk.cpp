@@ -1,5 +1,5 @@
 #include "messaging/MailDesk.h"
-#include "platform/Prompt.h"
+#include "platform/ui/Prompt.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,8 +6,8 @@
 // on changed(). Messages go through the prompt service; the log-on dialog and
 // the compose window are hooks the window fills in.
 
-#include "platform/MailMessage.h"
-#include "platform/MailTransport.h"
+#include "platform/net/MailMessage.h"
+#include "platform/net/MailTransport.h"
 
 #include <QDateTime>
 #include <QHash>

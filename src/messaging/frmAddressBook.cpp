@@ -1,8 +1,8 @@
 #include "messaging/frmAddressBook.h"
 #include "messaging/MailDesk.h"
-#include "platform/Database.h"
-#include "platform/Prompt.h"
-#include "platform/Ui.h"
+#include "platform/db/Database.h"
+#include "platform/ui/Prompt.h"
+#include "platform/ui/Ui.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -6,7 +6,7 @@
 // box answer keywords::Cancel.
 
 #include "core/DialogResult.h"
-#include "platform/MailMessage.h"
+#include "platform/net/MailMessage.h"
 
 #include <QDialog>
 

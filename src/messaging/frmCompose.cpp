@@ -1,7 +1,7 @@
 #include "messaging/frmCompose.h"
 #include "messaging/MailDesk.h"
-#include "platform/Prompt.h"
-#include "platform/Ui.h"
+#include "platform/ui/Prompt.h"
+#include "platform/ui/Ui.h"
 
 #include <QFontDatabase>
 #include <QFormLayout>

@@ -6,7 +6,7 @@
 // adds addresses of the accounts and contacts to To or Cc.
 
 #include "messaging/frmAddressBook.h"
-#include "platform/MailMessage.h"
+#include "platform/net/MailMessage.h"
 
 #include <QDialog>
 #include <QStringList>

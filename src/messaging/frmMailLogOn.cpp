@@ -1,5 +1,5 @@
 #include "messaging/frmMailLogOn.h"
-#include "platform/Ui.h"
+#include "platform/ui/Ui.h"
 
 #include <QFormLayout>
 #include <QLabel>

@@ -3,7 +3,7 @@
 // text. Its commands "reply", "ReplyAll" and "forward" open the compose
 // window with the reply, the reply to all or the forward of the message.
 
-#include "platform/MailMessage.h"
+#include "platform/net/MailMessage.h"
 
 #include <QDialog>
 

@@ -4,9 +4,9 @@
 #include "messaging/frmCompose.h"
 #include "messaging/frmMailLogOn.h"
 #include "messaging/frmReadEmail.h"
-#include "platform/Database.h"
-#include "platform/Format.h"
-#include "platform/Prompt.h"
+#include "platform/db/Database.h"
+#include "platform/format/Format.h"
+#include "platform/ui/Prompt.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "payments/FindBoxes.h"
-#include "platform/Format.h"
-#include "platform/Ui.h"
+#include "platform/format/Format.h"
+#include "platform/ui/Ui.h"
 
 #include <QAction>
 #include <QFocusEvent>

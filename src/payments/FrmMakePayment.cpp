@@ -1,8 +1,8 @@
 #include "payments/FrmMakePayment.h"
 #include "payments/FindBoxes.h"
-#include "platform/Prompt.h"
-#include "platform/ReloadOnActivate.h"
-#include "platform/Ui.h"
+#include "platform/ui/Prompt.h"
+#include "platform/ui/ReloadOnActivate.h"
+#include "platform/ui/Ui.h"
 
 #include <QFormLayout>
 #include <QGroupBox>

@@ -4,8 +4,8 @@
 // Modeless. What it does lives in PaymentDesk; the window shows it.
 
 #include "payments/PaymentDesk.h"
-#include "platform/DataGrid.h"
-#include "platform/FlexGrid.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/FlexGrid.h"
 
 #include <QMainWindow>
 

@@ -1,9 +1,9 @@
 #include "payments/FrmShowViewer.h"
 #include "payments/FindBoxes.h"
-#include "platform/Logon.h"
-#include "platform/Prompt.h"
-#include "platform/ReloadOnActivate.h"
-#include "platform/Ui.h"
+#include "platform/db/Logon.h"
+#include "platform/ui/Prompt.h"
+#include "platform/ui/ReloadOnActivate.h"
+#include "platform/ui/Ui.h"
 
 #include <QFormLayout>
 #include <QGroupBox>

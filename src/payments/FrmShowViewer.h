@@ -5,8 +5,8 @@
 // account in its account box again. A search that finds nothing closes it.
 
 #include "payments/InvoiceSearch.h"
-#include "platform/Database.h"
-#include "platform/FlexGrid.h"
+#include "platform/db/Database.h"
+#include "platform/ui/FlexGrid.h"
 
 #include <QMainWindow>
 

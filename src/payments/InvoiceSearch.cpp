@@ -1,5 +1,5 @@
 #include "payments/InvoiceSearch.h"
-#include "platform/Dialect.h"
+#include "platform/db/Dialect.h"
 
 #include <QRegularExpression>
 

@@ -3,10 +3,10 @@
 // of the invoice viewer and of the payment screen, the paid check of an air
 // waybill, the paid history and the invoice list of an account.
 
-#include "platform/Database.h"
-#include "platform/Format.h"
-#include "platform/Recordset.h"
-#include "platform/ReportData.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/format/Format.h"
+#include "platform/report/ReportData.h"
 
 #include <QString>
 #include <QVariant>

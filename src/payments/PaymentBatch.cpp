@@ -1,5 +1,5 @@
 #include "payments/PaymentBatch.h"
-#include "platform/Dialect.h"
+#include "platform/db/Dialect.h"
 
 #include <QCryptographicHash>
 #include <QDir>

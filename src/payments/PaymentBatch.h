@@ -4,8 +4,8 @@
 // closing it into an archive table. QXDATA.INI, the batch's data path.
 
 #include "core/SettingsFile.h"
-#include "platform/Database.h"
-#include "platform/Format.h"
+#include "platform/db/Database.h"
+#include "platform/format/Format.h"
 
 #include <QDateTime>
 #include <QString>

@@ -7,7 +7,7 @@
 #include "payments/PaymentIds.h"
 #include "payments/frmFindAccount.h"
 #include "payments/frmShowPaid.h"
-#include "platform/Prompt.h"
+#include "platform/ui/Prompt.h"
 #include "workbench/WorkbenchCore.h"
 #include "workbench/Workspace.h"
 

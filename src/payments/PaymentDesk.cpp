@@ -1,8 +1,8 @@
 #include "payments/PaymentDesk.h"
 #include "payments/PaymentFiles.h"
-#include "platform/Clock.h"
-#include "platform/Prompt.h"
-#include "platform/TextEditor.h"
+#include "platform/format/Clock.h"
+#include "platform/ui/Prompt.h"
+#include "platform/ui/TextEditor.h"
 
 #include <QDir>
 

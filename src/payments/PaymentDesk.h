@@ -7,8 +7,8 @@
 
 #include "payments/InvoiceSearch.h"
 #include "payments/PaymentBatch.h"
-#include "platform/Format.h"
-#include "platform/Recordset.h"
+#include "platform/db/Recordset.h"
+#include "platform/format/Format.h"
 
 #include <QObject>
 #include <QStringList>

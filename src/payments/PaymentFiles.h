@@ -13,8 +13,8 @@
 //   Archive.log  the archive tables whose names had to be shortened
 // The client's system reads the batch files: their layout is fixed to the byte.
 
-#include "platform/Database.h"
-#include "platform/Format.h"
+#include "platform/db/Database.h"
+#include "platform/format/Format.h"
 
 #include <QByteArray>
 #include <QDate>

@@ -5,9 +5,9 @@
 // them before its controls): Esc closes, Up and Page Up go back, Down and
 // Page Down on, Home and End (and the page keys with Ctrl) to the ends.
 
-#include "platform/DataGrid.h"
-#include "platform/Database.h"
-#include "platform/ListMoves.h"
+#include "platform/db/Database.h"
+#include "platform/db/ListMoves.h"
+#include "platform/ui/DataGrid.h"
 
 #include <QDialog>
 

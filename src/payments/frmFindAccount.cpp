@@ -1,6 +1,6 @@
 #include "payments/frmFindAccount.h"
 #include "payments/InvoiceSearch.h"
-#include "platform/Ui.h"
+#include "platform/ui/Ui.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -1,9 +1,9 @@
 #include "payments/frmShowPaid.h"
 #include "payments/FindBoxes.h"
 #include "payments/InvoiceSearch.h"
-#include "platform/Clock.h"
-#include "platform/Report.h"
-#include "platform/Ui.h"
+#include "platform/format/Clock.h"
+#include "platform/report/Report.h"
+#include "platform/ui/Ui.h"
 
 #include <QGridLayout>
 #include <QHeaderView>

@@ -1,5 +1,5 @@
 #include "recalls/Contacts.h"
-#include "platform/Format.h"
+#include "platform/format/Format.h"
 
 #include <QRegularExpression>
 

@@ -2,8 +2,8 @@
 // Contact people of an account: the list the contact window shows and the
 // table a new contact is entered into. No windows here.
 
-#include "platform/Database.h"
-#include "platform/Recordset.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
 
 #include <QStringList>
 #include <Qt>

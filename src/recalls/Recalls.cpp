@@ -1,5 +1,5 @@
 #include "recalls/Recalls.h"
-#include "platform/Format.h"
+#include "platform/format/Format.h"
 
 namespace th::recalls {
 

@@ -3,8 +3,8 @@
 // Recall table, the test that finds a recall falling due, and the arithmetic
 // of a snooze. No windows here.
 
-#include "platform/Database.h"
-#include "platform/Recordset.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
 
 #include <QDate>
 #include <QString>

@@ -1,10 +1,10 @@
 #include "recalls/frmAddContacts.h"
-#include "platform/Clock.h"
-#include "platform/ListMoves.h"
-#include "platform/Logon.h"
-#include "platform/Prompt.h"
-#include "platform/ReloadOnActivate.h"
-#include "platform/Ui.h"
+#include "platform/db/ListMoves.h"
+#include "platform/db/Logon.h"
+#include "platform/format/Clock.h"
+#include "platform/ui/Prompt.h"
+#include "platform/ui/ReloadOnActivate.h"
+#include "platform/ui/Ui.h"
 #include "recalls/Contacts.h"
 
 #include <QApplication>

@@ -5,9 +5,9 @@
 // edits that contact instead; "&Update" stores it. A phone or fax number is
 // checked as the account's are (contacts::phoneNumber).
 
-#include "platform/Binding.h"
-#include "platform/Database.h"
-#include "platform/Recordset.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/Binding.h"
 
 #include <QDialog>
 

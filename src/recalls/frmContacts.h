@@ -5,8 +5,8 @@
 // window; "&Delete" removes it after asking.
 
 #include "core/DialogResult.h"
-#include "platform/Database.h"
-#include "platform/FlexGrid.h"
+#include "platform/db/Database.h"
+#include "platform/ui/FlexGrid.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
 #include "recalls/frmEditRecall.h"
-#include "platform/Format.h"
-#include "platform/Prompt.h"
-#include "platform/ReloadOnActivate.h"
+#include "platform/format/Format.h"
+#include "platform/ui/Prompt.h"
+#include "platform/ui/ReloadOnActivate.h"
 #include "recalls/Recalls.h"
 
 #include <QEvent>

@@ -5,8 +5,8 @@
 // with: typing another day or time into its boxes changes the recall, not
 // which recall is edited.
 
-#include "platform/Database.h"
-#include "platform/Recordset.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
 
 #include <QDialog>
 

@@ -1,8 +1,8 @@
 #include "recalls/frmSetRecall.h"
-#include "platform/Clock.h"
-#include "platform/DateBox.h"
-#include "platform/Format.h"
-#include "platform/Prompt.h"
+#include "platform/format/Clock.h"
+#include "platform/format/Format.h"
+#include "platform/ui/DateBox.h"
+#include "platform/ui/Prompt.h"
 #include "recalls/Recalls.h"
 #include "recalls/UpDown.h"
 

@@ -3,9 +3,9 @@
 // connection of the window's own. Steps through them, deletes one, or opens
 // "Edit Recall" for the current one.
 
-#include "platform/Database.h"
-#include "platform/ListMoves.h"
-#include "platform/Recordset.h"
+#include "platform/db/Database.h"
+#include "platform/db/ListMoves.h"
+#include "platform/db/Recordset.h"
 
 #include <QDialog>
 

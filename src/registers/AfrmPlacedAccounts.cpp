@@ -1,9 +1,9 @@
 #include "registers/AfrmPlacedAccounts.h"
-#include "platform/Binding.h"
-#include "platform/DataGrid.h"
-#include "platform/Format.h"
-#include "platform/Prompt.h"
-#include "platform/Ui.h"
+#include "platform/format/Format.h"
+#include "platform/ui/Binding.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Prompt.h"
+#include "platform/ui/Ui.h"
 #include "registers/Registers.h"
 
 #include <QGridLayout>

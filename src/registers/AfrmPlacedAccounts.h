@@ -6,8 +6,8 @@
 // "Command1" hands the first placement to the new-account window.
 
 #include "admin/AccountAdmin.h"
-#include "platform/Database.h"
-#include "platform/RecordEditor.h"
+#include "platform/db/Database.h"
+#include "platform/ui/RecordEditor.h"
 #include "registers/Registers.h"
 
 #include <functional>

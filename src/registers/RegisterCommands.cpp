@@ -2,7 +2,7 @@
 #include "admin/AdminIds.h"
 #include "core/Commands.h"
 #include "core/Session.h"
-#include "platform/Clock.h"
+#include "platform/format/Clock.h"
 #include "registers/AfrmPlacedAccounts.h"
 #include "registers/RegisterIds.h"
 #include "registers/Registers.h"

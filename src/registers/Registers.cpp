@@ -1,8 +1,8 @@
 #include "registers/Registers.h"
 #include "core/Schema.h"
 #include "core/SettingsFile.h"
-#include "platform/Driver.h"
-#include "platform/Format.h"
+#include "platform/db/Driver.h"
+#include "platform/format/Format.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,8 +4,8 @@
 // (MMDDYY.FTP) of the work directory.
 
 #include "admin/AccountAdmin.h"
-#include "platform/Database.h"
-#include "platform/Recordset.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
 
 #include <QDate>
 #include <QString>

@@ -1,5 +1,5 @@
 #include "registers/frmDaily.h"
-#include "platform/Prompt.h"
+#include "platform/ui/Prompt.h"
 #include "registers/Registers.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
 #include "registers/frmDownloadLogs.h"
-#include "platform/Ui.h"
+#include "platform/ui/Ui.h"
 #include "registers/Registers.h"
 
 #include <QDate>

@@ -3,10 +3,10 @@
 // report, the debtor report and the placements of one collector), their
 // totals and their printed form, and the notes report of an account.
 
-#include "platform/Database.h"
-#include "platform/Format.h"
-#include "platform/Recordset.h"
-#include "platform/ReportData.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/format/Format.h"
+#include "platform/report/ReportData.h"
 
 #include <QDate>
 #include <QString>

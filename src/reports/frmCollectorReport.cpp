@@ -1,10 +1,10 @@
 #include "reports/frmCollectorReport.h"
 
-#include "platform/Clock.h"
-#include "platform/DataGrid.h"
-#include "platform/Prompt.h"
-#include "platform/Report.h"
-#include "platform/Ui.h"
+#include "platform/format/Clock.h"
+#include "platform/report/Report.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Prompt.h"
+#include "platform/ui/Ui.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

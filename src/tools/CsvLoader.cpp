@@ -1,7 +1,7 @@
 #include "tools/CsvLoader.h"
-#include "platform/BulkWriter.h"
-#include "platform/Dialect.h"
-#include "platform/Format.h"
+#include "platform/db/BulkWriter.h"
+#include "platform/db/Dialect.h"
+#include "platform/format/Format.h"
 #include "tools/Csv.h"
 #include "tools/ToolError.h"
 

@@ -3,7 +3,7 @@
 // Every row is checked against the type of its column; when any row is bad,
 // the bad rows are reported by line and nothing is loaded.
 
-#include "platform/Database.h"
+#include "platform/db/Database.h"
 #include "tools/Csv.h"
 
 #include <QByteArrayView>

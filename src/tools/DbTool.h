@@ -1,7 +1,7 @@
 #pragma once
 // The database tool's commands behind the command line of tallyhawk-db.
 
-#include "platform/Database.h"
+#include "platform/db/Database.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,8 +1,8 @@
 #include "tools/SampleData.h"
 #include "core/Schema.h"
-#include "platform/BulkWriter.h"
-#include "platform/Clock.h"
-#include "platform/Dialect.h"
+#include "platform/db/BulkWriter.h"
+#include "platform/db/Dialect.h"
+#include "platform/format/Clock.h"
 #include "tools/ToolError.h"
 
 #include <QElapsedTimer>

@@ -5,7 +5,7 @@
 // invoices in every aging bucket, recalls due today, recent notes. Sized for
 // anything from one account to millions.
 
-#include "platform/Database.h"
+#include "platform/db/Database.h"
 
 #include <QDate>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "utilities/About.h"
 #include "core/Session.h"
-#include "platform/Database.h"
+#include "platform/db/Database.h"
 
 #include <QtGlobal>
 

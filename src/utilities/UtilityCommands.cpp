@@ -1,7 +1,7 @@
 #include "utilities/UtilityCommands.h"
 #include "core/Commands.h"
 #include "core/Session.h"
-#include "platform/Prompt.h"
+#include "platform/ui/Prompt.h"
 #include "utilities/About.h"
 #include "utilities/BrowserProgram.h"
 #include "utilities/UtilityIds.h"

@@ -1,5 +1,5 @@
 #include "utilities/frmCalculator.h"
-#include "platform/Prompt.h"
+#include "platform/ui/Prompt.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>

@@ -1,5 +1,5 @@
 #include "utilities/frmDocument.h"
-#include "platform/Prompt.h"
+#include "platform/ui/Prompt.h"
 #include "utilities/RichTextFile.h"
 
 #include <QAction>

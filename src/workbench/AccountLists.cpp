@@ -1,5 +1,5 @@
 #include "workbench/AccountLists.h"
-#include "platform/Dialect.h"
+#include "platform/db/Dialect.h"
 
 #include <cmath>
 #include <limits>

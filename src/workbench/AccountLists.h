@@ -5,8 +5,8 @@
 // of account search. No windows here.
 
 #include "core/DialogResult.h"
-#include "platform/Database.h"
-#include "platform/Recordset.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
 
 #include <QString>
 #include <QStringList>

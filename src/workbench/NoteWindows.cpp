@@ -1,7 +1,7 @@
 #include "workbench/NoteWindows.h"
-#include "platform/Database.h"
-#include "platform/Format.h"
-#include "platform/Prompt.h"
+#include "platform/db/Database.h"
+#include "platform/format/Format.h"
+#include "platform/ui/Prompt.h"
 #include "workbench/Notes.h"
 
 #include <QHBoxLayout>

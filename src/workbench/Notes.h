@@ -2,7 +2,7 @@
 // The notes of an account: the codes offered, the text as stored, and the
 // statements that read and add them. No windows here.
 
-#include "platform/Database.h"
+#include "platform/db/Database.h"
 
 #include <QDateTime>
 #include <QStringList>

@@ -6,7 +6,7 @@
 
 #include "core/AccountFields.h"
 #include "core/Commands.h"
-#include "platform/Binding.h"
+#include "platform/ui/Binding.h"
 
 #include <QHash>
 #include <QMainWindow>

@@ -3,7 +3,7 @@
 #include "core/Commands.h"
 #include "core/Roles.h"
 #include "core/frmCollectorFilter.h"
-#include "platform/Prompt.h"
+#include "platform/ui/Prompt.h"
 #include "workbench/AccountLists.h"
 #include "workbench/NoteWindows.h"
 #include "workbench/TALLYHAWK.h"

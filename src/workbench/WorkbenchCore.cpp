@@ -1,9 +1,9 @@
 #include "workbench/WorkbenchCore.h"
 #include "admin/AccountAdmin.h"
-#include "platform/Clock.h"
-#include "platform/Format.h"
-#include "platform/ListMoves.h"
-#include "platform/Prompt.h"
+#include "platform/db/ListMoves.h"
+#include "platform/format/Clock.h"
+#include "platform/format/Format.h"
+#include "platform/ui/Prompt.h"
 #include "recalls/Recalls.h"
 #include "workbench/Notes.h"
 

@@ -9,8 +9,8 @@
 
 #include "core/AccountFields.h"
 #include "core/Session.h"
-#include "platform/Recordset.h"
-#include "platform/TableModels.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/TableModels.h"
 #include "workbench/AccountLists.h"
 
 #include <QObject>

@@ -1,6 +1,6 @@
 #include "workbench/frmChoosePortfolio.h"
-#include "platform/Logon.h"
-#include "platform/Prompt.h"
+#include "platform/db/Logon.h"
+#include "platform/ui/Prompt.h"
 #include "workbench/AccountLists.h"
 
 #include <QComboBox>

@@ -1,8 +1,8 @@
 #include "workbench/frmEditAccount.h"
 #include "admin/AccountAdmin.h"
-#include "platform/Format.h"
-#include "platform/Prompt.h"
-#include "platform/Ui.h"
+#include "platform/format/Format.h"
+#include "platform/ui/Prompt.h"
+#include "platform/ui/Ui.h"
 
 #include <QCompleter>
 #include <QGridLayout>

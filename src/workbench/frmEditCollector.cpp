@@ -1,6 +1,6 @@
 #include "workbench/frmEditCollector.h"
 #include "admin/AccountAdmin.h"
-#include "platform/Prompt.h"
+#include "platform/ui/Prompt.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -6,7 +6,7 @@
 // "Cancel" and closes it.
 
 #include "core/DialogResult.h"
-#include "platform/PickList.h"
+#include "platform/ui/PickList.h"
 
 class QComboBox;
 class QLabel;

@@ -1,5 +1,5 @@
 #include "workbench/frmEditPhone.h"
-#include "platform/Prompt.h"
+#include "platform/ui/Prompt.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

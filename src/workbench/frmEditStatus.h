@@ -4,7 +4,7 @@
 // each opening shows the account's own status. "&Cancel" answers "Cancel".
 
 #include "core/DialogResult.h"
-#include "platform/PickList.h"
+#include "platform/ui/PickList.h"
 
 class QComboBox;
 class QPushButton;

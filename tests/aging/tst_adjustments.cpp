@@ -5,8 +5,8 @@
 
 #include "aging/Adjustments.h"
 #include "aging/frmShowAdjustments.h"
-#include "platform/DataGrid.h"
-#include "platform/Format.h"
+#include "platform/format/Format.h"
+#include "platform/ui/DataGrid.h"
 #include "support/Modal.h"
 #include "support/RecordingPrompt.h"
 #include "support/TestDb.h"

@@ -3,8 +3,8 @@
 
 #include "aging/AgingPass.h"
 #include "aging/AgingReport.h"
-#include "platform/Clock.h"
-#include "platform/Dialect.h"
+#include "platform/db/Dialect.h"
+#include "platform/format/Clock.h"
 #include "support/Invoices.h"
 #include "support/TestDb.h"
 

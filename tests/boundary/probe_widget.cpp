@@ -6,7 +6,7 @@
 #include <QWidget>
 #endif
 
-#include "platform/Database.h"
+#include "platform/db/Database.h"
 
 bool thProbeWidget(const QWidget* w) {
     return w != nullptr && sizeof(th::DbError) > 0;

@@ -3,8 +3,8 @@
 
 #include "ClientFiles.h"
 #include "exchange/Conversion.h"
-#include "platform/Clock.h"
-#include "platform/Format.h"
+#include "platform/format/Clock.h"
+#include "platform/format/Format.h"
 #include "support/TestDb.h"
 
 #include <QDir>

@@ -3,7 +3,7 @@
 // written into it, a database made once per process.
 
 #include "core/Schema.h"
-#include "platform/Database.h"
+#include "platform/db/Database.h"
 
 #include <QByteArray>
 #include <QDir>

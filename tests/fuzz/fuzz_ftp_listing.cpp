@@ -3,7 +3,7 @@
 #include "FuzzSupport.h"
 
 #include "exchange/Download.h"
-#include "platform/FtpTransport.h"
+#include "platform/net/FtpTransport.h"
 
 #include <QDate>
 

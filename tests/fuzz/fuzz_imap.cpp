@@ -2,7 +2,7 @@
 // FETCH answers with their literals.
 #include "FuzzSupport.h"
 
-#include "platform/MailTransport.h"
+#include "platform/net/MailTransport.h"
 
 using namespace th;
 

@@ -3,7 +3,7 @@
 // as the mail window does with a fetched message.
 #include "FuzzSupport.h"
 
-#include "platform/MailMessage.h"
+#include "platform/net/MailMessage.h"
 
 using namespace th;
 

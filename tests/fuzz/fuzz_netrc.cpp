@@ -1,7 +1,7 @@
 // The user's netrc file, where the mail and FTP passwords come from.
 #include "FuzzSupport.h"
 
-#include "platform/Netrc.h"
+#include "platform/net/Netrc.h"
 
 using namespace th;
 

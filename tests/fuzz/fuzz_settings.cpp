@@ -11,9 +11,9 @@
 #include "core/SettingsFile.h"
 #include "exchange/Download.h"
 #include "payments/PaymentBatch.h"
-#include "platform/Database.h"
-#include "platform/MailTransport.h"
-#include "platform/SettingsText.h"
+#include "platform/db/Database.h"
+#include "platform/format/SettingsText.h"
+#include "platform/net/MailTransport.h"
 #include "registers/Registers.h"
 
 using namespace th;

@@ -16,8 +16,8 @@
 #include "ledger/Ledger.h"
 #include "payments/PaymentBatch.h"
 #include "payments/PaymentDesk.h"
-#include "platform/Clock.h"
-#include "platform/Prompt.h"
+#include "platform/format/Clock.h"
+#include "platform/ui/Prompt.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -5,7 +5,7 @@
 // some serial order of the accepted edits. An SQLite file busy with the other
 // workstation's write is waited for, never a failure.
 
-#include "platform/Database.h"
+#include "platform/db/Database.h"
 #include "support/Accounts.h"
 #include "support/TestDb.h"
 #include "support/WorkDir.h"

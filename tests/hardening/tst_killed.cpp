@@ -10,8 +10,8 @@
 #include "exchange/ClientFiles.h"
 #include "exchange/Download.h"
 #include "payments/PaymentBatch.h"
-#include "platform/Clock.h"
-#include "platform/Format.h"
+#include "platform/format/Clock.h"
+#include "platform/format/Format.h"
 #include "support/Invoices.h"
 #include "support/TestDb.h"
 

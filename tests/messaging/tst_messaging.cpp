@@ -4,7 +4,7 @@
 
 #include "messaging/AddressBook.h"
 #include "messaging/MailDesk.h"
-#include "platform/TextEditor.h"
+#include "platform/ui/TextEditor.h"
 #include "support/FakeMail.h"
 #include "support/RecordingPrompt.h"
 #include "support/TestDb.h"

@@ -3,9 +3,9 @@
 
 #include "payments/PaymentDesk.h"
 #include "payments/PaymentFiles.h"
-#include "platform/Clock.h"
-#include "platform/Dialect.h"
-#include "platform/TextEditor.h"
+#include "platform/db/Dialect.h"
+#include "platform/format/Clock.h"
+#include "platform/ui/TextEditor.h"
 #include "support/Invoices.h"
 #include "support/RecordingPrompt.h"
 #include "support/TestDb.h"

@@ -4,7 +4,7 @@
 #include "payments/InvoiceSearch.h"
 #include "payments/PaymentBatch.h"
 #include "payments/PaymentFiles.h"
-#include "platform/Dialect.h"
+#include "platform/db/Dialect.h"
 #include "support/Accounts.h"
 #include "support/Invoices.h"
 #include "support/TestDb.h"

@@ -1,10 +1,10 @@
 // The database layer on both kinds: values, transactions, recordsets,
 // optimistic writes.
 
-#include "platform/Dialect.h"
-#include "platform/Format.h"
-#include "platform/Logon.h"
-#include "platform/Recordset.h"
+#include "platform/db/Dialect.h"
+#include "platform/db/Logon.h"
+#include "platform/db/Recordset.h"
+#include "platform/format/Format.h"
 #include "support/Cluster.h"
 #include "support/RecordingPrompt.h"
 #include "support/TestDb.h"

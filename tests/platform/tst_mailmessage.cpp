@@ -2,8 +2,8 @@
 // recipient more than the fields hold; fetched messages of every common
 // shape read, and bytes that are no message read without harm.
 
-#include "platform/Clock.h"
-#include "platform/MailMessage.h"
+#include "platform/format/Clock.h"
+#include "platform/net/MailMessage.h"
 
 #include <QRandomGenerator>
 #include <QTest>

@@ -6,7 +6,7 @@
 // its own, and TLS is negotiated; and a hostile server on loopback that
 // nests, floods, trickles or stalls is refused in bounded time and memory.
 
-#include "platform/MailTransport.h"
+#include "platform/net/MailTransport.h"
 
 #include <QDir>
 #include <QElapsedTimer>

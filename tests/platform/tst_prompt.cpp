@@ -1,7 +1,7 @@
 // The prompt service without windows: what is shown goes to the standard
 // error, questions answer No, and nothing waits for a user.
 
-#include "platform/Prompt.h"
+#include "platform/ui/Prompt.h"
 #include "support/RecordingPrompt.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 // Reports laid out on pages: written as PDF and read back as text with
 // poppler's pdftotext, and shown in the print preview.
 
-#include "platform/Report.h"
+#include "platform/report/Report.h"
 #include "support/Modal.h"
 
 #include <QPrintPreviewDialog>

@@ -1,7 +1,7 @@
 // The prompt service of the windows: every box is wide enough for its whole
 // title, whatever the length of its text.
 
-#include "platform/WidgetPrompt.h"
+#include "platform/ui/WidgetPrompt.h"
 
 #include <QApplication>
 #include <QFontMetrics>

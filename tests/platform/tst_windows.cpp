@@ -2,8 +2,8 @@
 // program's own reopen where their user left them, and a data window reads
 // its rows again when the user comes back to it.
 
-#include "platform/ReloadOnActivate.h"
-#include "platform/WindowPlacement.h"
+#include "platform/ui/ReloadOnActivate.h"
+#include "platform/ui/WindowPlacement.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -2,9 +2,9 @@
 // and the contact windows.
 
 #include "app/Application.h"
-#include "platform/Clock.h"
-#include "platform/Format.h"
-#include "platform/WidgetPrompt.h"
+#include "platform/format/Clock.h"
+#include "platform/format/Format.h"
+#include "platform/ui/WidgetPrompt.h"
 #include "recalls/Contacts.h"
 #include "recalls/RecallCommands.h"
 #include "recalls/Recalls.h"

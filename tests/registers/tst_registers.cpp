@@ -2,7 +2,7 @@
 // placement register's file and its first placement, the download logs in
 // order of their days.
 
-#include "platform/Database.h"
+#include "platform/db/Database.h"
 #include "registers/Registers.h"
 
 #include <QDir>

@@ -6,7 +6,7 @@
 #include "admin/frmAddAccount.h"
 #include "core/Commands.h"
 #include "core/Roles.h"
-#include "platform/DataGrid.h"
+#include "platform/ui/DataGrid.h"
 #include "registers/AfrmPlacedAccounts.h"
 #include "registers/Registers.h"
 #include "registers/frmDaily.h"

@@ -2,7 +2,7 @@
 // The placement ledger the report tests read: collectors with placements of
 // every kind (zero and empty amounts, tenths, no collector, an apostrophe).
 
-#include "platform/Database.h"
+#include "platform/db/Database.h"
 
 #include <QDate>
 

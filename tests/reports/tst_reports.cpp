@@ -2,7 +2,7 @@
 // totals, their printed pages read back with pdftotext; the notes report;
 // printing straight to the printer (a PDF file here, never a real printer).
 
-#include "platform/Report.h"
+#include "platform/report/Report.h"
 #include "reports/CollectorReports.h"
 #include "reports/Placements.h"
 #include "support/TestDb.h"

@@ -6,8 +6,8 @@
 
 #include "core/Roles.h"
 #include "core/frmCollectorFilter.h"
-#include "platform/DataGrid.h"
-#include "platform/Report.h"
+#include "platform/report/Report.h"
+#include "platform/ui/DataGrid.h"
 #include "reports/CollectorReports.h"
 #include "reports/Placements.h"
 #include "reports/frmCollectorReport.h"

@@ -2,8 +2,8 @@
 // A fixture of accounts shared by the tests of the account list, and the
 // rows of data-driven tests on both database kinds.
 
-#include "platform/Database.h"
-#include "platform/Recordset.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
 
 #include <QTest>
 

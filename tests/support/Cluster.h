@@ -3,7 +3,7 @@
 // (scripts/pg-start, scripts/pg-stop from TALLYHAWK_SOURCE_DIR). It listens
 // on a free port just above the shared test server's, which it never touches.
 
-#include "platform/Database.h"
+#include "platform/db/Database.h"
 
 #include <QString>
 #include <QTemporaryDir>

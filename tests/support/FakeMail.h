@@ -5,7 +5,7 @@
 // a fetch waiting (asking the session's progress, as a slow server would).
 
 #include "messaging/MailDesk.h"
-#include "platform/MailTransport.h"
+#include "platform/net/MailTransport.h"
 
 #include <QHash>
 #include <QList>

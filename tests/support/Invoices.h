@@ -2,8 +2,8 @@
 // A small set of the client's invoice lines and payments for the tests of
 // the invoice viewer, the payment screen and the paid history.
 
-#include "platform/Database.h"
-#include "platform/Dialect.h"
+#include "platform/db/Database.h"
+#include "platform/db/Dialect.h"
 
 #include <QDate>
 #include <QFile>

@@ -2,7 +2,7 @@
 // The prompt service for tests: records every message, answers questions and
 // input boxes from a script, counts beeps.
 
-#include "platform/Prompt.h"
+#include "platform/ui/Prompt.h"
 
 #include <QStringList>
 

@@ -3,7 +3,7 @@
 // temporary directory, or a new database on the test PostgreSQL server
 // (TALLYHAWK_PG_HOST/PORT/USER, started by the test command).
 
-#include "platform/Database.h"
+#include "platform/db/Database.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -5,8 +5,8 @@
 // to a directory, shot() saves a window there as a PNG.
 
 #include "app/Application.h"
-#include "platform/Clock.h"
-#include "platform/TextEditor.h"
+#include "platform/format/Clock.h"
+#include "platform/ui/TextEditor.h"
 #include "support/RecordingPrompt.h"
 #include "workbench/TALLYHAWK.h"
 

@@ -1,7 +1,7 @@
 // CSV loads into client tables: reading RFC 4180 text, judging each field
 // by its column's type, and loading all rows or none, on both kinds.
 
-#include "platform/Format.h"
+#include "platform/format/Format.h"
 #include "support/TestDb.h"
 #include "tools/Csv.h"
 #include "tools/CsvLoader.h"

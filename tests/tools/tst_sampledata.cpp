@@ -2,9 +2,9 @@
 // rows that keep the rules of the columns, indexes made afterwards.
 
 #include "core/Schema.h"
-#include "platform/Clock.h"
-#include "platform/Dialect.h"
-#include "platform/Format.h"
+#include "platform/db/Dialect.h"
+#include "platform/format/Clock.h"
+#include "platform/format/Format.h"
 #include "support/TestDb.h"
 #include "tools/SampleData.h"
 #include "tools/ToolError.h"

@@ -5,7 +5,7 @@
 #include "core/Commands.h"
 #include "core/Roles.h"
 #include "core/Session.h"
-#include "platform/WidgetPrompt.h"
+#include "platform/ui/WidgetPrompt.h"
 #include "support/Modal.h"
 #include "support/TestDb.h"
 #include "support/WorkDir.h"

@@ -3,8 +3,8 @@
 // Nothing here links a window library.
 
 #include "core/Session.h"
-#include "platform/Clock.h"
-#include "platform/Format.h"
+#include "platform/format/Clock.h"
+#include "platform/format/Format.h"
 #include "support/Accounts.h"
 #include "support/OpenCore.h"
 #include "support/RecordingPrompt.h"

@@ -2,7 +2,7 @@
 
 #include "app/Application.h"
 #include "core/frmCollectorFilter.h"
-#include "platform/Format.h"
+#include "platform/format/Format.h"
 #include "support/Accounts.h"
 #include "support/Modal.h"
 #include "support/RecordingPrompt.h"

@@ -3,8 +3,8 @@
 // locale. CTest runs this test under several locales (LC_ALL).
 
 #include "app/Application.h"
-#include "platform/Clock.h"
-#include "platform/Format.h"
+#include "platform/format/Clock.h"
+#include "platform/format/Format.h"
 #include "recalls/frmEditRecall.h"
 #include "recalls/frmViewRecall.h"
 #include "support/Modal.h"

@@ -5,7 +5,7 @@
 #include "core/DialogResult.h"
 #include "core/Roles.h"
 #include "core/Session.h"
-#include "platform/Clock.h"
+#include "platform/format/Clock.h"
 #include "support/Modal.h"
 #include "support/RecordingPrompt.h"
 #include "support/WorkDir.h"
