@@ -5,7 +5,6 @@
 #include "core/frmCollectorFilter.h"
 #include "platform/ui/Prompt.h"
 #include "workbench/AccountLists.h"
-#include "workbench/NoteWindows.h"
 #include "workbench/TALLYHAWK.h"
 #include "workbench/WorkbenchCore.h"
 #include "workbench/WorkbenchIds.h"
@@ -13,17 +12,21 @@
 #include "workbench/frmCashRestrict.h"
 #include "workbench/frmChangeCollector.h"
 #include "workbench/frmChoosePortfolio.h"
+#include "workbench/frmCodes.h"
 #include "workbench/frmEditAccount.h"
 #include "workbench/frmEditCollector.h"
 #include "workbench/frmEditFields.h"
 #include "workbench/frmEditPhone.h"
 #include "workbench/frmEditStatus.h"
 #include "workbench/frmFilters.h"
+#include "workbench/frmNoteText.h"
+#include "workbench/frmNotes.h"
 #include "workbench/frmSearchBy.h"
 #include "workbench/frmSearchEntry.h"
 
 #include <QLineEdit>
 
+#include <algorithm>
 #include <vector>
 
 namespace th {
@@ -36,12 +39,12 @@ void addNote(Workspace& ws) {
     // no code or text of an earlier dialog is taken for this note
     frmCodes codes(ws.window);
     codes.exec();
-    if (!codes.answer().is(keywords::AddNote))
+    if (!codes.result())
         return;
     frmNoteText text(ws.window);
     text.exec();
-    if (text.answer().is(keywords::AddNote))
-        ws.core.AddNoteToGrid(codes.answer().value(0), text.answer().value(1));
+    if (text.result())
+        ws.core.AddNoteToGrid(codes.result()->code, text.result()->text);
 }
 
 void zoomNotes(Workspace& ws) {
@@ -54,17 +57,17 @@ void zoomNotes(Workspace& ws) {
 void searchAccounts(Workspace& ws) {
     frmSearchBy by(ws.window);
     by.exec();
-    const SearchKind* kind = searchKindOf(by.answer().keyword);
-    if (!kind || by.answer().keyword != kind->kind)
+    const SearchKind* kind = by.result() ? searchKindOf(by.result()->kind) : nullptr;
+    if (!kind || by.result()->kind != kind->kind)
         return;
     frmSearchEntry entry(*kind, ws.window);
     entry.exec();
-    const QString value = entry.answer().value(0);
+    const QString value = entry.result() ? entry.result()->value : QString();
     if (kind->column == u"Account") {
         ws.core.SearchAccount(value);
         return;
     }
-    if (value.trimmed().isEmpty() || !entry.answer().is(kind->keyword))
+    if (value.trimmed().isEmpty())
         return;
     if (kind->column == u"Company")
         ws.core.FindCompany(value);
@@ -100,22 +103,22 @@ void filter(Workspace& ws) {
     // the keyword left by "Change Collector" opens the collector list at once
     QString keyword = ws.core.listKeyword();
     int outcome = QDialog::Rejected;
-    DialogResult choice;
+    frmFilters::Result choice;
     do {
         const QStringList collectors =
             keyword == keywords::Collector ? collectorChoices(ws) : QStringList();
         frmFilters f(keyword, collectors, ws.window);
         outcome = f.exec();
-        choice = f.answer();
+        choice = f.result();
         keyword = choice.keyword;
     } while (outcome == frmFilters::ShowTimeZones);
     if (outcome == frmFilters::ShowCollectorFilter) {
         const std::optional<QString> collector = chooseCollector(ws);
         outcome = collector ? QDialog::Accepted : QDialog::Rejected;
-        choice.values = QStringList{collector.value_or(QString())};
+        choice.value = collector.value_or(QString());
     }
     if (outcome == QDialog::Accepted)
-        ws.core.ApplyChoice(choice.keyword, choice.value(0));
+        ws.core.ApplyChoice(choice.keyword, choice.value);
     ws.core.setListKeyword(QString());
 }
 
@@ -123,8 +126,7 @@ void changeCollector(Workspace& ws) {
     ws.core.setListKeyword(QString());
     {
         frmChangeCollector f(ws.window);
-        f.exec();
-        if (!f.answer().is(keywords::Collector))
+        if (f.exec() != QDialog::Accepted)
             return;
     }
     const std::optional<QString> collector = chooseCollector(ws);
@@ -136,14 +138,14 @@ void changeCollector(Workspace& ws) {
 }
 
 void choosePortfolio(Workspace& ws) {
-    DialogResult choice;
+    std::optional<frmChoosePortfolio::Result> choice;
     {
         frmChoosePortfolio f(ws.session.DBConnection, ws.window);
         f.exec();
-        choice = f.answer();
+        choice = f.result();
     }
-    if (choice.is(keywords::Filter))
-        ws.core.SetFilter(choice.value(0), keywords::Filter);
+    if (choice)
+        ws.core.SetFilter(choice->portfolio, keywords::Filter);
 }
 
 // ---------------------------------------------------------------- field edits
@@ -152,15 +154,15 @@ void choosePortfolio(Workspace& ws) {
 // shown again with the account's own value after, and closed for good by
 // "&Cancel".
 template <typename Window, typename Make, typename Show>
-DialogResult keptWindow(QWidget* parent, Make make, Show show) {
+std::optional<typename Window::Result> keptWindow(QWidget* parent, Make make, Show show) {
     auto* w = parent->findChild<Window*>();
     if (!w)
         w = make();
     else
         show(*w);
     w->exec();
-    DialogResult answer = w->answer();
-    if (answer.cancelled())
+    std::optional<typename Window::Result> answer = w->result();
+    if (!answer)
         delete w;
     return answer;
 }
@@ -199,7 +201,8 @@ void editFields(Workspace& ws, int item) {
         return;
     const auto text = [&texts](Field f) { return texts->value(index(f)); };
 
-    DialogResult answer;
+    // what the window gives, each value with its field
+    std::optional<frmEditFields::Result> answer;
     switch (item) {
     case 0:
     case 3: {
@@ -211,40 +214,45 @@ void editFields(Workspace& ws, int item) {
                           text(Field::State), text(Field::Zip));
         w.allowChanges(open);
         w.exec();
-        answer = w.answer();
+        answer = w.result();
         break;
     }
     case 1: {
         const QString own = text(Field::Collector);
-        answer = keptWindow<frmEditCollector>(
+        const auto chosen = keptWindow<frmEditCollector>(
             ws.window, [&] { return new frmEditCollector(*ws.session.connection, own, ws.window); },
             [&](frmEditCollector& w) { w.showCollectorOf(own); });
+        if (chosen && chosen->collector.isEmpty())
+            return; // no collector to choose from: the account keeps its own
+        if (chosen)
+            answer = frmEditFields::Result{{Field::Collector, chosen->collector}};
         break;
     }
     case 2: {
         frmEditPhone w(text(Field::Phone), text(Field::Fax), ws.window);
         w.allowChanges(open[0], open[1]);
         w.exec();
-        answer = w.answer();
+        if (const auto& phone = w.result())
+            answer = frmEditFields::Result{{Field::Phone, phone->phone}, {Field::Fax, phone->fax}};
         break;
     }
     case 4: {
         const QString own = text(Field::Status);
-        answer = keptWindow<frmEditStatus>(
+        const auto chosen = keptWindow<frmEditStatus>(
             ws.window, [&] { return new frmEditStatus(own, ws.window); },
             [&](frmEditStatus& w) { w.showStatus(own); });
+        if (chosen)
+            answer = frmEditFields::Result{{Field::Status, chosen->status}};
         break;
     }
     }
-    if (answer.cancelled())
+    if (!answer)
         return;
-    if (item == 1 && answer.value(0).isEmpty())
-        return; // no collector to choose from: the account keeps its own
 
     std::vector<std::pair<Field, QString>> values;
-    for (size_t i = 0; i < fields.size(); ++i)
-        if (open[i])
-            values.emplace_back(fields[i], answer.value(int(i)));
+    for (const auto& [field, value] : *answer)
+        if (open[size_t(std::find(fields.begin(), fields.end(), field) - fields.begin())])
+            values.emplace_back(field, value);
     try {
         core.writeFields(values);
     } catch (const DbError& e) {
@@ -277,10 +285,10 @@ void editAccount(Workspace& ws) {
         *texts, collectors, [&core](const QStringList& t) { return core.Update_Record(t); },
         ws.window);
     w.exec();
-    if (w.answer().cancelled())
+    if (!w.result())
         return;
     // a new account number is a new key: the account is shown under it
-    const std::optional<qlonglong> after = admin::wholeNumber(w.answer().value(0));
+    const std::optional<qlonglong> after = admin::wholeNumber(w.result()->text(Field::Account));
     if (after && QString::number(*after) != before)
         core.showAccount(*after, false);
     else
@@ -293,9 +301,9 @@ void toggleRestriction(Workspace& ws) {
     if (!core.restricted()) {
         frmCashRestrict why(ws.window);
         why.exec();
-        if (!why.answer().is(keywords::AddNote))
+        if (!why.result())
             return; // cancelled: the account stays as it was
-        reason = why.answer().value(0);
+        reason = why.result()->reason;
     }
     core.toggleRestriction(reason);
 }

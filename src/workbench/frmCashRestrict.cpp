@@ -53,7 +53,7 @@ void frmCashRestrict::cmdOK_Click() {
     const QListWidgetItem* item = lstReasons->currentItem();
     if (!item || !item->isSelected())
         return; // nothing chosen yet
-    m_result = {keywords::AddNote, {item->text()}};
+    m_result = Result{item->text()};
     accept();
 }
 
@@ -69,7 +69,7 @@ bool frmCashRestrict::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void frmCashRestrict::reject() {
-    m_result = {};
+    m_result.reset();
     QDialog::reject();
 }
 

@@ -3,9 +3,9 @@
 // Enter answers "add note" with the reason in value slot 0; "&Cancel"
 // empties the keyword.
 
-#include "core/DialogResult.h"
-
 #include <QDialog>
+
+#include <optional>
 
 class QListWidget;
 class QPushButton;
@@ -19,8 +19,11 @@ public:
     static const QStringList& reasons();
 
     explicit frmCashRestrict(QWidget* parent = nullptr);
-    // "add note" and the reason chosen; no keyword after "&Cancel".
-    const DialogResult& answer() const { return m_result; }
+    struct Result {
+        QString reason;
+    };
+    // The reason chosen; empty after "&Cancel".
+    const std::optional<Result>& result() const { return m_result; }
 
     QListWidget* lstReasons = nullptr;
     QPushButton* cmdOK = nullptr;
@@ -33,7 +36,7 @@ protected:
     void reject() override;
 
 private:
-    DialogResult m_result;
+    std::optional<Result> m_result;
 };
 
 } // namespace th

@@ -18,10 +18,7 @@ frmChangeCollector::frmChangeCollector(QWidget* parent) : QDialog(parent) {
     cmdCancel = new QPushButton(QStringLiteral("&Cancel"));
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     // the workbench opens the collector filter window once this one is closed
-    connect(cmdFilter4, &QPushButton::clicked, this, [this] {
-        m_result.keyword = keywords::Collector;
-        accept();
-    });
+    connect(cmdFilter4, &QPushButton::clicked, this, &QDialog::accept);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* buttons = new QHBoxLayout;

@@ -54,9 +54,9 @@ frmChoosePortfolio::frmChoosePortfolio(const QString& connectionText, QWidget* p
     showChoice(QString());
 }
 
-DialogResult frmChoosePortfolio::answer() const {
+std::optional<frmChoosePortfolio::Result> frmChoosePortfolio::result() const {
     const QString chosen = cboSelectOne->currentText();
-    return chosen.isEmpty() ? DialogResult() : DialogResult{keywords::Filter, {chosen}};
+    return chosen.isEmpty() ? std::nullopt : std::optional<Result>(Result{chosen});
 }
 
 void frmChoosePortfolio::showEvent(QShowEvent* e) {

@@ -3,7 +3,7 @@
 // connection of its own each time the window is shown. "&OK" leaves the
 // choice in the list's text; "&Cancel" leaves the list empty.
 
-#include "core/DialogResult.h"
+#include <optional>
 
 #include <QDialog>
 
@@ -19,8 +19,11 @@ public:
     // connectionText: the workbench's DBConnection.
     explicit frmChoosePortfolio(const QString& connectionText, QWidget* parent = nullptr);
 
-    // "filter" and the chosen portfolio; no keyword when none was chosen.
-    DialogResult answer() const;
+    struct Result {
+        QString portfolio;
+    };
+    // The portfolio chosen; empty when none was.
+    std::optional<Result> result() const;
 
     QComboBox* cboSelectOne = nullptr;
     QLabel* lblSelected = nullptr; // repeats the list's text

@@ -173,12 +173,12 @@ void frmEditAccount::cmdUpdate_Click() {
     values[index(Field::Balance)] = amount->toString();
     if (m_commit && !m_commit(values))
         return; // the message has been shown; the window stays open
-    m_result = {QString(), values};
+    m_result = Result{values};
     accept();
 }
 
 void frmEditAccount::reject() {
-    m_result = {keywords::Cancel, {}};
+    m_result.reset();
     QDialog::reject();
 }
 

@@ -3,9 +3,10 @@
 // checked and handed to the workbench, which writes the row.
 
 #include "core/AccountFields.h"
-#include "core/DialogResult.h"
 
 #include <QDialog>
+
+#include <optional>
 
 #include <array>
 #include <functional>
@@ -30,8 +31,12 @@ public:
     frmEditAccount(const QStringList& texts, const QStringList& collectors, Commit commit,
                    QWidget* parent = nullptr);
 
-    // "Cancel" when left without effect; otherwise the texts written.
-    const DialogResult& answer() const { return m_result; }
+    struct Result {
+        QStringList texts; // indexed as the workbench's fields
+        QString text(Field f) const { return texts.value(index(f)); }
+    };
+    // The texts written; empty when left without effect.
+    const std::optional<Result>& result() const { return m_result; }
 
     // Indexed as the workbench's fields; null where the window has no box.
     std::array<QLineEdit*, FieldCount> txtFields{};
@@ -62,7 +67,7 @@ private:
     Commit m_commit;
     QStringList m_collectors;
     QString m_ownCollector;
-    DialogResult m_result;
+    std::optional<Result> m_result;
     // The start was refused and emptied, and nothing was typed there since:
     // "&Update" does not store the emptied box.
     bool m_startRefused = false;

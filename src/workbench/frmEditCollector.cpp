@@ -24,7 +24,7 @@ frmEditCollector::frmEditCollector(Connection& c, const QString& accountCollecto
     cmdUpdate = addButton(QStringLiteral("cmdUpdate"), QStringLiteral("Update"));
     cmdCancel = addButton(QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"));
     connect(cmdUpdate, &QPushButton::clicked, this, [this] {
-        m_result = {QString(), {entry()}};
+        m_result = Result{entry()};
         accept();
     });
     connect(cmdCancel, &QPushButton::clicked, this, &frmEditCollector::reject);
@@ -33,11 +33,11 @@ frmEditCollector::frmEditCollector(Connection& c, const QString& accountCollecto
 void frmEditCollector::showCollectorOf(const QString& accountCollector) {
     lblCollector->setText(accountCollector.trimmed());
     showEntry(accountCollector.trimmed());
-    m_result = {};
+    m_result.reset();
 }
 
 void frmEditCollector::reject() {
-    m_result = {keywords::Cancel, {}};
+    m_result.reset();
     QDialog::reject();
 }
 

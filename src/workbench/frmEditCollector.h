@@ -5,8 +5,8 @@
 // (and only hides the window, which stays loaded); "&Cancel" answers
 // "Cancel" and closes it.
 
-#include "core/DialogResult.h"
 #include "platform/ui/PickList.h"
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -26,7 +26,11 @@ public:
     // that "Update" keeps it; an account without one shows the first entry.
     void showCollectorOf(const QString& accountCollector);
     // The collector chosen; "Cancel" when the window was cancelled.
-    const DialogResult& answer() const { return m_result; }
+    struct Result {
+        QString collector;
+    };
+    // "Update": the entry chosen; empty after "&Cancel".
+    const std::optional<Result>& result() const { return m_result; }
 
     QComboBox* cboCollectors = nullptr;
     QLabel* lblCollector = nullptr; // the account's collector (not shown)
@@ -37,7 +41,7 @@ protected:
     void reject() override;
 
 private:
-    DialogResult m_result;
+    std::optional<Result> m_result;
 };
 
 } // namespace th

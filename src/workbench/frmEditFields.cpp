@@ -29,9 +29,10 @@ frmEditFields::frmEditFields(QWidget* parent) : QDialog(parent) {
     cmdCancel = new QPushButton(QStringLiteral("&Cancel"));
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     connect(cmdUpdate, &QPushButton::clicked, this, [this] {
-        m_result = {};
-        for (int i = 0; i < m_shown; ++i)
-            m_result.values << txtFields[i]->text();
+        Result values;
+        for (size_t i = 0; i < m_fields.size(); ++i)
+            values.emplace_back(m_fields[i], txtFields[i]->text());
+        m_result = values;
         accept();
     });
     connect(cmdCancel, &QPushButton::clicked, this, &frmEditFields::reject);
@@ -48,9 +49,9 @@ frmEditFields::frmEditFields(QWidget* parent) : QDialog(parent) {
 
 void frmEditFields::showFields(const QStringList& labels, const std::vector<Field>& fields,
                                const QStringList& values) {
-    m_shown = int(labels.size());
+    m_fields = fields;
     for (int i = 0; i < int(txtFields.size()); ++i) {
-        const bool shown = i < m_shown;
+        const bool shown = i < int(labels.size());
         lblFields[i]->setText(shown ? labels[i] : QString());
         lblFields[i]->setVisible(shown);
         txtFields[i]->setVisible(shown);
@@ -80,7 +81,7 @@ void frmEditFields::showAddress(const QString& address1, const QString& address2
 }
 
 void frmEditFields::reject() {
-    m_result = {keywords::Cancel, {}};
+    m_result.reset();
     QDialog::reject();
 }
 

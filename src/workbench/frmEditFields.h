@@ -5,9 +5,10 @@
 // "Cancel".
 
 #include "core/AccountFields.h"
-#include "core/DialogResult.h"
 
 #include <QDialog>
+
+#include <optional>
 
 #include <array>
 #include <vector>
@@ -22,7 +23,10 @@ class frmEditFields : public QDialog {
     Q_OBJECT
 public:
     explicit frmEditFields(QWidget* parent = nullptr);
-    const DialogResult& answer() const { return m_result; }
+    // The boxes shown, each with its field.
+    using Result = std::vector<std::pair<Field, QString>>;
+    // "&Update": the boxes shown with their fields; empty after "&Cancel".
+    const std::optional<Result>& result() const { return m_result; }
     // The boxes shown, in their order, open or closed to changes (a field
     // the role may not change).
     void allowChanges(const std::vector<bool>& open);
@@ -46,8 +50,8 @@ private:
     void showFields(const QStringList& labels, const std::vector<Field>& fields,
                     const QStringList& values);
 
-    DialogResult m_result;
-    int m_shown = 0;
+    std::optional<Result> m_result;
+    std::vector<Field> m_fields; // of the boxes shown
 };
 
 } // namespace th

@@ -89,7 +89,7 @@ void frmEditPhone::cmdUpdate_Click() {
             box->setFocus();
             return;
         }
-    m_result = {QString(), {valueOf(mskPhone), valueOf(mskFax)}};
+    m_result = Result{valueOf(mskPhone), valueOf(mskFax)};
     accept();
 }
 
@@ -106,7 +106,7 @@ void frmEditPhone::allowChanges(bool phone, bool fax) {
 }
 
 void frmEditPhone::reject() {
-    m_result = {keywords::Cancel, {}};
+    m_result.reset();
     QDialog::reject();
 }
 

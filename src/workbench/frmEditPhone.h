@@ -1,9 +1,9 @@
 #pragma once
 // "Edit Phone/Fax": the account's phone and fax in masked boxes.
 
-#include "core/DialogResult.h"
-
 #include <QDialog>
+
+#include <optional>
 
 class QLineEdit;
 class QPushButton;
@@ -28,8 +28,12 @@ public:
     // "&Update": refused (with a message) while a box it would write holds
     // a part of a number; otherwise answers the two values.
     void cmdUpdate_Click();
-    // "&Update": the phone and the fax; "&Cancel": "Cancel".
-    const DialogResult& answer() const { return m_result; }
+    struct Result {
+        QString phone;
+        QString fax;
+    };
+    // "&Update": the phone and the fax; empty after "&Cancel".
+    const std::optional<Result>& result() const { return m_result; }
     // Whether each box is open to changes (a field the role may not change).
     void allowChanges(bool phone, bool fax);
 
@@ -42,7 +46,7 @@ protected:
     void reject() override;
 
 private:
-    DialogResult m_result;
+    std::optional<Result> m_result;
 };
 
 } // namespace th

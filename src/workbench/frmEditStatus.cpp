@@ -23,7 +23,7 @@ frmEditStatus::frmEditStatus(const QString& status, QWidget* parent)
     cmdUpdate = addButton(QStringLiteral("cmdUpdate"), QStringLiteral("&Update"));
     cmdCancel = addButton(QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"));
     connect(cmdUpdate, &QPushButton::clicked, this, [this] {
-        m_result = {QString(), {entry()}};
+        m_result = Result{entry()};
         accept();
     });
     connect(cmdCancel, &QPushButton::clicked, this, &frmEditStatus::reject);
@@ -31,11 +31,11 @@ frmEditStatus::frmEditStatus(const QString& status, QWidget* parent)
 
 void frmEditStatus::showStatus(const QString& status) {
     showEntry(status.trimmed(), QStringLiteral("AD"));
-    m_result = {};
+    m_result.reset();
 }
 
 void frmEditStatus::reject() {
-    m_result = {keywords::Cancel, {}};
+    m_result.reset();
     QDialog::reject();
 }
 

@@ -3,8 +3,8 @@
 // "&Update" answers the code and only hides the window, which stays loaded;
 // each opening shows the account's own status. "&Cancel" answers "Cancel".
 
-#include "core/DialogResult.h"
 #include "platform/ui/PickList.h"
+#include <optional>
 
 class QComboBox;
 class QPushButton;
@@ -20,7 +20,11 @@ public:
     explicit frmEditStatus(const QString& status, QWidget* parent = nullptr);
     // Shows the account's status, or "AD" for an account without one.
     void showStatus(const QString& status);
-    const DialogResult& answer() const { return m_result; }
+    struct Result {
+        QString status;
+    };
+    // "Update": the entry chosen; empty after "&Cancel".
+    const std::optional<Result>& result() const { return m_result; }
 
     QComboBox* cboStatus = nullptr;
     QPushButton* cmdUpdate = nullptr;
@@ -30,7 +34,7 @@ protected:
     void reject() override;
 
 private:
-    DialogResult m_result;
+    std::optional<Result> m_result;
 };
 
 } // namespace th

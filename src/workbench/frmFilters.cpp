@@ -32,7 +32,7 @@ frmFilters::frmFilters(const QString& keyword, const QStringList& collectors, QW
         l->addWidget(button);
     }
     connect(cmdFilter[0], &QPushButton::clicked, this, [this] {
-        m_result.values = QStringList{lists::All};
+        m_result.value = lists::All;
         choose(keywords::Filter);
     });
     connect(cmdFilter[3], &QPushButton::clicked, this,
@@ -102,7 +102,7 @@ void frmFilters::choose(const QString& keyword, int outcome) {
 }
 
 void frmFilters::cmdSelect_Click() {
-    m_result.values = QStringList{cboSelectOne->currentText()};
+    m_result.value = cboSelectOne->currentText();
     accept();
 }
 

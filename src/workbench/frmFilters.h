@@ -27,7 +27,13 @@ public:
     // keyword: "collector" or "time zone" shows that list; collectors: the
     // list shown for "collector".
     frmFilters(const QString& keyword, const QStringList& collectors, QWidget* parent = nullptr);
-    const DialogResult& answer() const { return m_result; }
+    // The choice: a keyword of the account list ("filter", "collector", ...)
+    // and the value chosen in a list ("ALL" for the whole list).
+    struct Result {
+        QString keyword;
+        QString value;
+    };
+    const Result& result() const { return m_result; }
 
     // cmdFilter(0) "ALL", (3) "TIME ZONE", (4) "COLLECTOR", (5) "ALPHA SORT",
     // (6) "NUMERIC SORT", (7) "HIGH TO LOW BALANCE", (8) "OLDEST DATE FIRST";
@@ -48,7 +54,7 @@ private:
     void choose(const QString& keyword, int outcome = Accepted);
     void cmdSelect_Click();
 
-    DialogResult m_result;
+    Result m_result;
 };
 
 } // namespace th

@@ -34,7 +34,7 @@ frmSearchBy::frmSearchBy(QWidget* parent) : QDialog(parent) {
     auto* back = new QPushButton(QStringLiteral("&Back"));
     back->setObjectName(QStringLiteral("cmdBack"));
     connect(search, &QPushButton::clicked, this, [this] {
-        m_result.keyword = m_kind;
+        m_result = Result{m_kind};
         accept();
     });
     connect(back, &QPushButton::clicked, this, &frmSearchBy::reject);
@@ -56,7 +56,7 @@ void frmSearchBy::showEvent(QShowEvent* e) {
 }
 
 void frmSearchBy::reject() {
-    m_result = {};
+    m_result.reset();
     QDialog::reject();
 }
 

@@ -2,9 +2,9 @@
 // "Search By...": the kind of account search. "&Search" leaves the chosen
 // kind as the dialog exchange keyword; "&Back" leaves the keyword empty.
 
-#include "core/DialogResult.h"
-
 #include <QDialog>
+
+#include <optional>
 
 #include <array>
 
@@ -16,8 +16,11 @@ class frmSearchBy : public QDialog {
     Q_OBJECT
 public:
     explicit frmSearchBy(QWidget* parent = nullptr);
-    // The kind chosen as the keyword ("Account Number"); none after "&Back".
-    const DialogResult& answer() const { return m_result; }
+    struct Result {
+        QString kind; // "Account Number"
+    };
+    // The kind chosen; empty after "&Back".
+    const std::optional<Result>& result() const { return m_result; }
 
     // optSearch(0) "Account Number" to optSearch(7) "Start Date"
     std::array<QRadioButton*, 8> optSearch{};
@@ -30,7 +33,7 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
-    DialogResult m_result;
+    std::optional<Result> m_result;
     QString m_kind;
 };
 

@@ -65,7 +65,7 @@ QString frmSearchEntry::value() const {
 
 void frmSearchEntry::cmdSearch_Click() {
     const QString typed = value();
-    m_result = {typed.isEmpty() ? QString() : m_kind.keyword, {typed}};
+    m_result = Result{typed};
     accept();
 }
 

@@ -5,9 +5,9 @@
 // exchange, or an empty keyword when nothing was typed; "&Cancel" changes
 // nothing.
 
-#include "core/DialogResult.h"
-
 #include <QDialog>
+
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -20,9 +20,11 @@ class frmSearchEntry : public QDialog {
     Q_OBJECT
 public:
     frmSearchEntry(const SearchKind& kind, QWidget* parent = nullptr);
-    // "&Search": the kind's keyword and the value; no keyword when nothing
-    // was typed, or after "&Cancel".
-    const DialogResult& answer() const { return m_result; }
+    struct Result {
+        QString value; // empty when nothing was typed
+    };
+    // "&Search": the value typed; empty after "&Cancel".
+    const std::optional<Result>& result() const { return m_result; }
 
     QLabel* lblPrompt = nullptr;
     QLineEdit* Text1 = nullptr;
@@ -37,7 +39,7 @@ protected:
 
 private:
     void cmdSearch_Click();
-    DialogResult m_result;
+    std::optional<Result> m_result;
     const SearchKind& m_kind;
     bool m_date;
 };

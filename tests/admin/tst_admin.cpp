@@ -462,10 +462,10 @@ private slots:
         w.show();
         w.cmdUpdate->click();
         QVERIFY(!w.isVisible());
-        QCOMPARE(w.answer().values, QStringList{shown});
+        QCOMPARE(w.result()->collector, shown);
         w.show();
         w.cmdCancel->click();
-        QVERIFY(w.answer().cancelled());
+        QVERIFY(!w.result());
     }
 };
 

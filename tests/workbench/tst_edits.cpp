@@ -577,7 +577,7 @@ private slots:
             QCOMPARE(commits[0].size(), 17);
             QCOMPARE(commits[0][field], committed);
             QVERIFY(!w.isVisible());
-            QVERIFY(!w.answer().cancelled());
+            QVERIFY(w.result().has_value());
         } else {
             QCOMPARE(prompt.texts(), QStringList{message});
             QCOMPARE(prompt.messages[0].title, title);

@@ -9,11 +9,13 @@
 #include "support/Modal.h"
 #include "support/RecordingPrompt.h"
 #include "support/WorkDir.h"
-#include "workbench/NoteWindows.h"
 #include "workbench/TALLYHAWK.h"
 #include "workbench/WorkbenchCommands.h"
 #include "workbench/WorkbenchCore.h"
 #include "workbench/Workspace.h"
+#include "workbench/frmCodes.h"
+#include "workbench/frmNoteText.h"
+#include "workbench/frmNotes.h"
 
 #include <QAction>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "workbench/NoteWindows.h"
+#include "workbench/frmNotes.h"
 #include "platform/db/Database.h"
 #include "platform/format/Format.h"
 #include "platform/ui/Prompt.h"
@@ -16,103 +16,6 @@
 #include <QVBoxLayout>
 
 namespace th {
-
-// ---------------------------------------------------------------- Codes
-
-frmCodes::frmCodes(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("frmCodes"));
-    setWindowTitle(QStringLiteral("Codes"));
-    lstCodes = new QListWidget;
-    lstCodes->setObjectName(QStringLiteral("lstCodes"));
-    lstCodes->addItems(notes::codes());
-    // the code that looks chosen is the one chosen: the first, current and
-    // selected, so Enter at once gives a code and never a note without one
-    lstCodes->setSelectionMode(QAbstractItemView::SingleSelection);
-    lstCodes->setCurrentRow(0);
-    lstCodes->installEventFilter(this);
-    lstCodes->setMinimumSize(220, 260);
-    connect(lstCodes, &QListWidget::itemDoubleClicked, this, &frmCodes::cmdOK);
-    auto* ok = new QPushButton(QStringLiteral("&OK"));
-    ok->setObjectName(QStringLiteral("cmdOK"));
-    auto* cancel = new QPushButton(QStringLiteral("&Cancel"));
-    cancel->setObjectName(QStringLiteral("cmdCancel"));
-    connect(ok, &QPushButton::clicked, this, &frmCodes::cmdOK);
-    connect(cancel, &QPushButton::clicked, this, &frmCodes::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    auto* l = new QVBoxLayout(this);
-    l->addWidget(new QLabel(QStringLiteral("Note code:")));
-    l->addWidget(lstCodes);
-    l->addLayout(buttons);
-}
-
-void frmCodes::cmdOK() {
-    // without a code the note text would be typed only to be refused: the
-    // list stays open until a code is chosen
-    const QList<QListWidgetItem*> chosen = lstCodes->selectedItems();
-    if (chosen.isEmpty()) {
-        prompt().beep();
-        lstCodes->setFocus();
-        return;
-    }
-    m_result = {keywords::AddNote, {chosen.first()->text()}};
-    accept();
-}
-
-void frmCodes::reject() {
-    // "&Cancel", Escape and the close box alike: no note
-    m_result = {};
-    QDialog::reject();
-}
-
-bool frmCodes::eventFilter(QObject* o, QEvent* e) {
-    if (o == lstCodes && e->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(e)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            cmdOK();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(o, e);
-}
-
-// ---------------------------------------------------------------- Note
-
-frmNoteText::frmNoteText(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("frmNoteText"));
-    setWindowTitle(QStringLiteral("Note"));
-    Text1 = new QLineEdit;
-    Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setMinimumWidth(460);
-    auto* save = new QPushButton(QStringLiteral("&Save"));
-    save->setObjectName(QStringLiteral("cmdSave"));
-    save->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("&Cancel"));
-    cancel->setObjectName(QStringLiteral("cmdCancel"));
-    connect(save, &QPushButton::clicked, this, [this] {
-        m_result = {keywords::AddNote, {QString(), Text1->text()}};
-        accept();
-    });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(save);
-    buttons->addWidget(cancel);
-    auto* l = new QVBoxLayout(this);
-    l->addWidget(new QLabel(QStringLiteral("Note text:")));
-    l->addWidget(Text1);
-    l->addLayout(buttons);
-}
-
-void frmNoteText::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
-    m_result = {};
-    Text1->setFocus();
-}
-
-// ---------------------------------------------------------------- NOTES
 
 frmNotes::frmNotes(Connection& c, const QString& account, QWidget* parent)
     : QDialog(parent), m_c(c), m_account(account) {
