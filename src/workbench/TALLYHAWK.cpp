@@ -5,6 +5,7 @@
 #include "platform/ListMoves.h"
 #include "platform/Prompt.h"
 #include "platform/Ui.h"
+#include "recalls/RecallService.h"
 #include "workbench/WorkbenchCore.h"
 #include "workbench/Workspace.h"
 
@@ -49,7 +50,8 @@ const QStringList& roleMenus() {
 
 } // namespace
 
-TALLYHAWK::TALLYHAWK(WorkbenchCore& core, CommandRegistry& commands, QWidget* parent)
+TALLYHAWK::TALLYHAWK(WorkbenchCore& core, RecallService& recalls, CommandRegistry& commands,
+                     QWidget* parent)
     : QMainWindow(parent), m_core(core), m_commands(commands) {
     setObjectName(QStringLiteral("TALLYHAWK"));
     setWindowTitle(QStringLiteral("Account"));
@@ -79,8 +81,8 @@ TALLYHAWK::TALLYHAWK(WorkbenchCore& core, CommandRegistry& commands, QWidget* pa
     // the restriction's colour follows its label, once the fields show the row
     connect(m_binder, &FieldBinder::refreshed, this, &TALLYHAWK::showRecord);
     connect(&m_core, &WorkbenchCore::panelChanged, StatusBar1[1], &QLabel::setText);
-    connect(&m_core, &WorkbenchCore::recallsChanged, this,
-            [this] { StatusBar1[3]->setText(m_core.recallPanel()); });
+    connect(&recalls, &RecallService::changed, this,
+            [this, &recalls] { StatusBar1[3]->setText(recalls.recallPanel()); });
 
     // the window sees every key before the focused control
     qApp->installEventFilter(this);

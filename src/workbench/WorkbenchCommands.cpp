@@ -307,14 +307,14 @@ void toggleRestriction(Workspace& ws) {
     if (!core.accounts() || !core.accounts()->hasCurrent() || core.refusedWhileEditing())
         return;
     QString reason;
-    if (!core.restricted()) {
+    if (!admin::restricted(core)) {
         frmCashRestrict why(ws.window);
         why.exec();
         if (!why.answer().is(keywords::AddNote))
             return; // cancelled: the account stays as it was
         reason = why.answer().value(0);
     }
-    core.toggleRestriction(reason);
+    admin::toggleRestriction(core, reason);
 }
 
 } // namespace
