@@ -15,6 +15,7 @@
 #include "platform/db/Memory.h"
 #include "platform/db/Recordset.h"
 #include "platform/format/Format.h"
+#include "recalls/RecallService.h"
 #include "workbench/TALLYHAWK.h"
 #include "workbench/WorkbenchCore.h"
 
@@ -156,7 +157,7 @@ int main(int argc, char** argv) {
     }
     // 2. moving to the next account with everything that belongs to it
     {
-        const QByteArray recallSql = engineSql(c, core.recalls()->listStatement());
+        const QByteArray recallSql = engineSql(c, run.recalls().recalls()->listStatement());
         const QByteArray today = QDate::currentDate().toString(Qt::ISODate).toUtf8();
         const auto keys = rawKeys(keySql);
         const int moves = int(std::min<size_t>(200, keys.size() - 1));

@@ -17,6 +17,7 @@
 #include "core/Session.h"
 #include "payments/PaymentBatch.h"
 #include "platform/ui/Prompt.h"
+#include "recalls/RecallService.h"
 #include "workbench/Notes.h"
 #include "workbench/WorkbenchCore.h"
 
@@ -93,6 +94,7 @@ int run(const QString& dir, int id, int seconds, const QString& out) {
     if (const QString e = session.SelectKind(); !e.isEmpty())
         throw DbError(e);
     WorkbenchCore core(session);
+    RecallService recalls(core);
     core.OpenTable();
     const int accounts = core.accounts()->recordCount();
 
@@ -153,7 +155,7 @@ int run(const QString& dir, int id, int seconds, const QString& out) {
                 const QDate day = QDate(2030, 1, 1).addDays(k / 600);
                 const QTime time = QTime(8, 0).addSecs(60 * (k % 600));
                 action = [&, day, time] {
-                    core.SaveRecallData(day, time.toString(QStringLiteral("h:mm AP")));
+                    recalls.SaveRecallData(day, time.toString(QStringLiteral("h:mm AP")));
                     if (prompt.shown.size() != 1 ||
                         !prompt.shown[0].startsWith(QStringLiteral("Recall set for account")))
                         return false;

@@ -1,4 +1,6 @@
 #include "admin/AccountAdmin.h"
+#include "platform/ui/Prompt.h"
+#include "workbench/WorkbenchCore.h"
 
 #include <algorithm>
 
@@ -23,6 +25,8 @@ QStringList distinctTexts(Connection& c, const QString& sql, bool upper) {
     out.erase(std::unique(out.begin(), out.end()), out.end());
     return out;
 }
+
+const QString Restricted = QStringLiteral("Cash Restricted");
 
 } // namespace
 
@@ -68,6 +72,62 @@ void insertCollector(Connection& c, const QString& id, const QString& name) {
 
 void assignCollector(Connection& c, const QString& id, qlonglong account) {
     c.exec(QStringLiteral("UPDATE Account SET Collector = ? WHERE Account = ?"), {id, account});
+}
+
+void deleteAccount(WorkbenchCore& core) {
+    Recordset* rs = core.accounts();
+    if (!rs || !rs->hasCurrent())
+        return;
+    try {
+        core.thenFollow(
+            [rs] {
+                // only the account row: its notes, recalls and contacts stay
+                rs->deleteCurrent();
+                if (!rs->isEmpty())
+                    rs->moveFirst();
+            },
+            true);
+        prompt().message(QStringLiteral("Deleted"));
+    } catch (const DbError& e) {
+        prompt().message(e.message());
+        // back to every account, as the filter "ALL" does
+        core.setListKeyword(keywords::Filter);
+        core.SetFilter(lists::All, keywords::Filter);
+        core.followCurrent();
+    }
+}
+
+void assignCollector(WorkbenchCore& core, const QString& id, qlonglong account) {
+    core.writeBeforeRequery();
+    try {
+        assignCollector(core.connection(), id, account);
+    } catch (const DbError& e) {
+        prompt().message(e.message()); // nothing was assigned: the account stays as shown
+        return;
+    }
+    core.showAccount(account, false);
+}
+
+bool restricted(const WorkbenchCore& core) {
+    const Recordset* rs = core.accounts();
+    return rs && rs->hasCurrent() &&
+           rs->value(QStringLiteral("WatchStatus")).toString() == Restricted;
+}
+
+void toggleRestriction(WorkbenchCore& core, const QString& reason) {
+    Recordset* rs = core.accounts();
+    if (!rs || !rs->hasCurrent())
+        return;
+    try {
+        const bool was = restricted(core);
+        rs->setValue(QStringLiteral("WatchStatus"), was ? QStringLiteral(" ") : Restricted);
+        rs->setValue(QStringLiteral("WatchReason"),
+                     was || reason.isEmpty() ? QStringLiteral(" ") : reason);
+        rs->update();
+    } catch (const DbError& e) {
+        prompt().message(e.message());
+        core.cancelEdit();
+    }
 }
 
 std::optional<qlonglong> wholeNumber(const QString& text) {

@@ -1,7 +1,9 @@
 #pragma once
 // The statements of account and collector administration: the next free
 // account number, the lists the new-account window offers, adding an
-// account, adding a collector and assigning one to an account.
+// account, adding a collector and assigning one to an account; and the
+// deletes, assignments and restrictions made on the workbench's current
+// account, which the workbench core then shows.
 
 #include "platform/db/Database.h"
 #include "platform/format/Format.h"
@@ -11,6 +13,10 @@
 #include <QStringList>
 
 #include <optional>
+
+namespace th {
+class WorkbenchCore;
+}
 
 namespace th::admin {
 
@@ -48,6 +54,22 @@ bool collectorExists(Connection& c, const QString& id);
 void insertCollector(Connection& c, const QString& id, const QString& name);
 // Makes the collector the one who works the account.
 void assignCollector(Connection& c, const QString& id, qlonglong account);
+
+// On the workbench (messages through the prompt service):
+// Deletes the core's current account (its notes, recalls and contacts
+// stay), then shows the first account and "Deleted"; a failure is shown and
+// every account is listed again.
+void deleteAccount(WorkbenchCore& core);
+// What was typed on the current account written first, the collector
+// assigned to the account, then the list read again on it; a failure is
+// shown and the account stays as shown.
+void assignCollector(WorkbenchCore& core, const QString& id, qlonglong account);
+// Whether the current account is "Cash Restricted".
+bool restricted(const WorkbenchCore& core);
+// The current account's restriction toggled: "Cash Restricted" with the
+// reason, or a single space; the row is written at once (a failure shown,
+// the typing dropped).
+void toggleRestriction(WorkbenchCore& core, const QString& reason);
 
 // A whole number typed by a user ("42", " 42 "); nullopt for anything else.
 std::optional<qlonglong> wholeNumber(const QString& text);

@@ -27,7 +27,7 @@ void deleteAccount(Workspace& ws) {
         return;
     if (prompt().question(QStringLiteral("Delete this account?"), QString(),
                           Prompt::Buttons::OkCancel))
-        ws.core.deleteAccount();
+        admin::deleteAccount(ws.core);
 }
 
 void addCollector(Workspace& ws) {
@@ -49,7 +49,7 @@ void assignAccounts(Workspace& ws) {
     if (!answer.is(keywords::AssignCollector))
         return;
     if (const std::optional<qlonglong> account = admin::wholeNumber(answer.value(1)))
-        ws.core.assignCollector(answer.value(0), *account);
+        admin::assignCollector(ws.core, answer.value(0), *account);
 }
 
 } // namespace

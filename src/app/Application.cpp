@@ -17,6 +17,7 @@
 #include "platform/ui/Prompt.h"
 #include "platform/ui/WindowPlacement.h"
 #include "recalls/RecallCommands.h"
+#include "recalls/RecallService.h"
 #include "registers/RegisterCommands.h"
 #include "reports/ReportCommands.h"
 #include "utilities/UtilityCommands.h"
@@ -35,12 +36,14 @@ namespace th {
 Application::Application(const QString& workDir)
     : m_session(std::make_unique<Session>(workDir.isEmpty() ? QDir::currentPath() : workDir)),
       m_core(std::make_unique<WorkbenchCore>(*m_session)),
+      m_recalls(std::make_unique<RecallService>(*m_core)),
       m_commands(std::make_unique<CommandRegistry>(*m_session)) {
     // every window fits the screen; its place is remembered once a user has logged in
     m_placement = new WindowPlacement(m_session->path(QStringLiteral("Windows.ini")), this);
-    m_workbench = new TALLYHAWK(*m_core, *m_commands);
+    m_workbench = new TALLYHAWK(*m_core, *m_recalls, *m_commands);
     m_workspace = std::make_unique<Workspace>(
         Workspace{*m_session, *m_core, *m_commands, m_workbench.data(), m_workbench->Timer1});
+    m_workspace->recalls = m_recalls.get();
     // the workbench's menus and groups first, then every subsystem's commands
     registerWorkbenchCommands(*m_workspace, *m_workbench);
     registerCoreCommands(*m_commands, *m_session, m_workbench,
@@ -146,7 +149,7 @@ bool Application::Form_Load() {
     }
     // 7. - 12.
     w.FillBoxes();
-    m_core->LoadRecallData();
+    m_recalls->LoadRecallData();
     w.SetmsfNoteTitles();
     m_core->LoadNotes();
     m_core->RefreshRisk();

@@ -1,8 +1,8 @@
 #pragma once
 // The run of the program: splash, login, the workbench and its load
-// sequence, exit. The application owns the session and the workbench core,
-// makes the workbench window, and hands the session and the core to every
-// subsystem, which registers its commands.
+// sequence, exit. The application owns the session, the workbench core and
+// the recall service that follows it, makes the workbench window, and hands
+// them to every subsystem, which registers its commands.
 
 #include <QObject>
 #include <QPointer>
@@ -13,6 +13,7 @@
 namespace th {
 
 class CommandRegistry;
+class RecallService;
 class Session;
 class TALLYHAWK;
 class WindowPlacement;
@@ -44,6 +45,7 @@ public:
     QString role() const { return m_role; }
     Session& session() const { return *m_session; }
     WorkbenchCore& core() const { return *m_core; }
+    RecallService& recalls() const { return *m_recalls; }
     CommandRegistry& commands() const { return *m_commands; }
     Workspace& workspace() const { return *m_workspace; }
     // The workbench window; null once it has closed.
@@ -54,6 +56,7 @@ private:
 
     std::unique_ptr<Session> m_session;
     std::unique_ptr<WorkbenchCore> m_core;
+    std::unique_ptr<RecallService> m_recalls; // follows the core
     std::unique_ptr<CommandRegistry> m_commands;
     QPointer<TALLYHAWK> m_workbench;
     std::unique_ptr<Workspace> m_workspace;

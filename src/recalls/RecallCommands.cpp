@@ -3,6 +3,7 @@
 #include "platform/format/Format.h"
 #include "platform/ui/Prompt.h"
 #include "recalls/RecallIds.h"
+#include "recalls/RecallService.h"
 #include "recalls/Recalls.h"
 #include "recalls/frmAddContacts.h"
 #include "recalls/frmContacts.h"
@@ -22,7 +23,7 @@ namespace {
 // set-recall window of "&Reschedule").
 class ReminderHold {
 public:
-    explicit ReminderHold(WorkbenchCore& c) : m_c(c), m_was(c.reminderBusy()) {
+    explicit ReminderHold(RecallService& c) : m_c(c), m_was(c.reminderBusy()) {
         m_c.setReminderBusy(true);
     }
     ~ReminderHold() { m_c.setReminderBusy(m_was); }
@@ -30,7 +31,7 @@ public:
     ReminderHold& operator=(const ReminderHold&) = delete;
 
 private:
-    WorkbenchCore& m_c;
+    RecallService& m_c;
     bool m_was;
 };
 
@@ -42,7 +43,8 @@ void setRecall(Workspace& ws) {
         answer = dlg.answer();
     }
     if (answer.is(keywords::Recall))
-        ws.core.SaveRecallData(QDate::fromString(answer.value(0), Qt::ISODate), answer.value(1));
+        ws.recalls->SaveRecallData(QDate::fromString(answer.value(0), Qt::ISODate),
+                                   answer.value(1));
 }
 
 void editRecalls(Workspace& ws) {
@@ -54,7 +56,7 @@ void editRecalls(Workspace& ws) {
         list.exec();
     }
     // recalls may have been deleted or moved there: the reminder watches what is stored
-    ws.core.LoadRecallData();
+    ws.recalls->LoadRecallData();
 }
 
 void addContact(Workspace& ws) {
@@ -84,7 +86,7 @@ void rescheduleRecall(Workspace& ws, Recordset& today, int due) {
         dlg.exec();
         answer = dlg.answer();
     }
-    if (!answer.is(keywords::Recall) || ws.core.recalls() != &today)
+    if (!answer.is(keywords::Recall) || ws.recalls->recalls() != &today)
         return;
     const QString timeText = answer.value(1);
     const recalls::RecallSlot slot{QDate::fromString(answer.value(0), Qt::ISODate),
@@ -97,11 +99,11 @@ void rescheduleRecall(Workspace& ws, Recordset& today, int due) {
         }
     } catch (const DbError& e) {
         prompt().message(e.message());
-        ws.core.LoadRecallData(); // what is stored now
+        ws.recalls->LoadRecallData(); // what is stored now
         return;
     }
     prompt().message(recalls::setMessage(format::display(account), slot, timeText));
-    ws.core.LoadRecallData();
+    ws.recalls->LoadRecallData();
 }
 
 } // namespace
@@ -109,12 +111,12 @@ void rescheduleRecall(Workspace& ws, Recordset& today, int due) {
 namespace recalls {
 
 void reminderTick(Workspace& ws) {
-    WorkbenchCore& core = ws.core;
-    const int due = core.dueRecall();
+    RecallService& today = *ws.recalls;
+    const int due = today.dueRecall();
     if (due < 0)
         return;
-    const ReminderHold hold(core);
-    Recordset* rs = core.recalls();
+    const ReminderHold hold(today);
+    Recordset* rs = today.recalls();
     DialogResult answer;
     {
         frmHandleTask task(
@@ -124,7 +126,7 @@ void reminderTick(Workspace& ws) {
         task.exec();
         answer = task.answer();
     }
-    if (core.recalls() != rs)
+    if (today.recalls() != rs)
         return; // the recalls were loaded again meanwhile: the row is not ours to change
     const QString choice = answer.keyword;
     if (choice != keywords::Dismiss && choice != keywords::Snooze && choice != keywords::Reschedule)
@@ -132,7 +134,7 @@ void reminderTick(Workspace& ws) {
     if (choice == keywords::Reschedule)
         rescheduleRecall(ws, *rs, due);
     else
-        core.answerReminder(due, choice);
+        today.answerReminder(due, choice);
 }
 
 } // namespace recalls

@@ -1,5 +1,6 @@
 #include "workbench/AccountLists.h"
 #include "platform/db/Dialect.h"
+#include "platform/format/Format.h"
 
 #include <cmath>
 #include <limits>
@@ -209,6 +210,21 @@ std::optional<qlonglong> accountNumber(const QString& text) {
         v > double(std::numeric_limits<qint32>::max()))
         return std::nullopt;
     return qlonglong(v);
+}
+
+QVariant value(ColumnType type, const QString& text) {
+    switch (type) {
+    case ColumnType::Date: {
+        const QDate d = format::parseDate(text);
+        return d.isValid() ? QVariant(d) : QVariant();
+    }
+    case ColumnType::Integer:
+        if (const auto n = accountNumber(text))
+            return *n;
+        return {};
+    default:
+        return text;
+    }
 }
 
 } // namespace search

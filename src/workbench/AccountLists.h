@@ -105,6 +105,10 @@ bool isNumber(const QString& text);
 // The account number a numeric text names; nullopt when no account can have
 // it (a fraction, or outside the range of account numbers).
 std::optional<qlonglong> accountNumber(const QString& text);
+// What a typed text searches a column of the type for: a date typed
+// "mm/dd/yy", an account number, or the text itself; null (which equals
+// nothing) for an incomplete or impossible date or number.
+QVariant value(ColumnType type, const QString& text);
 } // namespace search
 
 } // namespace th

@@ -5,6 +5,7 @@
 #include "platform/format/Format.h"
 #include "platform/ui/Prompt.h"
 #include "platform/ui/Ui.h"
+#include "recalls/RecallService.h"
 #include "workbench/WorkbenchCore.h"
 #include "workbench/WorkbenchIds.h"
 #include "workbench/Workspace.h"
@@ -50,7 +51,8 @@ const QStringList& roleMenus() {
 
 } // namespace
 
-TALLYHAWK::TALLYHAWK(WorkbenchCore& core, CommandRegistry& commands, QWidget* parent)
+TALLYHAWK::TALLYHAWK(WorkbenchCore& core, RecallService& recalls, CommandRegistry& commands,
+                     QWidget* parent)
     : QMainWindow(parent), m_core(core), m_commands(commands) {
     setObjectName(QStringLiteral("TALLYHAWK"));
     setWindowTitle(QStringLiteral("Account"));
@@ -80,8 +82,8 @@ TALLYHAWK::TALLYHAWK(WorkbenchCore& core, CommandRegistry& commands, QWidget* pa
     // the restriction's colour follows its label, once the fields show the row
     connect(m_binder, &FieldBinder::refreshed, this, &TALLYHAWK::showRecord);
     connect(&m_core, &WorkbenchCore::panelChanged, StatusBar1[1], &QLabel::setText);
-    connect(&m_core, &WorkbenchCore::recallsChanged, this,
-            [this] { StatusBar1[3]->setText(m_core.recallPanel()); });
+    connect(&recalls, &RecallService::changed, this,
+            [this, &recalls] { StatusBar1[3]->setText(recalls.recallPanel()); });
 
     // the window sees every key before the focused control
     qApp->installEventFilter(this);

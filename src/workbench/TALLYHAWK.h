@@ -28,12 +28,15 @@ namespace th {
 class CommandRegistry;
 class Recordset;
 class Session;
+class RecallService;
 class WorkbenchCore;
 
 class TALLYHAWK : public QMainWindow {
     Q_OBJECT
 public:
-    TALLYHAWK(WorkbenchCore& core, CommandRegistry& commands, QWidget* parent = nullptr);
+    // The recall panel (status bar panel 4) shows the recall service's count.
+    TALLYHAWK(WorkbenchCore& core, RecallService& recalls, CommandRegistry& commands,
+              QWidget* parent = nullptr);
     ~TALLYHAWK() override;
 
     WorkbenchCore& core() const { return m_core; }

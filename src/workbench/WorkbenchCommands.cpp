@@ -298,14 +298,14 @@ void editAccount(Workspace& ws) {
 void toggleRestriction(Workspace& ws) {
     WorkbenchCore& core = ws.core;
     QString reason;
-    if (!core.restricted()) {
+    if (!admin::restricted(core)) {
         frmCashRestrict why(ws.window);
         why.exec();
         if (!why.result())
             return; // cancelled: the account stays as it was
         reason = why.result()->reason;
     }
-    core.toggleRestriction(reason);
+    admin::toggleRestriction(core, reason);
 }
 
 } // namespace

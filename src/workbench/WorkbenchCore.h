@@ -1,9 +1,10 @@
 #pragma once
 // The workbench without its window: the account list and its current
-// account, the account's notes, risk rows and today's recalls, the list
-// choices and searches, and the edits of the current account. Every window
-// of every subsystem asks it for the current account and tells it when
-// something changed; the workbench window only shows what it holds.
+// account, the account's notes and risk rows, the list choices and searches,
+// and the edits of the current account. Every window of every subsystem asks
+// it for the current account and tells it when something changed; the
+// workbench window only shows what it holds. What other subsystems keep of
+// the current account (today's recalls) follows its signals.
 //
 // Messages the operations owe the user go through the prompt service.
 
@@ -48,9 +49,9 @@ public:
 
     // ---- the current account
     // Whatever makes another account current (a move, a search, a list
-    // choice, an add, a delete, a number changed and saved) reloads today's
-    // recalls, the notes and the risk panel for it, so what is shown beside
-    // the fields is always the account's own.
+    // choice, an add, a delete, a number changed and saved) reloads what
+    // belongs to it (accountLoading, then the notes and the risk panel), so
+    // what is shown beside the fields is always the account's own.
     //
     // Its number as stored; nullopt when there is none (an empty list, a
     // deleted row). A new number typed over it counts once it is saved.
@@ -84,47 +85,37 @@ public:
     bool save();
     // Drops what was typed.
     void cancelEdit();
-    // Writes what was typed before the account is left for good (the end of
-    // the program); false when it could not be written (the error shown).
+    // Writes what was typed on the account (before it is left for good at
+    // the end of the program, or the list is read again); false when it
+    // could not be written (the error shown, the typing kept).
     bool writePending();
 
     // ---- what belongs to the current account
-    // Today's recalls, the notes and the risk panel, in this order. Each
-    // reads the current account when it runs.
+    // accountLoading (what other subsystems keep of the account), the notes
+    // and the risk panel, in this order. Each reads the current account when
+    // it runs.
     void LoadAllData();
-    void LoadRecallData();
     void LoadNotes();
     void RefreshRisk();
     // The notes, newest first: date, code, text.
     ResultModel* notes() const { return m_notes; }
     // The risk panel: one row per band, seven cells.
     ResultModel* risk() const { return m_risk; }
-    // Today's recalls of the account, watched by the reminder.
-    Recordset* recalls() const { return m_recalls.get(); }
-    // "No recalls", "1 recall", "3 recalls".
-    QString recallPanel() const;
+    // Loads the current account's data unless it is the account loaded last.
+    void followCurrent();
+    // Runs a step that may move through several rows (a search, a delete and
+    // the move after it) and follows the row it ends on once: always after a
+    // move (reload), else only when the account changed.
+    void thenFollow(const std::function<void()>& step, bool reload = false);
+    // True while another list is being opened: the account shown may still
+    // be one of the list left behind.
+    bool reopening() const { return m_reopening; }
 
     // ---- notes
     // Stores a note of the account (the user's name, " - ", the text with
     // backticks for apostrophes) and reloads the notes and risk panel; the
     // message when the code or the text is empty.
     void AddNoteToGrid(const QString& code, const QString& text);
-
-    // ---- recalls
-    // Stores a recall of the account for the day and time typed ("9:00 AM"),
-    // unless the same is set already; says so either way.
-    void SaveRecallData(const QDate& day, const QString& timeText);
-    // The reminder's tick is never entered again, nor run while today's
-    // recalls are being replaced.
-    bool reminderBusy() const { return m_tickBusy; }
-    void setReminderBusy(bool busy) { m_tickBusy = busy; }
-    // The position of the recall that falls due now; -1 when none does.
-    int dueRecall() const;
-    // The reminder's answer for the recall at the position: "&Dismiss" or
-    // "&Snooze" ("&Reschedule" books anew through the recall window; the
-    // close box changes nothing). False when
-    // the recall could not be changed (the error shown).
-    bool answerReminder(int due, const QString& choice);
 
     // ---- list choices (the account they end on is followed, as after any change)
     // "ALL", QXCOUT15, or by the keyword a portfolio ("filter") or a
@@ -157,19 +148,13 @@ public:
     // The account edit window's commit: the fields 0 to 11 in upper case,
     // the balance as typed. False after the two messages when it failed.
     bool Update_Record(const QStringList& editFields);
-    // The restriction toggled: "Cash Restricted" with the reason, or a
-    // single space; the row is written at once.
-    void toggleRestriction(const QString& reason);
-    bool restricted() const;
-    // Deletes the current account (notes, recalls and contacts stay), then
-    // the first account and "Deleted"; a failure is shown and every account
-    // is listed again.
-    void deleteAccount();
-    // The list read again, on the account when it is in the list, else on
-    // its last (orLast) or first row; then the account's data.
+    // Writes what was typed on the account before the list is read again
+    // (a failure shown, the typing dropped).
+    void writeBeforeRequery();
+    // The list read again (after a write of another subsystem), on the
+    // account when it is in the list, else on its last (orLast) or first row;
+    // then the account's data.
     void showAccount(qlonglong account, bool orLast);
-    // A collector assigned to an account, then the list read again on it.
-    void assignCollector(const QString& collector, qlonglong account);
 
 signals:
     // The current account changed: another row of the list, or new values
@@ -179,8 +164,9 @@ signals:
     void listReplaced();
     // The choice's name changed (panel 2).
     void panelChanged(const QString& panel);
-    // Today's recalls were read again (panel 4).
-    void recallsChanged();
+    // The current account's data is being read again (first of all, before
+    // the notes and the risk panel), for what others keep of the account.
+    void accountLoading();
 
 private:
     // Closes the list, opens the choice's statement, names it and shows its
@@ -188,23 +174,19 @@ private:
     // Nothing changes, after a message, when what was typed on the account
     // cannot be written or the server is away.
     void reopen(const AccountList& list, const QString& panel);
-    void sort(const AccountList& list, const QString& panel);
+    // Opens the choice; a failure is shown (an empty list as whenEmpty
+    // says; without it the empty list stays, named) and every account is
+    // listed again.
+    void choose(const AccountList& list, const QString& panel,
+                const QString& whenEmpty = QString());
     void openList(const AccountList& list);
     AccountLists choices() const;
+    // Runs a move or a search on the open list and follows the row it ends
+    // on (always after a reload); an error is shown.
+    void onList(const std::function<void()>& step, bool reload = false);
     void move(void (*step)(Recordset&));
     bool find(const QString& column, const QString& text);
-    QVariant searchValue(int column, const QString& text) const;
     void notFound(const QString& message, bool firstRowBefore);
-    // Writes what was typed on the account before the list is read again.
-    void writeBeforeRequery();
-    // The stored key of the current row.
-    std::optional<qlonglong> storedAccount() const;
-    // Loads the current account's data unless it is the account loaded last.
-    void followCurrent();
-    // Runs a step that may move through several rows (a search, a delete and
-    // the move after it) and follows the row it ends on once: always after a
-    // move (reload), else only when the account changed.
-    void thenFollow(const std::function<void()>& step, bool reload = false);
     void loaded(const std::optional<qlonglong>& account);
 
     Session& m_s;
@@ -212,16 +194,13 @@ private:
     AccountList m_list;
     QString m_panel;
     QString m_listKeyword;
-    std::unique_ptr<Recordset> m_recalls;
-    std::optional<qlonglong> m_recallsOf;     // the account m_recalls were read for
-    std::optional<qlonglong> m_loaded;        // the account whose data is shown
-    std::optional<qlonglong> m_keyBeforeEdit; // the current row's key as stored
+    std::optional<qlonglong> m_loaded; // the account whose data is shown
     bool m_hasLoaded = false;
     bool m_holding = false; // a step runs that follows the row it ends on
     ResultModel* m_notes;
     ResultModel* m_risk;
     bool m_editing = false;
-    bool m_tickBusy = false;
+    bool m_reopening = false;
 };
 
 } // namespace th

@@ -29,6 +29,8 @@ struct Workspace {
     CommandRegistry& commands;
     QWidget* window; // the parent of every dialog
     QTimer* timer;   // Timer1: ticks every 100 milliseconds once the workbench is loaded
+    // Today's recalls of the current account and the reminder's answers (recalls' logic).
+    class RecallService* recalls = nullptr;
     // What a subsystem offers the others without their naming its windows,
     // set when it registers its commands (empty while it is not linked).
     // The new-account window, prefilled, beside a window or over the workbench.

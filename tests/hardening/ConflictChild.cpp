@@ -1,6 +1,7 @@
-// One of the two workstations of tst_conflict: the workbench core and the
-// statements of the recalls, the payment batch and the ledger, without a
-// window, working the same rows as the other workstation.
+// One of the two workstations of tst_conflict: the workbench core with its
+// recall service, and the statements of the recalls, the payment batch and
+// the ledger, without a window, working the same rows as the other
+// workstation.
 //
 //   conflict_child WORKDIR ID EDITS
 //
@@ -18,6 +19,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/format/Clock.h"
 #include "platform/ui/Prompt.h"
+#include "recalls/RecallService.h"
 #include "recalls/Recalls.h"
 #include "workbench/Notes.h"
 #include "workbench/WorkbenchCore.h"
@@ -78,6 +80,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     WorkbenchCore core(session);
+    RecallService today(core);
     std::unique_ptr<Recordset> recall, batchRow, ledger;
     try {
         core.OpenTable();
@@ -154,7 +157,7 @@ int main(int argc, char** argv) {
                 if (turn % 2 == 0) {
                     core.FindAccount(QStringLiteral("20"));
                     const int k = turn / 2;
-                    core.SaveRecallData(
+                    today.SaveRecallData(
                         SharedDay.addDays(1 + k / 600),
                         QTime(8, 0).addSecs(60 * (k % 600)).toString(QStringLiteral("h:mm AP")));
                     if (prompt.shown.size() == 1 &&

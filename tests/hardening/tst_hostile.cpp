@@ -26,6 +26,7 @@
 #include "platform/format/Format.h"
 #include "platform/net/MailMessage.h"
 #include "platform/ui/TextEditor.h"
+#include "recalls/RecallService.h"
 #include "reports/CollectorReports.h"
 #include "support/Accounts.h"
 #include "support/Invoices.h"
@@ -389,6 +390,7 @@ void fillAll(Connection& c) {
 struct Core {
     Session session;
     WorkbenchCore core{session};
+    RecallService recalls{core};
     explicit Core(const QString& dbDir) : session(dbDir) {
         session.userName = QStringLiteral("Pat");
     }
@@ -498,7 +500,7 @@ void notesAndRecalls(Run& r, Core& b) {
         if (r.prompt.messages.empty())
             storedAs(r, e, column(*r.c, codeOf), e.text);
         r.attempt(e, [&] {
-            b.core.SaveRecallData(Day.addDays(1 + days++), e.text);
+            b.recalls.SaveRecallData(Day.addDays(1 + days++), e.text);
             return Expect::change("Recall", 0, 1);
         });
         // the user's name goes into notes and recalls
@@ -510,7 +512,7 @@ void notesAndRecalls(Run& r, Core& b) {
         if (r.prompt.messages.empty())
             storedAs(r, e, column(*r.c, noteOf), e.text + QStringLiteral(" - by name"));
         r.attempt(e, [&] {
-            b.core.SaveRecallData(Day.addDays(1 + days++), QStringLiteral("9:00 AM"));
+            b.recalls.SaveRecallData(Day.addDays(1 + days++), QStringLiteral("9:00 AM"));
             return Expect::change("Recall", 0, 1);
         });
         b.session.userName = QStringLiteral("Pat");
@@ -521,7 +523,7 @@ void accountEdits(Run& r, Core& b) {
     for (const Entry& e : r.corpus) {
         // first: the collector then still holds the last entry's value
         r.attempt(e, [&] {
-            b.core.assignCollector(e.text, 10);
+            admin::assignCollector(b.core, e.text, 10);
             return Expect::change("Account", 1, 1);
         });
         b.home();
@@ -549,10 +551,10 @@ void accountEdits(Run& r, Core& b) {
             return Expect::change("Account", 1, 1);
         });
         b.home();
-        if (b.core.restricted())
-            b.core.toggleRestriction(QString());
+        if (admin::restricted(b.core))
+            admin::toggleRestriction(b.core, QString());
         r.attempt(e, [&] {
-            b.core.toggleRestriction(e.text);
+            admin::toggleRestriction(b.core, e.text);
             return Expect::change("Account", 1, 1);
         });
     }

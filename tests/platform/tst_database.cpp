@@ -616,6 +616,30 @@ private slots:
         QCOMPARE(db.conn().scalar(QStringLiteral("SELECT count(*) FROM Tags")).toInt(), 2);
     }
 
+    // The row as read stays readable while new values are typed over it,
+    // until the edit is written or dropped; a new row has none yet.
+    void storedValue_data() { test::addKinds(); }
+    void storedValue() {
+        TH_OPEN_DB(db, false);
+        makePeople(db.conn());
+        Recordset rs(db.conn(), people(), LockType::Optimistic);
+        const QString name = QStringLiteral("Name");
+        const QVariant read = rs.value(name);
+        rs.setValue(name, QStringLiteral("Typed"));
+        QCOMPARE(rs.value(name).toString(), QStringLiteral("Typed"));
+        QCOMPARE(rs.storedValue(name), read);
+        rs.cancelUpdate();
+        QCOMPARE(rs.storedValue(name), read);
+        rs.setValue(name, QStringLiteral("Written"));
+        rs.update();
+        QCOMPARE(rs.storedValue(name).toString(), QStringLiteral("Written"));
+        rs.addNew();
+        rs.setValue(name, QStringLiteral("New"));
+        QVERIFY(rs.storedValue(name).isNull());
+        rs.cancelUpdate();
+        QVERIFY_THROWS_EXCEPTION(DbError, rs.storedValue(QStringLiteral("Nothing")));
+    }
+
     void conflicts_data() { test::addKinds(); }
     void conflicts() {
         TH_OPEN_DB(db, false);

@@ -7,6 +7,7 @@
 #include "platform/ui/WidgetPrompt.h"
 #include "recalls/Contacts.h"
 #include "recalls/RecallCommands.h"
+#include "recalls/RecallService.h"
 #include "recalls/Recalls.h"
 #include "recalls/UpDown.h"
 #include "recalls/frmAddContacts.h"
@@ -338,11 +339,11 @@ private slots:
             if (n > 0)
                 addRecall(c, 10, Today, QTime(10 + n, 0), QStringLiteral("Pat"),
                           n == 2 ? QStringLiteral("DONE") : QStringLiteral("open"));
-            b.w.core().LoadRecallData();
+            b.app.recalls().LoadRecallData();
             QCOMPARE(b.panel(), expected[n]);
-            QCOMPARE(b.w.core().recalls()->recordCount(), n);
+            QCOMPARE(b.app.recalls().recalls()->recordCount(), n);
             // a dismissed recall reminds no more
-            QCOMPARE(recalls::stillToRemind(*b.w.core().recalls()), std::min(n, 1));
+            QCOMPARE(recalls::stillToRemind(*b.app.recalls().recalls()), std::min(n, 1));
         }
         b.w.cmdNext_Click();
         QCOMPARE(b.panel(), QStringLiteral("1 recall"));
@@ -573,7 +574,7 @@ private slots:
         QCOMPARE(b.panel(), QStringLiteral("2 recalls"));
         QCOMPARE(b.tick(QStringLiteral("cmdDismiss")), QStringLiteral("Call Account 10"));
         c.exec(QStringLiteral("UPDATE Recall SET Status = 'open'"));
-        b.w.core().LoadRecallData();
+        b.app.recalls().LoadRecallData();
 
         // set for 10:30 AM: one recall, moved, with its task
         QCOMPARE(b.tick(QStringLiteral("cmdReschedule"), setAt(QStringLiteral("10:30 AM"))),

@@ -1,10 +1,13 @@
 // The workbench core without a window: the account list, its choices and
-// searches, moving, notes, the risk panel and edits of the current account.
-// Nothing here links a window library.
+// searches, moving, notes, the risk panel and edits of the current account,
+// with the recall service and the admin operations that work on it. Nothing
+// here links a window library.
 
+#include "admin/AccountAdmin.h"
 #include "core/Session.h"
 #include "platform/format/Clock.h"
 #include "platform/format/Format.h"
+#include "recalls/RecallService.h"
 #include "support/Accounts.h"
 #include "support/OpenCore.h"
 #include "support/RecordingPrompt.h"
@@ -24,6 +27,7 @@ struct Bench {
     FixedClock clock{QDateTime(QDate(2004, 8, 27), QTime(15, 5, 42))};
     Session session{QDir::currentPath()};
     WorkbenchCore core{session};
+    RecallService recalls{core};
     Bench() {
         setClock(&clock);
         session.userName = QStringLiteral("Pat");
@@ -383,7 +387,7 @@ private slots:
             b.choose(QStringLiteral("account"));
         } else if (path == QLatin1String("delete")) {
             b.core.next(); // 20 goes; the first account is shown
-            b.core.deleteAccount();
+            admin::deleteAccount(b.core);
         } else if (path == QLatin1String("add")) {
             c.exec(QStringLiteral("INSERT INTO Account (Account, Company) VALUES (60, 'New Co')"));
             b.core.showAccount(60, true);
@@ -406,7 +410,7 @@ private slots:
         QString risk = b.core.risk()->text(3, 0); // the band's total is the account's number
         risk.remove(QRegularExpression(QStringLiteral("[^0-9.]")));
         QCOMPARE(risk.isEmpty() ? QString() : QString::number(risk.toDouble()), expected);
-        Recordset* recalls = b.core.recalls();
+        Recordset* recalls = b.recalls.recalls();
         QVERIFY(recalls);
         QCOMPARE(recalls->recordCount(), expected.isEmpty() ? 0 : 1);
         if (!expected.isEmpty()) {
@@ -429,7 +433,7 @@ private slots:
         QCOMPARE(b.shown(), QStringLiteral("10"));
         QCOMPARE(b.core.account(), std::optional<qlonglong>(10));
         b.core.AddNoteToGrid(QStringLiteral("Active Account"), QStringLiteral("typed"));
-        b.core.SaveRecallData(QDate(2004, 8, 27), QStringLiteral("4:00 PM"));
+        b.recalls.SaveRecallData(QDate(2004, 8, 27), QStringLiteral("4:00 PM"));
         b.core.cancelEdit();
         b.core.setEditing(false);
         const auto count = [&](const char* sql) {
@@ -441,7 +445,7 @@ private slots:
                      count("SELECT COUNT(*) FROM Recall WHERE Account = 20"),
                  0);
         QCOMPARE(b.core.notes()->rowCount(), 1);
-        QCOMPARE(b.core.recallPanel(), QStringLiteral("1 recall"));
+        QCOMPARE(b.recalls.recallPanel(), QStringLiteral("1 recall"));
     }
 
     // ---------------------------------------------------------------- search

@@ -2,6 +2,7 @@
 // that meets the lost connection says so and keeps what was typed; the next
 // command connects again and writes it.
 
+#include "admin/AccountAdmin.h"
 #include "app/Application.h"
 #include "core/Roles.h"
 #include "support/Cluster.h"
@@ -174,7 +175,7 @@ private slots:
         if (path == u"add")
             core.showAccount(3, false);
         else
-            core.assignCollector(QStringLiteral("ABC"), 1);
+            admin::assignCollector(core, QStringLiteral("ABC"), 1);
         QCOMPARE(prompt.messages.size(), size_t(1));
         QCOMPARE(w.txtFields[0]->text(), QStringLiteral("1"));
         QCOMPARE(core.accountText(), QStringLiteral("1"));

@@ -6,6 +6,7 @@
 #include "core/Roles.h"
 #include "core/Session.h"
 #include "platform/format/Clock.h"
+#include "recalls/RecallService.h"
 #include "support/Modal.h"
 #include "support/RecordingPrompt.h"
 #include "support/WorkDir.h"
@@ -494,8 +495,9 @@ private slots:
         RecordingPrompt prompt;
         Session session(db.dir());
         WorkbenchCore core(session);
+        RecallService recalls(core);
         CommandRegistry commands(session);
-        TALLYHAWK w(core, commands);
+        TALLYHAWK w(core, recalls, commands);
         Workspace ws{session, core, commands, &w, w.Timer1};
         registerWorkbenchCommands(ws, w);
         int ran = 0;

@@ -491,6 +491,16 @@ QVariant Recordset::valueAt(int position, int column) const {
     return rowAt(position).values.value(column);
 }
 
+QVariant Recordset::storedValue(const QString& name) const {
+    const int i = fieldIndex(name);
+    if (i < 0)
+        throw DbError(QStringLiteral("Item cannot be found: column %1.").arg(name));
+    if (m_edit.mode != EditMode::None)
+        return m_edit.original.value(i);
+    requireCurrent();
+    return rowAt(m_pos).values.value(i);
+}
+
 // ---------------------------------------------------------------- editing
 
 void Recordset::checkWritable() const {

@@ -79,6 +79,9 @@ public:
     QVariant value(const QString& name) const;
     // Value of any row, for grids; loads it when needed.
     QVariant valueAt(int position, int column) const;
+    // The value of the current row as it was read, before what is being
+    // typed over it; null for a new row being added.
+    QVariant storedValue(const QString& name) const;
 
     // ---- editing
     EditMode editMode() const { return m_edit.mode; }

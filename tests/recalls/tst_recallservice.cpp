@@ -1,0 +1,157 @@
+// Today's recalls of the workbench's current account without a window: the
+// service follows the core, and answers the reminder. Nothing here links a
+// window library.
+
+#include "core/DialogResult.h"
+#include "core/Session.h"
+#include "platform/format/Clock.h"
+#include "recalls/RecallService.h"
+#include "recalls/Recalls.h"
+#include "support/Accounts.h"
+#include "support/OpenCore.h"
+#include "support/RecordingPrompt.h"
+#include "support/WorkDir.h"
+#include "workbench/AccountLists.h"
+#include "workbench/WorkbenchCore.h"
+
+#include <QSignalSpy>
+
+using namespace th;
+using namespace th::test;
+
+namespace {
+
+const QDate Today(2004, 8, 27);
+
+void addRecall(Connection& c, int account, const QTime& time) {
+    c.exec(QStringLiteral("INSERT INTO Recall (RecallDate, RecallTime, Collector, Account, Status) "
+                          "VALUES (?, ?, 'PAT', ?, 'open')"),
+           {Today, time, account});
+}
+
+// The core and its recall service on the test's work directory, at 9:00 on Today.
+struct Bench {
+    RecordingPrompt prompt;
+    FixedClock clock{QDateTime(Today, QTime(9, 0, 30))};
+    Session session{QDir::currentPath()};
+    WorkbenchCore core{session};
+    RecallService today{core};
+    Bench() {
+        setClock(&clock);
+        session.userName = QStringLiteral("Pat");
+    }
+    ~Bench() { setClock(nullptr); }
+};
+
+} // namespace
+
+class TestRecallService : public QObject {
+    Q_OBJECT
+    QString m_home = QDir::currentPath();
+private slots:
+    void cleanup() { QDir::setCurrent(m_home); }
+
+    // Whenever the core reads the current account's data again, today's
+    // recalls of that account are read first, before the notes and the risk
+    // panel, once per change; none is due while the list is being replaced.
+    void followsTheCore_data() { addKinds(); }
+    void followsTheCore() {
+        TH_OPEN_DB(db);
+        Connection& c = db.conn();
+        fillFiveAccounts(c);
+        addRecall(c, 10, QTime(9, 0));
+        addRecall(c, 20, QTime(9, 0));
+        addRecall(c, 20, QTime(11, 0));
+        useWorkDir(db);
+        Bench b;
+        QStringList loads;
+        connect(&b.today, &RecallService::changed, this, [&] {
+            loads << QStringLiteral("recalls %1 (%2)")
+                         .arg(b.core.accountText())
+                         .arg(b.today.recalls() ? b.today.recalls()->recordCount() : -1);
+        });
+        connect(b.core.notes(), &QAbstractItemModel::modelReset, this,
+                [&] { loads << QStringLiteral("notes"); });
+        connect(b.core.risk(), &QAbstractItemModel::modelReset, this,
+                [&] { loads << QStringLiteral("risk"); });
+        const auto next = [&] {
+            const QStringList seen = loads;
+            loads.clear();
+            return seen;
+        };
+        QVERIFY(openCore(b.session, b.core));
+        QCOMPARE(next(), (QStringList{"recalls 10 (1)", "notes", "risk"}));
+        b.core.next();
+        QCOMPARE(next(), (QStringList{"recalls 20 (2)", "notes", "risk"}));
+        QCOMPARE(b.today.recallPanel(), QStringLiteral("2 recalls"));
+        b.core.FindAccount(QStringLiteral("20")); // the account shown: nothing to read again
+        QCOMPARE(next(), QStringList());
+        b.core.FindAccount(QStringLiteral("30"));
+        QCOMPARE(next(), (QStringList{"recalls 30 (0)", "notes", "risk"}));
+        QCOMPARE(b.today.recallPanel(), QStringLiteral("No recalls"));
+
+        int dueWhileReopening = 0;
+        connect(&b.core, &WorkbenchCore::listReplaced, this,
+                [&] { dueWhileReopening = b.today.dueRecall(); });
+        b.core.ApplyChoice(keywords::Filter, lists::All);
+        QCOMPARE(next(), (QStringList{"recalls 10 (1)", "notes", "risk"}));
+        QCOMPARE(dueWhileReopening, -1);
+        QCOMPARE(b.today.dueRecall(), 0);
+        QVERIFY(b.prompt.messages.empty());
+    }
+
+    // The reminder's answers change the recall that is due and say so; a
+    // recall changed by another workstation since it was read is refused
+    // and stays as that workstation left it.
+    void answers_data() {
+        QTest::addColumn<DbKind>("kind");
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<bool>("changedElsewhere");
+        QTest::addColumn<QString>("stored"); // time and status afterwards
+        QTest::addColumn<QStringList>("messages");
+        for (const auto& k : Kinds) {
+            const auto row = [&k](const char* name) -> QTestData& { return kindRow(k, name); };
+            // clang-format off
+            row("dismiss") << keywords::Dismiss << false << "09:00 DONE" << QStringList();
+            row("snooze") << keywords::Snooze << false << "10:00 open"
+                          << QStringList{"Was:  9  now set to:  10", "10:00"};
+            row("dismiss, changed elsewhere") << keywords::Dismiss << true << "09:00 open"
+                                              << QStringList{"another user"};
+            // clang-format on
+        }
+    }
+    void answers() {
+        QFETCH(QString, choice);
+        QFETCH(bool, changedElsewhere);
+        QFETCH(QString, stored);
+        QFETCH(QStringList, messages);
+        TH_OPEN_DB(db);
+        Connection& c = db.conn();
+        fillFiveAccounts(c);
+        addRecall(c, 10, QTime(9, 0));
+        useWorkDir(db);
+        Bench b;
+        QVERIFY(openCore(b.session, b.core));
+        const int due = b.today.dueRecall();
+        QCOMPARE(due, 0);
+        if (changedElsewhere)
+            db.openAnother()->exec(QStringLiteral("UPDATE Recall SET Task = 'theirs'"));
+        QSignalSpy changed(&b.today, &RecallService::changed);
+
+        QCOMPARE(b.today.answerReminder(due, choice), !changedElsewhere);
+        QCOMPARE(changed.count(), changedElsewhere ? 0 : 1);
+        QCOMPARE(b.prompt.texts().size(), messages.size());
+        for (int i = 0; i < messages.size(); ++i)
+            QVERIFY2(b.prompt.texts()[i].contains(messages[i]), qPrintable(b.prompt.texts()[i]));
+        QCOMPARE(b.today.recalls()->editMode(), Recordset::EditMode::None);
+        const QVariantList row =
+            c.query(QStringLiteral("SELECT RecallTime, Status FROM Recall")).rows.at(0);
+        QCOMPARE(recalls::timeOf(row.at(0)).toString(QStringLiteral("HH:mm")) + u' ' +
+                     row.at(1).toString(),
+                 stored);
+        QCOMPARE(b.today.dueRecall(), changedElsewhere ? 0 : -1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRecallService)
+#include "tst_recallservice.moc"
