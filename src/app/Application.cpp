@@ -82,9 +82,10 @@ bool Application::logIn() {
     if (!passwords.exists()) {
         // no user yet: the first administrator, who is then logged in
         frmFirstAdmin first(passwords);
-        if (first.exec() != QDialog::Accepted)
+        first.exec();
+        if (!first.result())
             return false;
-        m_user = first.userName();
+        m_user = first.result()->user;
         m_role = roles::Administrator;
         return true;
     }
@@ -100,10 +101,12 @@ bool Application::logIn() {
         return false;
     }
     frmLogin login(passwords, workDir);
-    if (login.exec() != QDialog::Accepted || !login.LoginSucceeded)
+    login.exec();
+    const std::optional<frmLogin::Result> who = login.result();
+    if (!who)
         return false;
-    m_user = login.userName();
-    m_role = login.role();
+    m_user = who->user;
+    m_role = who->role;
     return true;
 }
 

@@ -35,7 +35,7 @@ void frmChooseDirectory::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     // the work directory is the program's own (the process's current directory)
     m_session.workDir = QDir::currentPath();
-    m_result.values = QStringList{m_session.workDir};
+    m_result = Result{m_session.workDir};
     QTimer::singleShot(0, this, &QDialog::accept);
 }
 

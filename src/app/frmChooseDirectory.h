@@ -3,9 +3,9 @@
 // never waits for the user: as soon as it is active it sets the session's
 // work directory, answers it and closes.
 
-#include "core/DialogResult.h"
-
 #include <QDialog>
+
+#include <optional>
 
 namespace th {
 
@@ -14,16 +14,20 @@ class Session;
 class frmChooseDirectory : public QDialog {
     Q_OBJECT
 public:
+    struct Result {
+        QString workDir;
+    };
+
     frmChooseDirectory(Session& session, QWidget* parent = nullptr);
-    // The work directory, as the first value.
-    const DialogResult& answer() const { return m_result; }
+    // The work directory set; empty when the window closed before it was shown.
+    std::optional<Result> result() const { return m_result; }
 
 protected:
     void showEvent(QShowEvent* e) override;
 
 private:
     Session& m_session;
-    DialogResult m_result;
+    std::optional<Result> m_result;
 };
 
 } // namespace th

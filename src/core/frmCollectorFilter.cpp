@@ -43,7 +43,7 @@ void frmCollectorFilter::setButtonCaption(const QString& caption) {
 }
 
 void frmCollectorFilter::cmdFilter_Click() {
-    m_result = {keywords::Collector, {cboSelectOne->currentText()}};
+    m_result = Result{cboSelectOne->currentText()};
     accept();
 }
 

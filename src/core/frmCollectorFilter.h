@@ -3,9 +3,9 @@
 // the button names what the choice is for ("Use Filter" for the account
 // list, "Show Report" for a collector report).
 
-#include "core/DialogResult.h"
-
 #include <QDialog>
+
+#include <optional>
 
 class QComboBox;
 class QPushButton;
@@ -15,9 +15,14 @@ namespace th {
 class frmCollectorFilter : public QDialog {
     Q_OBJECT
 public:
+    struct Result {
+        QString collector; // the entry shown when the button was pressed
+    };
+
     explicit frmCollectorFilter(const QStringList& collectors, QWidget* parent = nullptr);
-    // "collector" and the entry chosen, once the window was accepted.
-    const DialogResult& answer() const { return m_result; }
+    // The choice, once the button was pressed; empty when the window was
+    // left otherwise (Escape, the close box).
+    std::optional<Result> result() const { return m_result; }
 
     // The button's caption; "Use Filter" until set.
     void setButtonCaption(const QString& caption);
@@ -30,7 +35,7 @@ protected:
 
 private:
     void cmdFilter_Click();
-    DialogResult m_result;
+    std::optional<Result> m_result;
 };
 
 } // namespace th

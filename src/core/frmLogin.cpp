@@ -68,11 +68,6 @@ frmLogin::frmLogin(const Passwords& passwords, const QString& workDir, QWidget* 
     txtPassword->setFocus();
 }
 
-QString frmLogin::userName() const {
-    const UserEntry* u = m_passwords.find(txtUserName->text());
-    return u ? u->name : txtUserName->text().trimmed();
-}
-
 void frmLogin::cmdOK() {
     const auto role = m_passwords.check(txtUserName->text(), txtPassword->text());
     if (!role) {
@@ -81,8 +76,8 @@ void frmLogin::cmdOK() {
         txtPassword->selectAll();
         return;
     }
-    m_role = *role;
-    LoginSucceeded = true;
+    const UserEntry* u = m_passwords.find(txtUserName->text());
+    m_result = Result{u ? u->name : txtUserName->text().trimmed(), *role};
     accept();
 }
 
@@ -119,10 +114,6 @@ frmFirstAdmin::frmFirstAdmin(Passwords& passwords, QWidget* parent)
     setMinimumWidth(380);
 }
 
-QString frmFirstAdmin::userName() const {
-    return txtUserName->text().trimmed();
-}
-
 void frmFirstAdmin::cmdOK() {
     if (!Passwords::validName(txtUserName->text())) {
         prompt().message(QStringLiteral("Enter a user name."), windowTitle());
@@ -148,11 +139,11 @@ void frmFirstAdmin::cmdOK() {
     const PasswordChange c =
         m_passwords.addFirstAdministrator(txtUserName->text(), txtPassword->text());
     if (!c.done()) {
-        m_error = c.text;
-        prompt().message(m_error);
+        prompt().message(c.text);
         reject();
         return;
     }
+    m_result = Result{txtUserName->text().trimmed()};
     accept();
 }
 

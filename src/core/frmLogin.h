@@ -3,6 +3,8 @@
 
 #include <QDialog>
 
+#include <optional>
+
 class QLineEdit;
 
 namespace th {
@@ -12,13 +14,18 @@ class Passwords;
 class frmLogin : public QDialog {
     Q_OBJECT
 public:
+    struct Result {
+        QString user; // the name as Password.dat spells it
+        QString role;
+    };
+
     frmLogin(const Passwords& passwords, const QString& workDir, QWidget* parent = nullptr);
 
     QLineEdit* txtUserName = nullptr;
     QLineEdit* txtPassword = nullptr;
-    bool LoginSucceeded = false;
-    QString userName() const; // the name that logged in
-    QString role() const { return m_role; }
+    // Who logged in; empty until a name and password were accepted, and when
+    // the window was left (Cancel, Escape, the close box).
+    std::optional<Result> result() const { return m_result; }
 
     // The name of the operating-system user who runs the program.
     static QString systemUserName();
@@ -27,7 +34,7 @@ private:
     void cmdOK();
     const Passwords& m_passwords;
     QString m_workDir;
-    QString m_role;
+    std::optional<Result> m_result;
 };
 
 // "First Administrator": with no Password.dat the first administrator's name
@@ -35,18 +42,22 @@ private:
 class frmFirstAdmin : public QDialog {
     Q_OBJECT
 public:
+    struct Result {
+        QString user; // the administrator stored, who is logged in
+    };
+
     frmFirstAdmin(Passwords& passwords, QWidget* parent = nullptr);
     QLineEdit* txtUserName = nullptr;
     QLineEdit* txtPassword = nullptr;
     QLineEdit* txtConfirm = nullptr;
-    QString userName() const;
-    // The error's text when the password could not be stored.
-    QString storeError() const { return m_error; }
+    // Empty when nothing was stored: the window was left, or the file could
+    // not be written (said by a message).
+    std::optional<Result> result() const { return m_result; }
 
 private:
     void cmdOK();
     Passwords& m_passwords;
-    QString m_error;
+    std::optional<Result> m_result;
 };
 
 } // namespace th

@@ -1,5 +1,7 @@
 #pragma once
-// "Options": the text editor's directory, stored in Options.Dat.
+// "Options": the text editor's directory, stored in Options.Dat by "OK"
+// (which then closes it) and "&Apply". It answers nothing: it stores what it
+// shows itself.
 
 #include <QDialog>
 
@@ -18,10 +20,9 @@ public:
     QLineEdit* txtProgram = nullptr;
     QLineEdit* txtServer = nullptr;
 
+private:
     // Saves the directory; false (after the message) when it could not be written.
     bool save();
-
-private:
     Session& m_session;
 };
 

@@ -19,8 +19,7 @@ class frmSetDatabase : public QDialog {
 public:
     frmSetDatabase(Session& session, QWidget* parent = nullptr);
 
-    // The directory the list stands on.
-    QString chosenPath() const { return m_path; }
+    // Stands the list on a directory.
     void setDirectory(const QString& dir);
 
     QLabel* lblDBDirectory = nullptr;

@@ -30,10 +30,10 @@ frmAddressBook::frmAddressBook(Search search, QWidget* parent)
     to->setDefault(true);
     QPushButton* cc = ui::button(QStringLiteral("cmdCc"), QStringLiteral("&Cc"));
     QPushButton* cancel = ui::button(QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"));
-    connect(to, &QPushButton::clicked, this, [this] { choose(0); });
-    connect(cc, &QPushButton::clicked, this, [this] { choose(1); });
+    connect(to, &QPushButton::clicked, this, [this] { choose(Box::To); });
+    connect(cc, &QPushButton::clicked, this, [this] { choose(Box::Cc); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(lstAddresses, &QListWidget::itemDoubleClicked, this, [this] { choose(0); });
+    connect(lstAddresses, &QListWidget::itemDoubleClicked, this, [this] { choose(Box::To); });
 
     // the search runs once the typing pauses
     auto* pause = new QTimer(this);
@@ -84,17 +84,16 @@ void frmAddressBook::fill() {
         lstAddresses->setCurrentRow(0);
 }
 
-void frmAddressBook::choose(int box) {
-    m_chosen.clear();
+void frmAddressBook::choose(Box box) {
+    QList<MailAddress> chosen;
     for (int r = 0; r < lstAddresses->count(); ++r)
         if (lstAddresses->item(r)->isSelected() && r < m_shown.size())
-            m_chosen << m_shown.at(r);
-    if (m_chosen.isEmpty()) {
+            chosen << m_shown.at(r);
+    if (chosen.isEmpty()) {
         prompt().beep();
         return;
     }
-    m_box = box;
-    m_answer = {QString(), {messaging::addressLine(m_chosen)}};
+    m_result = Result{box, chosen};
     accept();
 }
 

@@ -97,10 +97,12 @@ void frmCompose::cmdSend() {
 
 void frmCompose::addresses() {
     frmAddressBook book(m_search, this);
-    if (book.exec() != QDialog::Accepted || book.answer().cancelled())
+    book.exec();
+    const std::optional<frmAddressBook::Result> chosen = book.result();
+    if (!chosen)
         return;
-    QLineEdit* box = book.box() == 1 ? txtCc : txtTo;
-    const QString added = book.answer().value(0);
+    QLineEdit* box = chosen->box == frmAddressBook::Box::Cc ? txtCc : txtTo;
+    const QString added = messaging::addressLine(chosen->addresses);
     const QString now = box->text().trimmed();
     box->setText(now.isEmpty() ? added : now + QStringLiteral("; ") + added);
 }

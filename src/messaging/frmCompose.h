@@ -3,7 +3,8 @@
 // session (an error is shown and the message stays to be sent again);
 // "&Discard", Escape and the close box send nothing, and ask first when
 // the user typed or changed anything in it. "Address &Book..."
-// adds addresses of the accounts and contacts to To or Cc.
+// adds addresses of the accounts and contacts to To or Cc. It sends by
+// itself and answers nothing.
 
 #include "messaging/frmAddressBook.h"
 #include "platform/net/MailMessage.h"
@@ -31,14 +32,12 @@ public:
     QLineEdit* txtSubject = nullptr;
     QPlainTextEdit* txtBody = nullptr;
 
-    // The message as the boxes hold it now.
-    MailMessage message() const;
-    bool sent() const { return m_sent; }
-
     // Discard, Escape and the close box: asks before typed text is lost.
     void reject() override;
 
 private:
+    // The message as the boxes hold it now.
+    MailMessage message() const;
     bool typed() const;
     QStringList boxes() const;
     void cmdSend();

@@ -10,7 +10,7 @@
 namespace th {
 
 frmMailLogOn::frmMailLogOn(const QString& host, const QString& user, QWidget* parent)
-    : QDialog(parent) {
+    : QDialog(parent), m_user(user) {
     setObjectName(QStringLiteral("frmMailLogOn"));
     setWindowTitle(QStringLiteral("Mail Log On"));
     auto* lblServer = new QLabel(host);
@@ -31,7 +31,7 @@ frmMailLogOn::frmMailLogOn(const QString& host, const QString& user, QWidget* pa
     ok->setDefault(true);
     QPushButton* cancel = ui::button(QStringLiteral("cmdCancel"), QStringLiteral("Cancel"));
     connect(ok, &QPushButton::clicked, this, [this] {
-        m_answer = {QString(), {txtPassword->text()}};
+        m_result = Result{m_user, txtPassword->text()};
         accept();
     });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -1,11 +1,11 @@
 #pragma once
 // "Mail Log On": the password of the mail server's user, asked when the
-// netrc file has none. Answers the password as its one value, or
-// keywords::Cancel (Cancel, Escape and the close box alike).
-
-#include "core/DialogResult.h"
+// netrc file has none. Answers the user and the password typed, or nothing
+// (Cancel, Escape and the close box alike).
 
 #include <QDialog>
+
+#include <optional>
 
 class QLineEdit;
 
@@ -14,12 +14,18 @@ namespace th {
 class frmMailLogOn : public QDialog {
     Q_OBJECT
 public:
+    struct Result {
+        QString user;
+        QString password;
+    };
+
     frmMailLogOn(const QString& host, const QString& user, QWidget* parent = nullptr);
     QLineEdit* txtPassword = nullptr;
-    DialogResult answer() const { return m_answer; }
+    std::optional<Result> result() const { return m_result; }
 
 private:
-    DialogResult m_answer{keywords::Cancel, {}};
+    QString m_user;
+    std::optional<Result> m_result;
 };
 
 } // namespace th

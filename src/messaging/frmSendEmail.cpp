@@ -51,9 +51,9 @@ frmSendEmail::frmSendEmail(messaging::MailHooks hooks, std::function<Connection*
     hooks.askPassword = [this](const mail::MailServer& s) -> std::optional<QString> {
         frmMailLogOn dlg(s.host, s.user, dialogParent());
         dlg.exec();
-        if (dlg.answer().cancelled())
+        if (!dlg.result())
             return std::nullopt;
-        return dlg.answer().value(0);
+        return dlg.result()->password;
     };
     hooks.compose = [this](const MailMessage& draft) { compose(draft); };
     hooks.waiting = [this] { return waitingForServer(); };
@@ -318,11 +318,13 @@ void frmSendEmail::waitedForServer() {
 
 void frmSendEmail::globalAddressBook() {
     frmAddressBook book([this](const QString& typed) { return search(typed); }, dialogParent());
-    if (book.exec() != QDialog::Accepted || book.answer().cancelled())
+    book.exec();
+    const std::optional<frmAddressBook::Result> chosen = book.result();
+    if (!chosen)
         return;
     MailMessage draft;
     draft.from = m_desk->me();
-    (book.box() == 1 ? draft.cc : draft.to) = book.chosen();
+    (chosen->box == frmAddressBook::Box::Cc ? draft.cc : draft.to) = chosen->addresses;
     compose(draft);
 }
 

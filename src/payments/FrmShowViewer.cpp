@@ -37,7 +37,7 @@ FrmShowViewer::FrmShowViewer(const QString& connectionText, const QString& accou
 
     const FindBoxes find(this);
     txtAccount = find.txtAccount;
-    txtAccount->setText(account);
+    setAccount(account);
     txtInvoice = find.txtInvoice;
     txtAirBill = find.txtAirBill;
     CmdFindAccount = find.CmdFindAccount;
@@ -84,6 +84,10 @@ FrmShowViewer::~FrmShowViewer() = default;
 void FrmShowViewer::SetTitles() {
     MSFlexGrid1->setFormat(GridFormat, GridWidths);
     MSFlexGrid1->fitWidth();
+}
+
+void FrmShowViewer::setAccount(const QString& account) {
+    txtAccount->setText(account);
 }
 
 void FrmShowViewer::Form_Activate() {

@@ -27,6 +27,9 @@ public:
     // The grid's titles and widths (twips).
     static const QString GridFormat;
 
+    // Puts the account into the account box; the window shows its invoices
+    // when it is next activated or searches by account.
+    void setAccount(const QString& account);
     void Form_Activate();
     // The search of the mode with what its box holds; false when nothing
     // was found (the window then closes).

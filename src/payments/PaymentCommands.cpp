@@ -43,7 +43,7 @@ template <typename W> void followAccount(Workspace& ws, W* w, void (*show)(W*, c
 }
 
 void viewerAccount(FrmShowViewer* w, const QString& account) {
-    w->txtAccount->setText(account);
+    w->setAccount(account);
     w->FindRecords(payments::SearchMode::Account);
 }
 
@@ -53,7 +53,7 @@ void invoiceListAccount(frmFindAccount* w, const QString& account) {
 
 void showViewer(Workspace& ws) {
     if (auto* w = raised<FrmShowViewer>(ws)) {
-        w->txtAccount->setText(ws.core.accountText());
+        w->setAccount(ws.core.accountText());
         return;
     }
     auto* w = new FrmShowViewer(ws.session.DBConnection, ws.core.accountText(), ws.window);

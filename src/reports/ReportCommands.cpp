@@ -35,7 +35,7 @@ std::optional<QString> chooseCollector(Workspace& ws) {
     f.setButtonCaption(QStringLiteral("Show Report"));
     if (f.exec() != QDialog::Accepted)
         return std::nullopt;
-    return f.answer().value(0);
+    return f.result()->collector;
 }
 
 void balanceReport(Workspace& ws, reports::Kind kind) {

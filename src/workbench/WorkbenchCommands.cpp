@@ -96,7 +96,7 @@ std::optional<QString> chooseCollector(Workspace& ws) {
     frmCollectorFilter f(collectorChoices(ws), ws.window);
     if (f.exec() != QDialog::Accepted)
         return std::nullopt;
-    return f.answer().value(0);
+    return f.result()->collector;
 }
 
 void filter(Workspace& ws) {

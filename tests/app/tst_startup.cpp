@@ -301,7 +301,8 @@ private slots:
             QCOMPARE(readFirstLine(s.path(QStringLiteral("Options.Dat"))).line,
                      QStringLiteral("/usr/bin/"));
             dlg.txtWordDir->setText(QStringLiteral("/opt/editor/"));
-            QVERIFY(dlg.save());
+            dlg.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+            QCOMPARE(dlg.result(), QDialog::Accepted); // saved
             QCOMPARE(readFirstLine(s.path(QStringLiteral("Options.Dat"))).line,
                      QStringLiteral("/opt/editor/"));
         }

@@ -287,13 +287,13 @@ private slots:
         QCOMPARE(prompt.last(), QStringLiteral("Invalid Password, try again!"));
         QCOMPARE(prompt.messages.back().title, QStringLiteral("Login"));
         QCOMPARE(login.txtPassword->selectedText(), QStringLiteral("wrong"));
-        QVERIFY(!login.LoginSucceeded);
+        QVERIFY(!login.result());
         QVERIFY(login.isVisible());
         login.txtPassword->setText(QStringLiteral("right"));
         login.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
-        QVERIFY(login.LoginSucceeded);
-        QCOMPARE(login.role(), QStringLiteral("BookKeeper"));
-        QCOMPARE(login.userName(), QStringLiteral("kim"));
+        QVERIFY(login.result());
+        QCOMPARE(login.result()->role, QStringLiteral("BookKeeper"));
+        QCOMPARE(login.result()->user, QStringLiteral("kim"));
         QVERIFY(!login.isVisible());
     }
 
@@ -323,7 +323,7 @@ private slots:
         login.txtPassword->setText(QStringLiteral("right-one"));
         QTest::keyClick(login.txtPassword, Qt::Key_Return);
         QCOMPARE(opened, 1); // not opened again
-        QVERIFY(login.LoginSucceeded);
+        QVERIFY(login.result());
     }
 
     void usersWindow() {

@@ -435,7 +435,7 @@ void tst_messagingwindows::composeAsksBeforeDiscarding() {
 
 // Enter in the address book's find box never takes an address itself: with
 // several matches the user chooses in the list, and Enter there takes the
-// one chosen.
+// one chosen. Escape takes nothing, whatever is selected.
 void tst_messagingwindows::addressBookChoice() {
     TH_OPEN_DB(db);
     fillFiveAccounts(db.conn());
@@ -446,6 +446,13 @@ void tst_messagingwindows::addressBookChoice() {
     bool chose = false, open = false, inList = false;
     int listed = 0;
     whenModalOf<frmCompose>([&](frmCompose* c) {
+        whenModalOf<frmAddressBook>([](frmAddressBook* a) {
+            QVERIFY(!a->lstAddresses->selectedItems().isEmpty());
+            QTest::keyClick(a, Qt::Key_Escape);
+        });
+        c->findChild<QPushButton*>(QStringLiteral("cmdAddressBook"))->click();
+        QCOMPARE(c->txtTo->text(), QStringLiteral("ap@acme.test"));
+        QCOMPARE(c->txtCc->text(), QString());
         whenModalOf<frmAddressBook>([&](frmAddressBook* a) {
             QTest::keyClicks(a->txtFind, QStringLiteral(".test"));
             QTest::keyClick(a->txtFind, Qt::Key_Return);

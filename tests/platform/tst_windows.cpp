@@ -1,15 +1,19 @@
 // Window behaviour shared by every window: they open inside the screen, the
-// program's own reopen where their user left them, and a data window reads
-// its rows again when the user comes back to it.
+// program's own reopen where their user left them, a data window reads its
+// rows again when the user comes back to it, and a pick list answers what
+// was picked.
 
+#include "platform/ui/PickList.h"
 #include "platform/ui/ReloadOnActivate.h"
 #include "platform/ui/WindowPlacement.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -123,6 +127,57 @@ private slots:
         QVERIFY(activate(&other));
         QVERIFY(activate(&data));
         QVERIFY(reads > before); // and on, as before the failure
+    }
+
+    // A pick button answers the entry shown (one offered for this showing
+    // only, or one typed, alike); every other way out answers nothing.
+    void pickListAnswers_data() {
+        QTest::addColumn<bool>("editable");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("leave");
+        QTest::addColumn<std::optional<QString>>("answer");
+        // clang-format off
+        QTest::newRow("listed") << false << "B" << "pick" << std::optional<QString>("B");
+        QTest::newRow("offered once") << false << "Z" << "pick" << std::optional<QString>("Z");
+        QTest::newRow("typed") << true << "typed" << "pick" << std::optional<QString>("typed");
+        QTest::newRow("cancel button") << false << "B" << "cancel" << std::optional<QString>();
+        QTest::newRow("Escape") << false << "B" << "escape" << std::optional<QString>();
+        QTest::newRow("close box") << false << "B" << "close" << std::optional<QString>();
+        // clang-format on
+    }
+    void pickListAnswers() {
+        QFETCH(bool, editable);
+        QFETCH(QString, shown);
+        QFETCH(QString, leave);
+        QFETCH(std::optional<QString>, answer);
+        PickList w(QStringLiteral("frmPick"), QStringLiteral("Pick"), QStringLiteral("Entry:"),
+                   QStringLiteral("cboEntries"), editable);
+        w.list()->addItems({QStringLiteral("A"), QStringLiteral("B")});
+        QPushButton* pick = w.addPickButton(QStringLiteral("cmdPick"), QStringLiteral("Pick"));
+        QPushButton* cancel = w.addButton(QStringLiteral("cmdCancel"), QStringLiteral("Cancel"));
+        QObject::connect(cancel, &QPushButton::clicked, &w, &PickList::reject);
+        const auto leaveBy = [&](const QString& how) {
+            w.show();
+            if (how == u"pick")
+                pick->click();
+            else if (how == u"cancel")
+                cancel->click();
+            else if (how == u"escape")
+                QTest::keyClick(&w, Qt::Key_Escape);
+            else
+                w.close();
+            QVERIFY(!w.isVisible());
+        };
+
+        // a window kept between showings: an earlier pick is never answered again
+        w.showEntry(QStringLiteral("A"));
+        leaveBy(QStringLiteral("pick"));
+        QCOMPARE(w.result()->entry, QStringLiteral("A"));
+        w.showEntry(shown);
+        QVERIFY(!w.result());
+        leaveBy(QStringLiteral("pick"));
+        leaveBy(leave);
+        QCOMPARE(w.result() ? std::optional(w.result()->entry) : std::nullopt, answer);
     }
 };
 

@@ -50,7 +50,17 @@ QPushButton* PickList::addButton(const QString& objectName, const QString& capti
     return b;
 }
 
+QPushButton* PickList::addPickButton(const QString& objectName, const QString& caption) {
+    QPushButton* b = addButton(objectName, caption);
+    connect(b, &QPushButton::clicked, this, [this] {
+        m_result = Result{entry()};
+        accept();
+    });
+    return b;
+}
+
 void PickList::showEntry(const QString& text, const QString& fallback) {
+    m_result.reset();
     if (m_list->isEditable()) {
         m_list->setCurrentText(text.isEmpty() ? fallback : text);
         return;
@@ -70,6 +80,11 @@ void PickList::showEntry(const QString& text, const QString& fallback) {
 
 QString PickList::entry() const {
     return m_list->currentText();
+}
+
+void PickList::reject() {
+    m_result.reset();
+    QDialog::reject();
 }
 
 } // namespace th
