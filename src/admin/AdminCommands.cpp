@@ -40,16 +40,16 @@ void addCollector(Workspace& ws) {
 void assignAccounts(Workspace& ws) {
     if (!ws.core.accounts() || !ws.session.connection || ws.core.refusedWhileEditing())
         return;
-    DialogResult answer;
+    std::optional<frmAssignCollector::Result> answer;
     {
         frmAssignCollector w(*ws.session.connection, ws.core.accountText(), ws.window);
         w.exec();
-        answer = w.answer();
+        answer = w.result();
     }
-    if (!answer.is(keywords::AssignCollector))
+    if (!answer)
         return;
-    if (const std::optional<qlonglong> account = admin::wholeNumber(answer.value(1)))
-        admin::assignCollector(ws.core, answer.value(0), *account);
+    if (const std::optional<qlonglong> account = admin::wholeNumber(answer->account))
+        admin::assignCollector(ws.core, answer->collector, *account);
 }
 
 } // namespace

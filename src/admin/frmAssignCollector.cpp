@@ -153,7 +153,7 @@ void frmAssignCollector::cmdSetCollector_Click() {
         return;
     const QString id = m_rs->value(QStringLiteral("colid")).toString().trimmed();
     const QString account = lblAccount->text();
-    m_result = {keywords::AssignCollector, {id, account}};
+    m_result = Result{id, account};
     prompt().message(QStringLiteral("collector ") + id +
                      QStringLiteral(" is assigned to account ") + account);
     accept();

@@ -2,7 +2,6 @@
 // "Assign collector": the collectors in a grid; "&Assign" reports the chosen
 // collector and the account as its answer.
 
-#include "core/DialogResult.h"
 
 #include <QDialog>
 
@@ -23,7 +22,12 @@ class frmAssignCollector : public QDialog {
 public:
     frmAssignCollector(Connection& c, const QString& account, QWidget* parent = nullptr);
     // "assign collector", the collector's identifier and the account.
-    const DialogResult& answer() const { return m_result; }
+    struct Result {
+        QString collector; // its identifier
+        QString account;
+    };
+    // The collector assigned; empty when the window was left without one.
+    const std::optional<Result>& result() const { return m_result; }
     ~frmAssignCollector() override;
 
     QTableView* grdDataGrid = nullptr;
@@ -46,7 +50,7 @@ private:
     // Up or down one row; a beep and no move at either end.
     void step(int delta);
 
-    DialogResult m_result;
+    std::optional<Result> m_result;
     std::unique_ptr<Recordset> m_rs;
     RecordsetModel* m_model = nullptr;
 };

@@ -36,15 +36,14 @@ private:
 };
 
 void setRecall(Workspace& ws) {
-    DialogResult answer;
+    std::optional<frmSetRecall::Result> answer;
     {
         frmSetRecall dlg(ws.core.accountText(), ws.window);
         dlg.exec();
-        answer = dlg.answer();
+        answer = dlg.result();
     }
-    if (answer.is(keywords::Recall))
-        ws.recalls->SaveRecallData(QDate::fromString(answer.value(0), Qt::ISODate),
-                                   answer.value(1));
+    if (answer)
+        ws.recalls->SaveRecallData(answer->day, answer->time);
 }
 
 void editRecalls(Workspace& ws) {
@@ -65,13 +64,13 @@ void addContact(Workspace& ws) {
 }
 
 void contacts(Workspace& ws) {
-    DialogResult answer;
+    bool addNext = false;
     {
         frmContacts list(ws.session.DBConnection, ws.core.accountText(), ws.window);
         list.exec();
-        answer = list.answer();
+        addNext = list.result().addContact;
     }
-    if (answer.is(keywords::AddContact))
+    if (addNext)
         addContact(ws);
 }
 
@@ -80,17 +79,16 @@ void contacts(Workspace& ws) {
 // leaves it as it was (it reminds again while its minute lasts).
 void rescheduleRecall(Workspace& ws, Recordset& today, int due) {
     const QVariant account = today.valueAt(due, today.fieldIndex(QStringLiteral("Account")));
-    DialogResult answer;
+    std::optional<frmSetRecall::Result> answer;
     {
         frmSetRecall dlg(format::display(account), ws.window);
         dlg.exec();
-        answer = dlg.answer();
+        answer = dlg.result();
     }
-    if (!answer.is(keywords::Recall) || ws.recalls->recalls() != &today)
+    if (!answer || ws.recalls->recalls() != &today)
         return;
-    const QString timeText = answer.value(1);
-    const recalls::RecallSlot slot{QDate::fromString(answer.value(0), Qt::ISODate),
-                                   format::parseTime(timeText), ws.session.userName,
+    const QString timeText = answer->time;
+    const recalls::RecallSlot slot{answer->day, format::parseTime(timeText), ws.session.userName,
                                    account.toLongLong()};
     try {
         if (!recalls::reschedule(today, due, slot)) {
@@ -117,18 +115,18 @@ void reminderTick(Workspace& ws) {
         return;
     const ReminderHold hold(today);
     Recordset* rs = today.recalls();
-    DialogResult answer;
+    std::optional<frmHandleTask::Result> answer;
     {
         frmHandleTask task(
             QStringLiteral("Call Account ") +
                 format::display(rs->valueAt(due, rs->fieldIndex(QStringLiteral("Account")))),
             ws.window);
         task.exec();
-        answer = task.answer();
+        answer = task.result();
     }
     if (today.recalls() != rs)
         return; // the recalls were loaded again meanwhile: the row is not ours to change
-    const QString choice = answer.keyword;
+    const QString choice = answer ? answer->choice : QString();
     if (choice != keywords::Dismiss && choice != keywords::Snooze && choice != keywords::Reschedule)
         return; // the close box: the reminder comes back while its minute lasts
     if (choice == keywords::Reschedule)

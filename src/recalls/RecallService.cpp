@@ -1,5 +1,5 @@
 #include "recalls/RecallService.h"
-#include "core/DialogResult.h"
+#include "core/Keywords.h"
 #include "platform/format/Clock.h"
 #include "platform/format/Format.h"
 #include "platform/ui/Prompt.h"

@@ -108,7 +108,7 @@ void frmContacts::Form_Activate() {
 
 void frmContacts::cmdAdd_Click() {
     m_own.reset();
-    m_result.keyword = keywords::AddContact;
+    m_result.addContact = true;
     accept(); // hides the window: the workbench opens the entry window
 }
 

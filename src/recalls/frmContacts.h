@@ -4,7 +4,6 @@
 // Contact"; "&Edit" opens the contact chosen in the list in the entry
 // window; "&Delete" removes it after asking.
 
-#include "core/DialogResult.h"
 #include "platform/db/Database.h"
 #include "platform/ui/FlexGrid.h"
 
@@ -24,7 +23,10 @@ public:
     ~frmContacts() override;
 
     // "Add Contact" when the user asked for a new contact.
-    const DialogResult& answer() const { return m_result; }
+    struct Result {
+        bool addContact = false; // "Add": the entry window is to open next
+    };
+    const Result& result() const { return m_result; }
 
     // Reads the contacts again (each time the window becomes active).
     void Form_Activate();
@@ -47,7 +49,7 @@ private:
 
     QString m_connectionText;
     QString m_account;
-    DialogResult m_result;
+    Result m_result;
     std::unique_ptr<Connection> m_own;
     bool m_failed = false; // the last reading failed: it is not tried again by itself
 };

@@ -28,7 +28,7 @@ frmHandleTask::frmHandleTask(const QString& task, QWidget* parent) : QDialog(par
         b->setObjectName(name);
         b->setAutoDefault(false);
         connect(b, &QPushButton::clicked, this, [this, caption] {
-            m_result.keyword = caption;
+            m_result = Result{caption};
             accept();
         });
         return b;

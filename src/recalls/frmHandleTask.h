@@ -3,9 +3,11 @@
 // caption as its answer and closes the window; the
 // close box leaves the status as it was.
 
-#include "core/DialogResult.h"
+#include "core/Keywords.h"
 
 #include <QDialog>
+
+#include <optional>
 
 class QLabel;
 class QPushButton;
@@ -16,8 +18,11 @@ class frmHandleTask : public QDialog {
     Q_OBJECT
 public:
     explicit frmHandleTask(const QString& task, QWidget* parent = nullptr);
-    // The caption of the button pressed; no keyword after the close box.
-    const DialogResult& answer() const { return m_result; }
+    struct Result {
+        QString choice; // keywords::Dismiss, Snooze or Reschedule
+    };
+    // The button pressed; empty after the close box.
+    const std::optional<Result>& result() const { return m_result; }
 
     QLabel* lblTask = nullptr;
     QPushButton* cmdDismiss = nullptr;
@@ -28,7 +33,7 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
-    DialogResult m_result;
+    std::optional<Result> m_result;
 };
 
 } // namespace th

@@ -168,13 +168,12 @@ void frmSetRecall::cmdSetRecall_Click() {
         txtTime->setFocus();
         return;
     }
-    // the day travels as ISO text ("2004-08-27"): it reads back the same in any locale
-    m_result = {keywords::Recall, {day.toString(Qt::ISODate), time}};
+    m_result = Result{day, time};
     accept();
 }
 
 void frmSetRecall::cmdCancel_Click() {
-    m_result = {};
+    m_result.reset();
     reject();
 }
 

@@ -1,12 +1,13 @@
 #pragma once
 // "Recall": the day and time of a call-back for the account shown. The time
-// is stepped with the spinners or typed into its box. "&Set" answers
-// "recall", the day and the time text (after asking when that time has
-// passed: such a recall never reminds); "&Cancel" answers nothing.
+// is stepped with the spinners or typed into its box. "&Set" answers the
+// day and the time text (after asking when that time has passed: such a
+// recall never reminds); "&Cancel" answers nothing.
 
-#include "core/DialogResult.h"
-
+#include <QDate>
 #include <QDialog>
+
+#include <optional>
 
 class QDateEdit;
 class QLabel;
@@ -22,7 +23,12 @@ class frmSetRecall : public QDialog {
 public:
     frmSetRecall(const QString& account, QWidget* parent = nullptr);
     // "&Set": "recall", the day (as ISO text) and the time text.
-    const DialogResult& answer() const { return m_result; }
+    struct Result {
+        QDate day;
+        QString time; // as typed: "12:30 PM"
+    };
+    // The recall set; empty after "&Cancel", Escape or the close box.
+    const std::optional<Result>& result() const { return m_result; }
 
     // The chosen time as hour, ":", minutes, a blank and AM or PM: "9:00 AM";
     // empty while the typed time is none.
@@ -53,7 +59,7 @@ private:
     void showSteppedTime();
     void takeTypedTime(const QString& text);
 
-    DialogResult m_result;
+    std::optional<Result> m_result;
     QString m_account;
 };
 

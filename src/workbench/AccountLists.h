@@ -4,7 +4,7 @@
 // zones, the lists the collector and portfolio choosers offer, and the kinds
 // of account search. No windows here.
 
-#include "core/DialogResult.h"
+#include "core/Keywords.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 

@@ -222,10 +222,10 @@ void editFields(Workspace& ws, int item) {
         const auto chosen = keptWindow<frmEditCollector>(
             ws.window, [&] { return new frmEditCollector(*ws.session.connection, own, ws.window); },
             [&](frmEditCollector& w) { w.showCollectorOf(own); });
-        if (chosen && chosen->collector.isEmpty())
+        if (chosen && chosen->entry.isEmpty())
             return; // no collector to choose from: the account keeps its own
         if (chosen)
-            answer = frmEditFields::Result{{Field::Collector, chosen->collector}};
+            answer = frmEditFields::Result{{Field::Collector, chosen->entry}};
         break;
     }
     case 2: {
@@ -242,7 +242,7 @@ void editFields(Workspace& ws, int item) {
             ws.window, [&] { return new frmEditStatus(own, ws.window); },
             [&](frmEditStatus& w) { w.showStatus(own); });
         if (chosen)
-            answer = frmEditFields::Result{{Field::Status, chosen->status}};
+            answer = frmEditFields::Result{{Field::Status, chosen->entry}};
         break;
     }
     }

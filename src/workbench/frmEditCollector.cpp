@@ -21,24 +21,14 @@ frmEditCollector::frmEditCollector(Connection& c, const QString& accountCollecto
         prompt().message(e.message(), windowTitle(), Prompt::Icon::Critical);
     }
     showCollectorOf(accountCollector);
-    cmdUpdate = addButton(QStringLiteral("cmdUpdate"), QStringLiteral("Update"));
+    cmdUpdate = addPickButton(QStringLiteral("cmdUpdate"), QStringLiteral("Update"));
     cmdCancel = addButton(QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"));
-    connect(cmdUpdate, &QPushButton::clicked, this, [this] {
-        m_result = Result{entry()};
-        accept();
-    });
-    connect(cmdCancel, &QPushButton::clicked, this, &frmEditCollector::reject);
+    connect(cmdCancel, &QPushButton::clicked, this, &PickList::reject);
 }
 
 void frmEditCollector::showCollectorOf(const QString& accountCollector) {
     lblCollector->setText(accountCollector.trimmed());
     showEntry(accountCollector.trimmed());
-    m_result.reset();
-}
-
-void frmEditCollector::reject() {
-    m_result.reset();
-    QDialog::reject();
 }
 
 } // namespace th

@@ -25,23 +25,12 @@ public:
     // hold (imported, or in another letter case) is offered as it is, so
     // that "Update" keeps it; an account without one shows the first entry.
     void showCollectorOf(const QString& accountCollector);
-    // The collector chosen; "Cancel" when the window was cancelled.
-    struct Result {
-        QString collector;
-    };
-    // "Update": the entry chosen; empty after "&Cancel".
-    const std::optional<Result>& result() const { return m_result; }
+    // "Update" answers the entry chosen (PickList::result()); "&Cancel" nothing.
 
     QComboBox* cboCollectors = nullptr;
     QLabel* lblCollector = nullptr; // the account's collector (not shown)
     QPushButton* cmdUpdate = nullptr;
     QPushButton* cmdCancel = nullptr;
-
-protected:
-    void reject() override;
-
-private:
-    std::optional<Result> m_result;
 };
 
 } // namespace th

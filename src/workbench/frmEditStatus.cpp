@@ -20,23 +20,13 @@ frmEditStatus::frmEditStatus(const QString& status, QWidget* parent)
     cboStatus = list();
     cboStatus->addItems(statusCodes());
     showStatus(status);
-    cmdUpdate = addButton(QStringLiteral("cmdUpdate"), QStringLiteral("&Update"));
+    cmdUpdate = addPickButton(QStringLiteral("cmdUpdate"), QStringLiteral("&Update"));
     cmdCancel = addButton(QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"));
-    connect(cmdUpdate, &QPushButton::clicked, this, [this] {
-        m_result = Result{entry()};
-        accept();
-    });
-    connect(cmdCancel, &QPushButton::clicked, this, &frmEditStatus::reject);
+    connect(cmdCancel, &QPushButton::clicked, this, &PickList::reject);
 }
 
 void frmEditStatus::showStatus(const QString& status) {
     showEntry(status.trimmed(), QStringLiteral("AD"));
-    m_result.reset();
-}
-
-void frmEditStatus::reject() {
-    m_result.reset();
-    QDialog::reject();
 }
 
 } // namespace th

@@ -20,21 +20,11 @@ public:
     explicit frmEditStatus(const QString& status, QWidget* parent = nullptr);
     // Shows the account's status, or "AD" for an account without one.
     void showStatus(const QString& status);
-    struct Result {
-        QString status;
-    };
-    // "Update": the entry chosen; empty after "&Cancel".
-    const std::optional<Result>& result() const { return m_result; }
+    // "Update" answers the entry chosen (PickList::result()); "&Cancel" nothing.
 
     QComboBox* cboStatus = nullptr;
     QPushButton* cmdUpdate = nullptr;
     QPushButton* cmdCancel = nullptr;
-
-protected:
-    void reject() override;
-
-private:
-    std::optional<Result> m_result;
 };
 
 } // namespace th

@@ -4,7 +4,7 @@
 // "collector" or "time zone" it shows that list instead. It answers the
 // choice's keyword, and the value chosen in a list.
 
-#include "core/DialogResult.h"
+#include "core/Keywords.h"
 
 #include <QDialog>
 

@@ -408,18 +408,19 @@ private slots:
         QCOMPARE(w.lblStatus->text(), QStringLiteral("Record: 2"));
 
         w.cmdSetCollector->click();
-        QCOMPARE(w.answer().keyword, QStringLiteral("assign collector"));
-        QCOMPARE(w.answer().value(0), QStringLiteral("BOB")); // the second row, in identifier order
-        QCOMPARE(w.answer().value(1), QStringLiteral("52"));
+        QVERIFY(w.result());
+        QCOMPARE(w.result()->collector,
+                 QStringLiteral("BOB")); // the second row, in identifier order
+        QCOMPARE(w.result()->account, QStringLiteral("52"));
         QCOMPARE(env.prompt.texts(), QStringList{"collector BOB is assigned to account 52"});
-        QCOMPARE(w.result(), int(QDialog::Accepted));
+        QCOMPARE(w.QDialog::result(), int(QDialog::Accepted));
 
         // Escape leaves without a word
         frmAssignCollector again(c, QStringLiteral("52"));
         again.show();
         QTest::keyClick(again.grdDataGrid, Qt::Key_Escape);
         QVERIFY(!again.isVisible());
-        QCOMPARE(again.answer().keyword, QString());
+        QVERIFY(!again.result());
     }
 
     void assignmentWithoutCollectors() {
@@ -462,7 +463,7 @@ private slots:
         w.show();
         w.cmdUpdate->click();
         QVERIFY(!w.isVisible());
-        QCOMPARE(w.result()->collector, shown);
+        QCOMPARE(w.result()->entry, shown);
         w.show();
         w.cmdCancel->click();
         QVERIFY(!w.result());

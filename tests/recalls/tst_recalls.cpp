@@ -184,12 +184,12 @@ private slots:
                      QStringLiteral("8/27/2004 at 12:30 PM has passed: this recall will never "
                                     "remind you. Set it all the same?"));
             QVERIFY(d.isVisible());
-            QCOMPARE(d.answer().keyword, QString());
+            QVERIFY(!d.result());
             prompt.answers = {true};
             d.cmdSetRecall->click();
-            QCOMPARE(d.answer().keyword, QStringLiteral("recall"));
-            QCOMPARE(d.answer().value(1), QStringLiteral("12:30 PM"));
-            QCOMPARE(format::parseDate(d.answer().value(0)), Today);
+            QVERIFY(d.result());
+            QCOMPARE(d.result()->time, QStringLiteral("12:30 PM"));
+            QCOMPARE(d.result()->day, Today);
         }
         // a time typed in; the spinners step on from it
         {
@@ -205,7 +205,7 @@ private slots:
             QCOMPARE(d.txtTime->text(), QStringLiteral("5:45 PM"));
             d.cmdSetRecall->click();
             QVERIFY(prompt.questions.empty());
-            QCOMPARE(d.answer().value(1), QStringLiteral("5:45 PM"));
+            QCOMPARE(d.result()->time, QStringLiteral("5:45 PM"));
         }
         // the minute that is running still reminds; a minute gone or a day gone does not;
         // what is no time is refused
@@ -237,7 +237,7 @@ private slots:
             QVERIFY2(*c.message ? prompt.last().startsWith(QString::fromLatin1(c.message))
                                 : prompt.messages.empty(),
                      c.typed);
-            QCOMPARE(d.answer().keyword.isEmpty(), *c.question || *c.message);
+            QCOMPARE(!d.result(), *c.question || *c.message);
         }
         {
             frmSetRecall d(QStringLiteral("52"), nullptr);
@@ -246,8 +246,7 @@ private slots:
                 d.UpDown1->stepDown();
             QCOMPARE(d.Label2->text(), QStringLiteral("1"));
             d.cmdCancel->click();
-            QCOMPARE(d.answer().keyword, QString());
-            QVERIFY(d.answer().values.isEmpty());
+            QVERIFY(!d.result());
         }
         QVERIFY(prompt.questions.empty());
         setClock(nullptr);

@@ -2,7 +2,7 @@
 // service follows the core, and answers the reminder. Nothing here links a
 // window library.
 
-#include "core/DialogResult.h"
+#include "core/Keywords.h"
 #include "core/Session.h"
 #include "platform/format/Clock.h"
 #include "recalls/RecallService.h"

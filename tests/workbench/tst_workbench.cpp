@@ -2,7 +2,7 @@
 
 #include "app/Application.h"
 #include "core/Commands.h"
-#include "core/DialogResult.h"
+#include "core/Keywords.h"
 #include "core/Roles.h"
 #include "core/Session.h"
 #include "platform/format/Clock.h"

@@ -41,8 +41,7 @@ public:
     // button, Escape, the close box).
     std::optional<Result> result() const { return m_result; }
 
-    // The entry shown now. Kept for frmEditStatus and frmEditCollector, which
-    // answer through their own DialogResult until they move to result().
+    // The entry shown now.
     QString entry() const;
 
     void reject() override;
