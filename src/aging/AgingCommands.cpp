@@ -22,10 +22,6 @@ namespace th {
 
 namespace {
 
-// The mail window's command that logs on and composes the letter of
-// Dummy.txt, once the mail subsystem has registered it.
-const QString ComposeLetterCommand = QStringLiteral("ComposeDummyInvoice");
-
 // While the pass runs it lets window events through (the workbench
 // repaints); what the user does on the workbench meanwhile is refused with a
 // beep, so that the account aged stays the account shown.

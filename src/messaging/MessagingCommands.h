@@ -1,7 +1,7 @@
 #pragma once
 // The mail commands of the workbench: "&Send Invoice", the contact actions
 // (send and read mail, fax, letter, recall) and the collection letter's
-// "ComposeDummyInvoice", all on the one mail window (frmSendEmail), loaded
+// letter (messaging::cmd::ComposeLetter), all on the one mail window (frmSendEmail), loaded
 // at its first use.
 
 #include "messaging/MailDesk.h"
