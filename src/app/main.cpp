@@ -3,11 +3,11 @@
 #include "exchange/Download.h"
 #include "platform/db/Memory.h"
 #include "platform/ui/Prompt.h"
+#include "platform/ui/Ui.h"
 #include "platform/ui/WidgetPrompt.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QIcon>
 
 #include <cstdio>
 #include <cstring>
@@ -115,12 +115,7 @@ int main(int argc, char** argv) {
         return runWithoutWindows(o, argc, argv);
     th::keepFreedListMemory();
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Tallyhawk"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Tally Hawk"));
-    QApplication::setApplicationVersion(QStringLiteral(TALLYHAWK_VERSION));
-    // the desktop entry and the icon theme's icon, both installed as "tallyhawk"
-    QGuiApplication::setDesktopFileName(QStringLiteral("tallyhawk"));
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("tallyhawk")));
+    th::ui::nameApplication(QStringLiteral(TALLYHAWK_VERSION));
     th::useWidgetPrompt();
     if (!enterWorkDirectory(o))
         return 1;

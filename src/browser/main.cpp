@@ -2,11 +2,11 @@
 // (utilities/BrowserProgram.h has its command line).
 
 #include "browser/frmBrowser.h"
+#include "platform/ui/Ui.h"
 #include "platform/ui/WidgetPrompt.h"
 #include "utilities/BrowserProgram.h"
 
 #include <QApplication>
-#include <QIcon>
 
 #include <cstdio>
 #include <cstring>
@@ -37,11 +37,7 @@ int main(int argc, char** argv) {
     }
     th::prepareWebEngine(); // before the application exists
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Tallyhawk"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Tally Hawk"));
-    QApplication::setApplicationVersion(QStringLiteral(TALLYHAWK_VERSION));
-    QGuiApplication::setDesktopFileName(QStringLiteral("tallyhawk"));
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("tallyhawk")));
+    th::ui::nameApplication(QStringLiteral(TALLYHAWK_VERSION));
     // the options Qt reads (-platform, -style, ...) are gone from here
     QString error;
     const th::browser::Request request =

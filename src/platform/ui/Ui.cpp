@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -53,6 +54,14 @@ QKeyEvent* previewKey(QObject* watched, QEvent* e, QWidget* window) {
 moves::Move previewMove(QObject* watched, QEvent* e, QWidget* window) {
     const QKeyEvent* k = previewKey(watched, e, window);
     return k ? moves::moveOf(k->key(), k->modifiers()) : moves::Move::None;
+}
+
+void nameApplication(const QString& version) {
+    QApplication::setApplicationName(QStringLiteral("Tallyhawk"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Tally Hawk"));
+    QApplication::setApplicationVersion(version);
+    QGuiApplication::setDesktopFileName(QStringLiteral("tallyhawk"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("tallyhawk")));
 }
 
 } // namespace th::ui

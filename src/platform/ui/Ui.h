@@ -36,4 +36,8 @@ QKeyEvent* previewKey(QObject* watched, QEvent* e, QWidget* window);
 // Home, End: moves::moveOf); Move::None for any other event.
 moves::Move previewMove(QObject* watched, QEvent* e, QWidget* window);
 
+// Names the application as the desktop knows it (the desktop entry and the
+// icon theme's icon are both installed as "tallyhawk"); after QApplication.
+void nameApplication(const QString& version);
+
 } // namespace th::ui
