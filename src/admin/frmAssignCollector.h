@@ -2,7 +2,6 @@
 // "Assign collector": the collectors in a grid; "&Assign" reports the chosen
 // collector and the account as its answer.
 
-
 #include <QDialog>
 
 #include <memory>
