@@ -9,6 +9,7 @@
 #include "core/Passwords.h"
 #include "core/Roles.h"
 #include "core/Session.h"
+#include "core/frmFirstAdmin.h"
 #include "core/frmLogin.h"
 #include "exchange/ExchangeCommands.h"
 #include "ledger/LedgerCommands.h"

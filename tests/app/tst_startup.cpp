@@ -3,6 +3,7 @@
 #include "app/Application.h"
 #include "core/Session.h"
 #include "core/WorkDirectory.h"
+#include "core/frmFirstAdmin.h"
 #include "core/frmLogin.h"
 #include "core/frmOptions.h"
 #include "core/frmSetDatabase.h"

@@ -2,6 +2,7 @@
 
 #include "app/Application.h"
 #include "core/Passwords.h"
+#include "core/frmFirstAdmin.h"
 #include "core/frmLogin.h"
 #include "core/frmUsers.h"
 #include "support/Modal.h"
