@@ -22,24 +22,19 @@ void addAccount(Workspace& ws) {
 }
 
 void deleteAccount(Workspace& ws) {
-    Recordset* rs = ws.core.accounts();
-    if (!rs || !rs->hasCurrent() || ws.core.refusedWhileEditing())
-        return;
     if (prompt().question(QStringLiteral("Delete this account?"), QString(),
                           Prompt::Buttons::OkCancel))
         admin::deleteAccount(ws.core);
 }
 
 void addCollector(Workspace& ws) {
-    if (!ws.session.connection)
-        return;
     frmAddCollector w(*ws.session.connection, ws.window);
     w.exec();
 }
 
 void assignAccounts(Workspace& ws) {
-    if (!ws.core.accounts() || !ws.session.connection || ws.core.refusedWhileEditing())
-        return;
+    if (!ws.core.accounts())
+        return; // the list could not be opened
     std::optional<frmAssignCollector::Result> answer;
     {
         frmAssignCollector w(*ws.session.connection, ws.core.accountText(), ws.window);
@@ -52,12 +47,12 @@ void assignAccounts(Workspace& ws) {
         admin::assignCollector(ws.core, answer->collector, *account);
 }
 
-} // namespace
-
-namespace {
+// The new-account window is opened from the placement register too, not
+// only through the registry: it checks what the command's needs would.
 bool mayAddAccount(Workspace& ws) {
     return ws.core.accounts() && ws.session.connection && !ws.core.refusedWhileEditing();
 }
+
 } // namespace
 
 void openNewAccount(Workspace& ws) {

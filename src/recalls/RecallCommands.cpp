@@ -47,8 +47,6 @@ void setRecall(Workspace& ws) {
 }
 
 void editRecalls(Workspace& ws) {
-    if (!ws.session.connection)
-        return;
     {
         frmViewRecall list(ws.session.DBConnection, *ws.session.connection, ws.core.accountText(),
                            ws.window);
