@@ -6,12 +6,12 @@
 #include "platform/db/Database.h"
 #include "platform/db/Dialect.h"
 #include "platform/format/Clock.h"
+#include "platform/format/Digest.h"
 #include "platform/format/Format.h"
 #include "platform/format/SettingsText.h"
 #include "platform/net/MailTransport.h"
 #include "platform/ui/Prompt.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -231,11 +231,11 @@ Content contentOf(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return c;
-    QCryptographicHash h(QCryptographicHash::Sha256);
-    if (!h.addData(&f))
+    Sha256 h;
+    if (!h.add(f))
         return c;
     c.size = f.size();
-    c.hash = h.result().toHex();
+    c.hash = h.hex();
     return c;
 }
 

@@ -1,7 +1,8 @@
 #include "payments/PaymentFiles.h"
 #include "platform/db/Dialect.h"
+#include "platform/format/Digest.h"
 
-#include <QCryptographicHash>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,7 +10,10 @@
 #include <QSaveFile>
 #include <QSet>
 
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 
 namespace th::payments {
 
@@ -72,6 +76,26 @@ void replaceFile(const QString& path, const QByteArray& bytes) {
         throw FileError(QStringLiteral("%1 could not be written: %2").arg(path, f.errorString()));
 }
 
+// As replaceFile, without waiting for the disk to hold it. For the stamp of
+// the batch files, which are not waited for either: a stamp lost to a power
+// cut, or left vouching for files that were lost, only marks them stale.
+// Waiting would cost more than the files' whole writing (the journal's
+// commit flushes them too).
+void replaceFileUnsynced(const QString& path, const QByteArray& bytes) {
+    const QString part = path + QStringLiteral(".%1.part").arg(QCoreApplication::applicationPid());
+    QFile f(part);
+    const bool written = f.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                         f.write(bytes) == bytes.size() && f.flush();
+    const QString why = f.errorString();
+    f.close();
+    if (!written || std::rename(QFile::encodeName(part).constData(),
+                                QFile::encodeName(path).constData()) != 0) {
+        QFile::remove(part);
+        throw FileError(QStringLiteral("%1 could not be written: %2")
+                            .arg(path, written ? QString::fromLocal8Bit(strerror(errno)) : why));
+    }
+}
+
 // The whole file; nullopt when it is not there or cannot be read.
 std::optional<QByteArray> readFile(const QString& path) {
     QFile f(path);
@@ -80,31 +104,46 @@ std::optional<QByteArray> readFile(const QString& path) {
     return f.readAll();
 }
 
-QByteArray sha256(const QByteArray& bytes) {
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+// Appends the text as UTF-8; plain ASCII, the usual case, without a detour.
+void appendUtf8(QByteArray& out, QStringView s) {
+    const qsizetype at = out.size();
+    out.resize(at + s.size());
+    char* d = out.data() + at;
+    for (const QChar c : s) {
+        if (c.unicode() >= 0x80) {
+            out.truncate(at);
+            out += s.toUtf8();
+            return;
+        }
+        *d++ = char(c.unicode());
+    }
 }
 
-// One row of FileColumns into the digest of the batch.
-void addRow(QCryptographicHash& h, const QVariantList& r) {
-    for (const QVariant& v : r) {
-        h.addData(text(v).toUtf8());
-        h.addData(QByteArrayView("\x1f"));
+// One row of FileColumns, as its texts, into the digest of the batch;
+// buffer is the caller's, reused from row to row.
+void addRow(Sha256& h, QByteArray& buffer, std::initializer_list<QStringView> texts) {
+    buffer.resize(0);
+    for (const QStringView t : texts) {
+        appendUtf8(buffer, t);
+        buffer += '\x1f';
     }
-    h.addData(QByteArrayView("\x1e"));
+    buffer += '\x1e';
+    h.add(buffer);
 }
 
 // The digest of the batch, or of the archive it was closed into.
 QByteArray batchDigest(Connection& c, const QString& archive = {}) {
-    QCryptographicHash h(QCryptographicHash::Sha256);
+    Sha256 h;
     const QString from =
         archive.isEmpty()
             ? BatchOrder
             : QStringLiteral(" FROM %1 ORDER BY ID").arg(c.dialect().quotedName(archive));
-    c.forEachRow(FileColumns + from, {}, [&h](const QVariantList& r) {
-        addRow(h, r);
+    QByteArray buffer;
+    c.forEachRow(FileColumns + from, {}, [&h, &buffer](const QVariantList& r) {
+        addRow(h, buffer, {text(r[0]), text(r[1]), text(r[2]), text(r[3]), text(r[4])});
         return true;
     });
-    return h.result().toHex();
+    return h.hex();
 }
 
 // Done.stamp: "batch <digest>", "file <digest of Done.dat>" and, once the
@@ -149,7 +188,7 @@ Staleness staleness(Connection& c, const QString& dir, const std::optional<Stamp
     const std::optional<QByteArray> done = readFile(inDir(dir, DoneFile));
     if (!s || !done)
         return Staleness::NotWritten;
-    if (sha256(*done) != s->file)
+    if (Sha256::hex(*done) != s->file)
         return Staleness::FileChanged;
     return batchDigest(c) == s->batch ? Staleness::Current : Staleness::BatchChanged;
 }
@@ -232,12 +271,21 @@ char toCodePage(char16_t u) {
 
 } // namespace
 
-QByteArray codePage(const QString& text) {
-    QByteArray out;
-    out.resize(text.size());
-    char* d = out.data();
+namespace {
+
+void appendCodePage(QByteArray& out, QStringView text) {
+    const qsizetype at = out.size();
+    out.resize(at + text.size());
+    char* d = out.data() + at;
     for (const QChar c : text)
         *d++ = toCodePage(c.unicode());
+}
+
+} // namespace
+
+QByteArray codePage(const QString& text) {
+    QByteArray out;
+    appendCodePage(out, text);
     return out;
 }
 
@@ -254,25 +302,48 @@ Money leadingAmount(const QVariant& payment) {
     return Money::parseLeading(payment.toString()).value_or(Money());
 }
 
-QString FormatPay(const QVariant& payment) {
+namespace {
+
+// The payment field of a record: whole dollars with "00" after them, else
+// the cents, left in 8 places (longer is not cut).
+void appendPay(QByteArray& out, const QVariant& payment) {
     const qint64 cents = leadingAmount(payment).cents();
-    const QString t = cents % 100 == 0 ? QString::number(cents / 100) + QStringLiteral("00")
-                                       : QString::number(cents);
-    return t.leftJustified(8);
+    const qsizetype at = out.size();
+    if (cents % 100 == 0) {
+        out += QByteArray::number(cents / 100);
+        out += "00";
+    } else {
+        out += QByteArray::number(cents);
+    }
+    if (const qsizetype width = out.size() - at; width < 8)
+        out.append(8 - width, ' ');
+}
+
+void appendDetail(QByteArray& out, QStringView airline, QStringView origin, QStringView airbill,
+                  const QVariant& payment) {
+    out += "C 000   ";
+    appendCodePage(out, airline);
+    appendCodePage(out, origin);
+    appendCodePage(out, airbill);
+    out += 'X';
+    appendPay(out, payment);
+    out += Xs;
+    out += CrLf;
+}
+
+} // namespace
+
+QString FormatPay(const QVariant& payment) {
+    QByteArray t;
+    appendPay(t, payment);
+    return QString::fromLatin1(t);
 }
 
 QByteArray detailRecord(const QString& airline, const QString& origin, const QString& airbill,
                         const QVariant& payment) {
     QByteArray r;
     r.reserve(84);
-    r += "C 000   ";
-    r += codePage(airline);
-    r += codePage(origin);
-    r += codePage(airbill);
-    r += 'X';
-    r += FormatPay(payment).toLatin1();
-    r += Xs;
-    r += CrLf;
+    appendDetail(r, airline, origin, airbill, payment);
     return r;
 }
 
@@ -318,10 +389,12 @@ PrintResult PrintReport(Connection& c, const QString& dir, const QDate& today) {
     removeFile(inDir(dir, StampFile));
     // the detail records, and an empty header until the total is known
     QByteArray go;
-    QCryptographicHash batch(QCryptographicHash::Sha256);
-    c.forEachRow(FileColumns + BatchOrder, {}, [&go, &batch](const QVariantList& r) {
-        go += detailRecord(text(r[1]), text(r[2]), text(r[3]), r[4]);
-        addRow(batch, r);
+    Sha256 batch;
+    QByteArray buffer;
+    c.forEachRow(FileColumns + BatchOrder, {}, [&go, &batch, &buffer](const QVariantList& r) {
+        const QString airline = text(r[1]), origin = text(r[2]), airbill = text(r[3]);
+        appendDetail(go, airline, origin, airbill, r[4]);
+        addRow(batch, buffer, {text(r[0]), airline, origin, airbill, text(r[4])});
         return true;
     });
     writeFile(inDir(dir, QStringLiteral("HEADER.TXT")), {});
@@ -355,9 +428,10 @@ PrintResult PrintReport(Connection& c, const QString& dir, const QDate& today) {
     // new Done.dat beside an old report
     writeFile(inDir(dir, QStringLiteral("HEADER.TXT")), header);
     writeFile(inDir(dir, QStringLiteral("REPORT.DAT")), report);
-    writeFile(inDir(dir, DoneFile), header + go);
-    replaceFile(inDir(dir, StampFile),
-                stampText(Stamp{batch.result().toHex(), sha256(header + go), QString()}));
+    const QByteArray done = header + go;
+    writeFile(inDir(dir, DoneFile), done);
+    replaceFileUnsynced(inDir(dir, StampFile),
+                        stampText(Stamp{batch.hex(), Sha256::hex(done), QString()}));
 
     PrintResult result;
     result.total = dollars;

@@ -4,6 +4,7 @@
 #include "platform/db/Dialect.h"
 #include "platform/db/Logon.h"
 #include "platform/db/Recordset.h"
+#include "platform/format/Digest.h"
 #include "platform/format/Format.h"
 #include "support/Cluster.h"
 #include "support/RecordingPrompt.h"
@@ -228,6 +229,30 @@ private slots:
         QCOMPARE((down + largest).cents(), -top + largest.cents());
         QVERIFY(format::currency(down).startsWith(QStringLiteral("-$92,233,720,368,547,758.07")));
         QCOMPARE(down.toString(), QStringLiteral("-92233720368547758.07"));
+    }
+
+    void sha256() {
+        // the published vectors, and a long input in uneven pieces and from a file
+        QCOMPARE(Sha256::hex(""),
+                 "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+        QCOMPARE(Sha256::hex("abc"),
+                 "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+        const QByteArray million(1000000, 'a');
+        const QByteArray expected =
+            "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0";
+        Sha256 pieces;
+        for (qsizetype at = 0; at < million.size(); at += 70001)
+            pieces.add(
+                QByteArrayView(million).sliced(at, qMin<qsizetype>(70001, million.size() - at)));
+        QCOMPARE(pieces.hex(), expected);
+        QTemporaryDir dir;
+        QFile f(dir.filePath("a"));
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(million) == million.size());
+        f.close();
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        Sha256 file;
+        QVERIFY(file.add(f));
+        QCOMPARE(file.hex(), expected);
     }
 
     void values_data() { test::addKinds(); }
