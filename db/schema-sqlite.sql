@@ -6,6 +6,19 @@
 -- highest is the version. A new database starts at the newest.
 CREATE TABLE SchemaVersion (Version INTEGER PRIMARY KEY, Note TEXT);
 
+-- The history of writes: a row per changed column, inserted or deleted row,
+-- or load. Each row's Hash is the SHA-256 of its content and of the hash of
+-- the row before it in its Chain (one per connection); ChangeChain keeps
+-- each chain's first number, the hash before it, its last number and hash.
+-- ServerTime is the server's own clock (empty on the embedded file).
+CREATE TABLE ChangeLog (ID INTEGER PRIMARY KEY, Chain TEXT NOT NULL, Seq INTEGER NOT NULL,
+  Stamp TIMESTAMP NOT NULL, ServerTime TIMESTAMP, UserName TEXT, Role TEXT, Workstation TEXT,
+  Command TEXT, TableName TEXT NOT NULL, RowKey TEXT, ColumnName TEXT, OldValue TEXT,
+  NewValue TEXT, Operation TEXT NOT NULL, Account INTEGER, Hash TEXT NOT NULL);
+CREATE TABLE ChangeChain (Chain TEXT PRIMARY KEY, Workstation TEXT, UserName TEXT,
+  Started TIMESTAMP, FirstSeq INTEGER NOT NULL, FirstPrevious TEXT NOT NULL, LastSeq INTEGER NOT NULL,
+  Head TEXT NOT NULL);
+
 CREATE TABLE Account (
   COM TEXT, Account INTEGER PRIMARY KEY, Company TEXT, ADDRESS1 TEXT, ADDRESS2 TEXT,
   CITY TEXT, STATE VARCHAR(2), ZIP VARCHAR(10), Phone TEXT, Fax TEXT, Status VARCHAR(5),
@@ -145,3 +158,9 @@ CREATE INDEX QXPaid_AccountNumber ON QXPaid (AccountNumber);
 CREATE INDEX QXPaid_ItemNumber ON QXPaid (ItemNumber);
 CREATE INDEX AdjustmentTable_AccountNumber ON AdjustmentTable (AccountNumber);
 CREATE INDEX ContainerInvoice_AccountNumber ON ContainerInvoice (AccountNumber);
+-- the history: a chain in its order, an account's changes, a span of days
+-- of a table's changes
+CREATE UNIQUE INDEX ChangeLog_Chain ON ChangeLog (Chain, Seq);
+CREATE INDEX ChangeLog_Account ON ChangeLog (Account, Stamp);
+CREATE INDEX ChangeLog_Table ON ChangeLog (TableName, Stamp);
+CREATE INDEX ChangeLog_Stamp ON ChangeLog (Stamp);

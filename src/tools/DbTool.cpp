@@ -4,6 +4,7 @@
 #include "core/Schema.h"
 #include "exchange/Conversion.h"
 #include "platform/db/Dialect.h"
+#include "platform/db/History.h"
 #include "platform/format/Clock.h"
 #include "tools/CsvLoader.h"
 #include "tools/SampleData.h"
@@ -39,6 +40,7 @@ const CommandSpec& commandSpec(const QString& name, bool& found) {
     static const CommandSpec defs[] = {
         {"create", {QStringLiteral("db")}, {}},
         {"migrate", {QStringLiteral("db")}, {}},
+        {"verify-history", {QStringLiteral("db")}, {}},
         {"sample",
          {QStringLiteral("db"), QStringLiteral("accounts")},
          {QStringLiteral("notes"), QStringLiteral("seed"), QStringLiteral("base-date")}},
@@ -153,6 +155,20 @@ int migrate(const Parsed& p, QTextStream& out) {
     });
     out << "The tables of " << describe(c->connectionText()) << " are at version "
         << Schema::current() << (applied == 0 ? " already.\n" : ".\n");
+    return ExitSuccess;
+}
+
+int verifyHistory(const Parsed& p, QTextStream& out, QTextStream& err) {
+    const auto c = openDatabase(p.options.value(QStringLiteral("db")), false);
+    if (const QString problem = Schema::versionProblem(*c); !problem.isEmpty())
+        throw ToolError(problem);
+    const History::Check check = History::verify(*c);
+    if (!check.broken.isEmpty()) {
+        err << "tallyhawk-db: the history is broken: " << check.broken << '\n';
+        return ExitFailure;
+    }
+    out << "The history of " << describe(c->connectionText()) << " holds: " << check.rows
+        << " rows in " << check.chains << " chains.\n";
     return ExitSuccess;
 }
 
@@ -404,6 +420,8 @@ int runCommandLine(const QStringList& arguments, QTextStream& out, QTextStream& 
             code = create(p, out);
         } else if (p.command == u"migrate") {
             code = migrate(p, out);
+        } else if (p.command == u"verify-history") {
+            code = verifyHistory(p, out, err);
         } else if (p.command == u"sample") {
             code = sample(p, out, err);
         } else if (p.command == u"passwd") {

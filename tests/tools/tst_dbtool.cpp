@@ -117,7 +117,8 @@ private slots:
         r = run(args);
         QCOMPARE(r.code, ExitSuccess);
         QVERIFY2(r.out.contains(QStringLiteral("already")), qPrintable(r.out));
-        QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM SchemaVersion")).toInt(), 1);
+        QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM SchemaVersion")).toInt(),
+                 Schema::current());
 
         // a database of a newer program
         c.exec(QStringLiteral("INSERT INTO SchemaVersion (Version, Note) VALUES (99, 'later')"));

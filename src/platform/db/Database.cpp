@@ -5,6 +5,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/Driver.h"
+#include "platform/db/History.h"
 #include "platform/format/SettingsText.h"
 
 #include <QHash>
@@ -159,7 +160,8 @@ int ResultSet::columnIndex(const QString& name) const {
 
 // ---------------------------------------------------------------- Connection
 
-Connection::Connection(ConnectionText text) : m_text(std::move(text)) {}
+Connection::Connection(ConnectionText text)
+    : m_text(std::move(text)), m_history(std::make_unique<History>()) {}
 Connection::~Connection() = default;
 
 std::unique_ptr<Connection> Connection::open(const QString& connectionText,
@@ -256,26 +258,50 @@ std::vector<qint64> Connection::loadKeys(const QString& sql, const QVariantList&
     return runKeys(prepare(sql), params);
 }
 
+History& Connection::history() {
+    return *m_history;
+}
+
+void Connection::forgetTransactions() {
+    m_depth = 0;
+    m_history->commitFailed(); // a commit may have been under way
+}
+
 void Connection::begin() {
     run(m_depth == 0 ? dialect().beginTransaction()
                      : QStringLiteral("SAVEPOINT th_sp%1").arg(m_depth),
         {}, nullptr);
     ++m_depth;
+    m_history->begun(m_depth);
 }
 
 void Connection::commit() {
     if (m_depth <= 0)
         throw DbError(QStringLiteral("There is no transaction to commit."));
+    // the history of the transaction's changes is written as its last statements
+    if (m_depth == 1)
+        m_history->flush(*this);
+    else
+        m_history->released();
     --m_depth;
-    run(m_depth == 0 ? QStringLiteral("COMMIT")
-                     : QStringLiteral("RELEASE SAVEPOINT th_sp%1").arg(m_depth),
-        {}, nullptr);
+    try {
+        run(m_depth == 0 ? QStringLiteral("COMMIT")
+                         : QStringLiteral("RELEASE SAVEPOINT th_sp%1").arg(m_depth),
+            {}, nullptr);
+    } catch (const DbError&) {
+        if (m_depth == 0)
+            m_history->commitFailed();
+        throw;
+    }
+    if (m_depth == 0)
+        m_history->committed();
 }
 
 void Connection::rollback() {
     if (m_depth <= 0)
         return;
     --m_depth;
+    m_history->rolledBack(m_depth);
     if (m_depth == 0) {
         run(QStringLiteral("ROLLBACK"), {}, nullptr);
     } else {

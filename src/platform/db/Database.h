@@ -99,6 +99,7 @@ public:
 
 class BulkWriter;
 class Dialect;
+class History;
 
 class Connection {
 public:
@@ -143,6 +144,10 @@ public:
     void rollback();
     int transactionDepth() const { return m_depth; }
 
+    // The history of this connection's writes (History.h): a writer records
+    // its changes here inside its transaction; they are written with it.
+    History& history();
+
     // Catalog questions.
     virtual bool tableExists(const QString& table) = 0;
     QStringList columnsOf(const QString& table);
@@ -166,7 +171,7 @@ public:
 protected:
     explicit Connection(ConnectionText text);
     // The server went away: whatever transaction was open is gone with it.
-    void forgetTransactions() { m_depth = 0; }
+    void forgetTransactions();
 
     struct Sink {
         std::function<void(const QStringList&, const std::vector<ColumnType>&)> columns;
@@ -184,6 +189,7 @@ private:
     ConnectionText m_text;
     int m_depth = 0;
     mutable QHash<QString, QString> m_rewritten;
+    std::unique_ptr<History> m_history;
 };
 
 // Rolls back unless committed. Nested scopes use savepoints.
