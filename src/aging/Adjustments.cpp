@@ -1,4 +1,5 @@
 #include "aging/Adjustments.h"
+#include "platform/db/Database.h"
 
 namespace th::aging {
 
@@ -29,6 +30,18 @@ TableQuery adjustmentsOfAccount(const QVariant& account) {
     q.where = QStringLiteral("AccountNumber = ?");
     q.params = {account};
     return q;
+}
+
+void storeAdjustment(Recordset& adjustments) {
+    Transaction t(adjustments.connection());
+    adjustments.update();
+    t.commit();
+}
+
+void removeAdjustment(Recordset& adjustments) {
+    Transaction t(adjustments.connection());
+    adjustments.deleteCurrent();
+    t.commit();
 }
 
 } // namespace th::aging

@@ -21,4 +21,13 @@ TableQuery allAdjustments();
 // current row stays quick on a large table.
 TableQuery adjustmentsOfAccount(const QVariant& account);
 
+// Writes the adjustment added or edited in the list of allAdjustments(),
+// in one transaction. A value its column cannot hold, or an adjustment
+// changed or removed by another workstation since it was read, throws
+// DbError with nothing written.
+void storeAdjustment(Recordset& adjustments);
+// Deletes the list's current adjustment in one transaction (throws DbError:
+// none current, or changed or removed meanwhile).
+void removeAdjustment(Recordset& adjustments);
+
 } // namespace th::aging

@@ -152,6 +152,14 @@ void frmShowAdjustments::refreshed(bool read) {
         loadChild();
 }
 
+void frmShowAdjustments::store(Recordset& list) {
+    aging::storeAdjustment(list);
+}
+
+void frmShowAdjustments::remove(Recordset& list) {
+    aging::removeAdjustment(list);
+}
+
 bool frmShowAdjustments::confirmDelete() {
     m_afterDelete = {};
     if (!m_rs->hasCurrent())

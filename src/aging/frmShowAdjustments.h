@@ -40,6 +40,8 @@ protected:
     // account: the account's next adjustment, else its previous one.
     bool confirmDelete() override;
     void moveAfterDelete() override;
+    void store(Recordset& list) override;
+    void remove(Recordset& list) override;
 
 private:
     void Form_Load();

@@ -68,7 +68,60 @@ void remove(Connection& c, qlonglong account, const QStringList& shown) {
     if (position == 0)
         throw DbError(goneMessage(), DbError::Kind::Conflict);
     table.setAbsolutePosition(position);
+    Transaction t(c);
     table.deleteCurrent();
+    t.commit();
+}
+
+namespace {
+// The entry's two numbers: the field, its column, its cell in the contact
+// list, what the message calls it, and the number typed.
+struct Number {
+    NumberRefusal::Field field;
+    const char* column;
+    int shownAt;
+    const char* what;
+    QString typed;
+};
+std::array<Number, 2> numbersOf(const ContactEntry& e) {
+    return {{{NumberRefusal::Phone, "Phone", 2, "phone", e.phone},
+             {NumberRefusal::Fax, "Fax", 3, "fax", e.fax}}};
+}
+bool keptAsListed(const Number& n, const QStringList& listed) {
+    return !listed.isEmpty() && n.typed == listed.value(n.shownAt);
+}
+} // namespace
+
+std::optional<NumberRefusal> refusedNumber(const ContactEntry& typed, const QStringList& listed) {
+    for (const Number& n : numbersOf(typed)) {
+        if (keptAsListed(n, listed) || phoneNumber(n.typed))
+            continue;
+        return NumberRefusal{n.field, QStringLiteral("The %1 number \"%2\" is not complete: type "
+                                                     "its ten digits, as (619) 555-0147, or leave "
+                                                     "it empty.")
+                                          .arg(QLatin1String(n.what), n.typed.trimmed())};
+    }
+    return std::nullopt;
+}
+
+void store(Recordset& table, const ContactEntry& typed, const QStringList& listed) {
+    if (const std::optional<NumberRefusal> refused = refusedNumber(typed, listed))
+        throw DbError(refused->message, DbError::Kind::General, 13); // a type mismatch
+    for (const Number& n : numbersOf(typed)) {
+        if (keptAsListed(n, listed))
+            continue; // as stored, whatever its form
+        const QString number = *phoneNumber(n.typed);
+        if (number != n.typed)
+            table.setValue(QString::fromLatin1(n.column),
+                           number.isEmpty() ? QVariant() : QVariant(number));
+    }
+    // a ticked box sets its mark; a cleared one stores "no"
+    table.setValue(QStringLiteral("MakeCall"), typed.makeCall);
+    table.setValue(QStringLiteral("SendEmail"), typed.sendEmail);
+    table.setValue(QStringLiteral("SendFax"), typed.sendFax);
+    Transaction t(table.connection());
+    table.update();
+    t.commit();
 }
 
 std::optional<QString> phoneNumber(const QString& typed) {

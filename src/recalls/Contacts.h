@@ -51,4 +51,31 @@ QString goneMessage();
 // (a number cut short, letters, a mask's blanks).
 std::optional<QString> phoneNumber(const QString& typed);
 
+// What the contact window takes from its boxes besides the name and the
+// email address (which are bound to the row as they are typed): the phone
+// and fax numbers as typed and the three marks.
+struct ContactEntry {
+    QString phone, fax;
+    bool makeCall = false, sendEmail = false, sendFax = false;
+};
+// A number of an entry that is refused, and why: "The phone number \"555\"
+// is not complete: type its ten digits, as (619) 555-0147, or leave it
+// empty."
+struct NumberRefusal {
+    enum Field { Phone, Fax } field;
+    QString message;
+};
+// The first number of the entry that phoneNumber() refuses (the phone
+// before the fax). listed is the contact edited as the list showed it
+// (empty for a new contact): a number still as listed is kept as stored,
+// whatever its form.
+std::optional<NumberRefusal> refusedNumber(const ContactEntry& typed, const QStringList& listed);
+// Stores the contact row being added or edited (its other columns as they
+// were typed into it) with the entry's numbers in their stored form and its
+// marks, in one transaction. A refused number (refusedNumber), a value its
+// column cannot hold, or a contact changed or removed by another
+// workstation since it was read throws DbError with nothing written; the
+// row stays in the edit buffer for the caller to cancel.
+void store(Recordset& table, const ContactEntry& typed, const QStringList& listed);
+
 } // namespace th::contacts

@@ -61,7 +61,7 @@ void addContact(Workspace& ws) {
     entry.exec();
 }
 
-void contacts(Workspace& ws) {
+void openContacts(Workspace& ws) {
     bool addNext = false;
     {
         frmContacts list(ws.session.DBConnection, ws.core.accountText(), ws.window);
@@ -145,7 +145,7 @@ void registerRecallCommands(Workspace& ws) {
     r.addButton(cmd::EditRecalls, groups::ButtonsRecalls, QStringLiteral("Edit Recalls"), everyone,
                 needs::Connection, run(&editRecalls));
     r.addButton(cmd::Contacts, groups::ButtonsContacts, QStringLiteral("Contact"), everyone,
-                needs::Nothing, run(&contacts));
+                needs::Nothing, run(&openContacts));
     r.addItem(cmd::AddContact, groups::CollectorContacts, QStringLiteral("&Add Contact"), everyone,
               needs::Nothing, run(&addContact));
     QObject::connect(ws.timer, &QTimer::timeout, ws.timer, [&ws] { recalls::reminderTick(ws); });

@@ -78,6 +78,58 @@ TableQuery recallAt(const QVariant& account, const QVariant& day, const QVariant
     return q;
 }
 
+RecallText shownRecall(const Recordset& recalls) {
+    const auto text = [&](int i) { return format::display(recalls.value(i)); };
+    return {text(0), text(1), text(2), text(3), text(4), text(5)};
+}
+
+std::unique_ptr<Recordset> openRecall(Connection& c, const RecallText& shown) {
+    return std::make_unique<Recordset>(
+        c,
+        recallAt(format::fromDisplay(shown.account, ColumnType::Integer),
+                 format::fromDisplay(shown.day, ColumnType::Date),
+                 format::fromDisplay(shown.time, ColumnType::Time)),
+        LockType::Optimistic);
+}
+
+QString editProblem(const RecallText& typed) {
+    const QString day = typed.day.trimmed();
+    if (!day.isEmpty() && !format::parseDate(day).isValid())
+        return QStringLiteral("The recall date \"%1\" is not a date.").arg(day);
+    const QString time = typed.time.trimmed();
+    if (!time.isEmpty() && !format::parseTime(time).isValid())
+        return QStringLiteral("The recall time \"%1\" is not a time of day.").arg(time);
+    return {};
+}
+
+void storeEdit(Recordset& recall, const RecallText& typed) {
+    if (const QString refused = editProblem(typed); !refused.isEmpty())
+        throw DbError(refused, DbError::Kind::General, 13); // a type mismatch
+    // in the order of the recall list's columns
+    const QStringList fields{typed.status, typed.account, typed.collector,
+                             typed.day,    typed.time,    typed.task};
+    try {
+        Transaction t(recall.connection());
+        recall.moveFirst();
+        for (int i = 0; i < int(fields.size()); ++i) {
+            if (format::display(recall.value(i)) != fields[i])
+                recall.setValue(i, format::fromDisplay(fields[i], recall.fieldType(i)));
+        }
+        recall.update();
+        t.commit();
+    } catch (const DbError&) {
+        if (recall.editMode() != Recordset::EditMode::None)
+            recall.cancelUpdate();
+        throw;
+    }
+}
+
+void removeCurrent(Recordset& recalls) {
+    Transaction t(recalls.connection());
+    recalls.deleteCurrent();
+    t.commit();
+}
+
 QString panelText(int count) {
     if (count <= 0)
         return QStringLiteral("No recalls");

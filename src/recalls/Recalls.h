@@ -10,6 +10,8 @@
 #include <QString>
 #include <QTime>
 
+#include <memory>
+
 namespace th::recalls {
 
 // The status of a recall that is set, and of one that was dismissed.
@@ -39,6 +41,34 @@ TableQuery recallsOfDay(const QVariant& account, const QDate& day);
 TableQuery recallsOfAccount(const QVariant& account);
 // The recall found by account, day and time, for the edit window.
 TableQuery recallAt(const QVariant& account, const QVariant& day, const QVariant& time);
+
+// The six fields of a recall as the recall list shows them and as they are
+// typed into the edit window.
+struct RecallText {
+    QString status, account, collector, day, time, task;
+};
+// The current recall of a recall list as the list shows it (throws
+// DbError when there is none).
+RecallText shownRecall(const Recordset& recalls);
+// The recall the fields were shown for, found by their account, day and
+// time (text that reads as a number, date or time is taken as one; other text
+// is left for the database to judge). Throws DbError.
+std::unique_ptr<Recordset> openRecall(Connection& c, const RecallText& shown);
+// Why the typed fields cannot be stored: a day that is not a date ("The
+// recall date \"someday\" is not a date."), a time that is not a time of day
+// ("The recall time \"noon\" is not a time of day."); empty when they can.
+// Checked before the database sees them, so that both kinds refuse the same
+// text.
+QString editProblem(const RecallText& typed);
+// Stores the typed fields that differ from what the recall (the first row
+// of openRecall()'s list) holds, in one transaction. A refused field
+// (editProblem), a value its column cannot hold, or a recall changed or
+// removed by another workstation since it was read throws DbError; the
+// recall then stays as it is stored, and so does its row in memory.
+void storeEdit(Recordset& recall, const RecallText& typed);
+// Deletes the current recall of a recall list (throws DbError: no current
+// recall, or one changed or removed by another workstation).
+void removeCurrent(Recordset& recalls);
 
 // What refuses a recall that is set already (open, same day, time, collector
 // and account).

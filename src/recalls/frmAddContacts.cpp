@@ -21,8 +21,9 @@
 namespace th {
 
 namespace {
-// The boxes of the contact's account and name.
-const int AccountBox = 0, NameBox = 1;
+// The slots of the boxes (txtFields, chkFields) the window reads by name.
+const int AccountBox = 0, NameBox = 1, FaxBox = 3, MakeCallBox = 4, PhoneBox = 5, SendEmailBox = 6,
+          SendFaxBox = 7;
 
 struct Field {
     int index;
@@ -34,11 +35,11 @@ struct Field {
 const Field Fields[] = {{AccountBox, "Account:", "Account", false},
                         {NameBox, "ContactName:", "ContactName", false},
                         {2, "Email:", "Email", false},
-                        {5, "Phone:", "Phone", false},
-                        {3, "Fax:", "Fax", false},
-                        {4, "MakeCall:", "MakeCall", true},
-                        {6, "SendEmail:", "SendEmail", true},
-                        {7, "SendFax:", "SendFax", true}};
+                        {PhoneBox, "Phone:", "Phone", false},
+                        {FaxBox, "Fax:", "Fax", false},
+                        {MakeCallBox, "MakeCall:", "MakeCall", true},
+                        {SendEmailBox, "SendEmail:", "SendEmail", true},
+                        {SendFaxBox, "SendFax:", "SendFax", true}};
 } // namespace
 
 frmAddContacts::frmAddContacts(const QString& connectionText, const QString& account,
@@ -234,45 +235,27 @@ void frmAddContacts::showPosition() {
         lblStatus->setText(m_rs ? moves::statusText(*m_rs) : QString());
 }
 
-bool frmAddContacts::takeNumbers() {
-    const struct {
-        int box;
-        int shownAt; // its cell in the contact list
-        const char* column;
-        const char* what;
-    } numbers[] = {{5, 2, "Phone", "phone"}, {3, 3, "Fax", "fax"}};
-    for (const auto& n : numbers) {
-        const QString typed = txtFields[n.box]->text();
-        if (editing() && typed == m_contact.value(n.shownAt))
-            continue; // kept as stored, whatever its form
-        const std::optional<QString> number = contacts::phoneNumber(typed);
-        if (!number) {
-            prompt().message(QStringLiteral("The %1 number \"%2\" is not complete: type its ten "
-                                            "digits, as (619) 555-0147, or leave it empty.")
-                                 .arg(QLatin1String(n.what), typed.trimmed()),
-                             windowTitle(), Prompt::Icon::Warning);
-            txtFields[n.box]->setFocus();
-            txtFields[n.box]->selectAll();
-            return false;
-        }
-        if (*number != typed)
-            m_rs->setValue(QString::fromLatin1(n.column),
-                           number->isEmpty() ? QVariant() : QVariant(*number));
-    }
-    return true;
+contacts::ContactEntry frmAddContacts::entry() const {
+    return {txtFields[PhoneBox]->text(), txtFields[FaxBox]->text(),
+            chkFields[MakeCallBox]->isChecked(), chkFields[SendEmailBox]->isChecked(),
+            chkFields[SendFaxBox]->isChecked()};
 }
 
 void frmAddContacts::cmdUpdate_Click() {
     if (!adding() && !editing())
         return;
-    if (!takeNumbers())
+    const contacts::ContactEntry typed = entry();
+    const QStringList listed = editing() ? m_contact : QStringList();
+    if (const auto refused = contacts::refusedNumber(typed, listed)) {
+        prompt().message(refused->message, windowTitle(), Prompt::Icon::Warning);
+        QLineEdit* box =
+            txtFields[refused->field == contacts::NumberRefusal::Phone ? PhoneBox : FaxBox];
+        box->setFocus();
+        box->selectAll();
         return;
+    }
     try {
-        // a ticked box sets its mark; a cleared one stores "no"
-        for (const Field& f : Fields)
-            if (f.check)
-                m_rs->setValue(QString::fromLatin1(f.column), chkFields[f.index]->isChecked());
-        m_rs->update();
+        contacts::store(*m_rs, typed, listed);
     } catch (const DbError& e) {
         if (editing()) {
             // changed by another user meanwhile, or refused: said, and the window stays

@@ -8,6 +8,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/Binding.h"
+#include "recalls/Contacts.h"
 
 #include <QDialog>
 
@@ -62,9 +63,8 @@ private:
     void showPosition();
     void setAdding(bool adding);
     void closeTable();
-    // Puts the checked phone and fax numbers into the row; false after a
-    // message when one is refused.
-    bool takeNumbers();
+    // The numbers and marks as typed.
+    contacts::ContactEntry entry() const;
 
     QString m_connectionText;
     QString m_account;

@@ -1,5 +1,4 @@
 #include "recalls/frmEditRecall.h"
-#include "platform/format/Format.h"
 #include "platform/ui/Prompt.h"
 #include "platform/ui/ReloadOnActivate.h"
 #include "recalls/Recalls.h"
@@ -13,24 +12,18 @@
 
 namespace th {
 
-namespace {
-// The text of a field as the value to look the recall up by: a date or time
-// when it reads as one, otherwise the text for the database to judge.
-QVariant keyValue(const QString& text, ColumnType type) {
-    return format::fromDisplay(text, type);
-}
-} // namespace
-
-frmEditRecall::frmEditRecall(Connection& shared, const QStringList& values, QWidget* parent)
-    : QDialog(parent), m_c(shared), m_opened(values) {
+frmEditRecall::frmEditRecall(Connection& shared, const recalls::RecallText& shown, QWidget* parent)
+    : QDialog(parent), m_c(shared), m_opened(shown) {
     setObjectName(QStringLiteral("frmEditRecall"));
     new ReloadOnActivate(this, [this] {
         Form_Activate();
         return true; // the recall is looked for again at every activation
     });
     setWindowTitle(QStringLiteral("Edit Recall"));
+    const QString values[BoxCount] = {shown.status, shown.account, shown.collector,
+                                      shown.day,    shown.time,    shown.task};
     for (int i = 0; i < BoxCount; ++i) {
-        txtFields[i] = new QLineEdit(values.value(i));
+        txtFields[i] = new QLineEdit(values[i]);
         txtFields[i]->setObjectName(QStringLiteral("txtFields_%1").arg(i));
         txtFields[i]->setMaximumWidth(200);
     }
@@ -68,12 +61,12 @@ frmEditRecall::~frmEditRecall() = default;
 
 void frmEditRecall::openRecall() {
     m_rs.reset();
-    m_rs = std::make_unique<Recordset>(
-        m_c,
-        recalls::recallAt(keyValue(m_opened.value(Account), ColumnType::Integer),
-                          keyValue(m_opened.value(Day), ColumnType::Date),
-                          keyValue(m_opened.value(Time), ColumnType::Time)),
-        LockType::Optimistic);
+    m_rs = recalls::openRecall(m_c, m_opened);
+}
+
+recalls::RecallText frmEditRecall::typed() const {
+    return {txtFields[Status]->text(), txtFields[Account]->text(), txtFields[Collector]->text(),
+            txtFields[Day]->text(),    txtFields[Time]->text(),    txtFields[Task]->text()};
 }
 
 void frmEditRecall::Form_Activate() {
@@ -86,30 +79,17 @@ void frmEditRecall::Form_Activate() {
 }
 
 void frmEditRecall::cmdEdit_Click() {
-    // the day and time are checked here, so that both kinds of database refuse the same text
-    const QString day = txtFields[Day]->text().trimmed();
-    if (!day.isEmpty() && !format::parseDate(day).isValid()) {
-        prompt().message(QStringLiteral("The recall date \"%1\" is not a date.").arg(day));
-        return;
-    }
-    const QString time = txtFields[Time]->text().trimmed();
-    if (!time.isEmpty() && !format::parseTime(time).isValid()) {
-        prompt().message(QStringLiteral("The recall time \"%1\" is not a time of day.").arg(time));
+    const recalls::RecallText fields = typed();
+    // a day or time that is none is refused before the recall is looked for
+    if (const QString refused = recalls::editProblem(fields); !refused.isEmpty()) {
+        prompt().message(refused);
         return;
     }
     try {
         if (!m_rs)
             openRecall();
-        m_rs->moveFirst();
-        for (int i = 0; i < 6; ++i) {
-            const QString text = txtFields[i]->text();
-            if (format::display(m_rs->value(i)) != text)
-                m_rs->setValue(i, format::fromDisplay(text, m_rs->fieldType(i)));
-        }
-        m_rs->update();
+        recalls::storeEdit(*m_rs, fields);
     } catch (const DbError& e) {
-        if (m_rs && m_rs->editMode() != Recordset::EditMode::None)
-            m_rs->cancelUpdate();
         prompt().message(e.message());
         return;
     }

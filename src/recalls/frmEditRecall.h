@@ -7,6 +7,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "recalls/Recalls.h"
 
 #include <QDialog>
 
@@ -25,8 +26,8 @@ public:
     // account, collector, day, time, task.
     enum Box { Status, Account, Collector, Day, Time, Task, BoxCount };
 
-    // values: the recall's fields as the recall list shows them.
-    frmEditRecall(Connection& shared, const QStringList& values, QWidget* parent = nullptr);
+    // shown: the recall's fields as the recall list shows them.
+    frmEditRecall(Connection& shared, const recalls::RecallText& shown, QWidget* parent = nullptr);
     ~frmEditRecall() override;
 
     Recordset* recordset() const { return m_rs.get(); }
@@ -43,9 +44,10 @@ public:
 
 private:
     void openRecall(); // throws DbError
+    recalls::RecallText typed() const;
 
     Connection& m_c;
-    QStringList m_opened; // the fields as the window was opened with them
+    recalls::RecallText m_opened; // the fields as the window was opened with them
     std::unique_ptr<Recordset> m_rs;
 };
 

@@ -1,6 +1,5 @@
 #include "recalls/frmViewRecall.h"
 #include "platform/db/Logon.h"
-#include "platform/format/Format.h"
 #include "platform/ui/Binding.h"
 #include "platform/ui/Prompt.h"
 #include "platform/ui/ReloadOnActivate.h"
@@ -203,7 +202,7 @@ void frmViewRecall::cmdDelete_Click() {
     if (!m_rs)
         return;
     try {
-        m_rs->deleteCurrent();
+        recalls::removeCurrent(*m_rs);
         // on to the row that followed; after the last row, the new last row
         if (m_rs->recordCount() > 0) {
             if (!m_rs->eof())
@@ -222,15 +221,14 @@ void frmViewRecall::cmdDelete_Click() {
 void frmViewRecall::cmdUpdate_Click() {
     if (!m_rs)
         return;
-    QStringList values;
+    recalls::RecallText shown;
     try {
-        for (int i = 0; i < frmEditRecall::BoxCount; ++i)
-            values << format::display(m_rs->value(i));
+        shown = recalls::shownRecall(*m_rs);
     } catch (const DbError& e) {
         prompt().message(e.message());
         return;
     }
-    frmEditRecall edit(m_shared, values, this);
+    frmEditRecall edit(m_shared, shown, this);
     if (edit.exec() != QDialog::Accepted)
         return;
     // the list closes as well: the next opening shows what is stored

@@ -106,6 +106,14 @@ void AfrmPlacedAccounts::refreshed(bool) {
     grdDataGrid->setRecordset(m_rs.get());
 }
 
+void AfrmPlacedAccounts::store(Recordset& list) {
+    registers::storePlacement(list);
+}
+
+void AfrmPlacedAccounts::remove(Recordset& list) {
+    registers::removePlacement(list);
+}
+
 void AfrmPlacedAccounts::Command1_Click() {
     if (!m_c || mode() != Mode::Browse)
         return;

@@ -44,6 +44,8 @@ protected:
     void failed(const QString& message) override;
     void modeChanged(bool browsing) override;
     void refreshed(bool read) override;
+    void store(Recordset& list) override;
+    void remove(Recordset& list) override;
 
 private:
     void Form_Load(const registers::RegisterFile& file);

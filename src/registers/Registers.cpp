@@ -101,6 +101,18 @@ TableQuery placements() {
     return q;
 }
 
+void storePlacement(Recordset& placements) {
+    Transaction t(placements.connection());
+    placements.update();
+    t.commit();
+}
+
+void removePlacement(Recordset& placements) {
+    Transaction t(placements.connection());
+    placements.deleteCurrent();
+    t.commit();
+}
+
 std::optional<admin::AccountEntry> firstPlacement(Connection& c) {
     const ResultSet r = c.query(
         QStringLiteral("SELECT ClientName, Address1, Address2, City, State, ZipCode, ClientEmail, "

@@ -57,6 +57,14 @@ std::unique_ptr<Connection> openRegister(const QString& path);
 QStringList placementColumns();
 // Every placement, in PlacedDate order, for an updatable list.
 TableQuery placements();
+// Writes the placement added or edited in the list of placements(), in one
+// transaction of the register. A value its column cannot hold, or a
+// placement changed or removed meanwhile, throws DbError with nothing
+// written.
+void storePlacement(Recordset& placements);
+// Deletes the list's current placement in one transaction (throws DbError:
+// none current, or changed or removed meanwhile).
+void removePlacement(Recordset& placements);
 // The first placement (PlacedDate order) as the new-account window takes
 // it; nullopt when the register is empty (throws DbError).
 std::optional<admin::AccountEntry> firstPlacement(Connection& c);

@@ -1,6 +1,8 @@
 // The aging pass and what the aging window reads and writes from its
-// tables, without windows, on both kinds.
+// tables, and the adjustments the browser stores and deletes, without
+// windows, on both kinds.
 
+#include "aging/Adjustments.h"
 #include "aging/AgingPass.h"
 #include "aging/AgingReport.h"
 #include "platform/db/Dialect.h"
@@ -292,6 +294,49 @@ private slots:
         QVERIFY(!aging::writeAgingFile(dir.filePath(QStringLiteral("no/such/dir/Aging.dat")),
                                        QStringLiteral("ACME"), QStringLiteral("52"), &error));
         QVERIFY(!error.isEmpty());
+    }
+
+    // The adjustments browser's rows are written by the logic: a value its
+    // column cannot hold, or a row another workstation changed or removed
+    // since it was read, is refused with nothing written.
+    void storeAdjustments_data() { addKinds(); }
+    void storeAdjustments() {
+        TH_OPEN_DB(db);
+        Connection& c = db.conn();
+        for (const char* serial : {"A1", "B2"})
+            c.exec(QStringLiteral("INSERT INTO AdjustmentTable (ItemSerialNumber, AccountNumber, "
+                                  "InvoiceNumber, TotalCharge) VALUES (?, 10, ?, 5)"),
+                   {QString::fromLatin1(serial), QString::fromLatin1(serial)});
+        const auto stored = [&] {
+            return shownRows(c, QStringLiteral("SELECT ItemSerialNumber, AirbillDate, Remarks "
+                                               "FROM AdjustmentTable ORDER BY ItemSerialNumber"));
+        };
+        const QStringList before{"A1||", "B2||"};
+        Recordset list(c, aging::allAdjustments(), LockType::Optimistic);
+
+        list.setValue(QStringLiteral("AirbillDate"), QStringLiteral("8/32/2004"));
+        QVERIFY_THROWS_EXCEPTION(DbError, aging::storeAdjustment(list));
+        list.cancelUpdate();
+        QCOMPARE(stored(), before);
+
+        auto other = db.openAnother();
+        other->exec(QStringLiteral("UPDATE AdjustmentTable SET Remarks = 'theirs' WHERE "
+                                   "ItemSerialNumber = 'A1'"));
+        list.setValue(QStringLiteral("Remarks"), QStringLiteral("ours"));
+        QVERIFY_THROWS_EXCEPTION(DbError, aging::storeAdjustment(list));
+        list.cancelUpdate();
+        QCOMPARE(stored(), (QStringList{"A1||theirs", "B2||"}));
+        other->exec(QStringLiteral("DELETE FROM AdjustmentTable WHERE ItemSerialNumber = 'A1'"));
+        QVERIFY_THROWS_EXCEPTION(DbError, aging::removeAdjustment(list));
+        QCOMPARE(stored(), QStringList{"B2||"});
+
+        list.requery();
+        list.setValue(QStringLiteral("AirbillDate"), QDate(2004, 8, 31)); // as the field puts it
+        list.setValue(QStringLiteral("Remarks"), QStringLiteral("ours"));
+        aging::storeAdjustment(list);
+        QCOMPARE(stored(), QStringList{"B2|8/31/2004|ours"});
+        aging::removeAdjustment(list);
+        QVERIFY(stored().isEmpty());
     }
 };
 

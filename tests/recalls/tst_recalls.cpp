@@ -1040,17 +1040,9 @@ private slots:
         Bench b;
         QVERIFY(b.load());
         auto stored = [&c] {
-            QStringList rows;
-            for (const QVariantList& r :
-                 c.query(QStringLiteral("SELECT ContactName, Phone, Fax, MakeCall, SendEmail FROM "
-                                        "Contacts WHERE Account = 10 ORDER BY ContactName"))
-                     .rows) {
-                QStringList cells;
-                for (const QVariant& v : r)
-                    cells << format::display(v);
-                rows << cells.join(u'|');
-            }
-            return rows;
+            return shownRows(c, QStringLiteral("SELECT ContactName, Phone, Fax, MakeCall, "
+                                               "SendEmail FROM Contacts WHERE Account = 10 ORDER "
+                                               "BY ContactName"));
         };
         auto rowOf = [](frmContacts* l, const QString& name) {
             for (int r = 0; r < l->msfContacts->rowCount(); ++r)

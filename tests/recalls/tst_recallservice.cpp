@@ -1,10 +1,12 @@
 // Today's recalls of the workbench's current account without a window: the
-// service follows the core, and answers the reminder. Nothing here links a
-// window library.
+// service follows the core, and answers the reminder; a recall and a contact
+// as their windows hand them over to be stored. Nothing here links a window
+// library.
 
 #include "core/Keywords.h"
 #include "core/Session.h"
 #include "platform/format/Clock.h"
+#include "recalls/Contacts.h"
 #include "recalls/RecallService.h"
 #include "recalls/Recalls.h"
 #include "support/Accounts.h"
@@ -150,6 +152,124 @@ private slots:
                      row.at(1).toString(),
                  stored);
         QCOMPARE(b.today.dueRecall(), changedElsewhere ? 0 : -1);
+    }
+
+    // An edited recall is checked before the database sees it, and stored in
+    // one write: a refused field or a recall changed meanwhile leaves the
+    // stored recall and the row in memory as they were.
+    void editRecall_data() { addKinds(); }
+    void editRecall() {
+        TH_OPEN_DB(db);
+        Connection& c = db.conn();
+        addRecall(c, 10, QTime(9, 0));
+        const auto stored = [&] {
+            return c
+                .query(QStringLiteral("SELECT Status, RecallDate, RecallTime, Task FROM Recall"))
+                .rows;
+        };
+        const std::vector<QVariantList> before{{"open", Today, QTime(9, 0), QVariant()}};
+        std::unique_ptr<Recordset> list = recalls::openRecall(
+            c, {"open", "10", "PAT", QStringLiteral("8/27/2004"), QStringLiteral("9:00 AM"), ""});
+        const recalls::RecallText shown = recalls::shownRecall(*list);
+        QCOMPARE(shown.day, QStringLiteral("8/27/2004"));
+        QCOMPARE(shown.time, QStringLiteral("9:00 AM"));
+
+        const struct {
+            QString day, time, refusal;
+        } refused[] = {
+            {"someday", "9:00 AM", "The recall date \"someday\" is not a date."},
+            {"2/30/2004", "9:00 AM", "The recall date \"2/30/2004\" is not a date."},
+            {"8/31/2004", "25:99 XM", "The recall time \"25:99 XM\" is not a time of day."},
+            {" 8/31/2004 ", "noon", "The recall time \"noon\" is not a time of day."},
+        };
+        for (const auto& r : refused) {
+            recalls::RecallText typed = shown;
+            typed.status = QStringLiteral("DONE"); // a field that alone would be stored
+            typed.day = r.day;
+            typed.time = r.time;
+            QCOMPARE(recalls::editProblem(typed), r.refusal);
+            try {
+                recalls::storeEdit(*list, typed);
+                QFAIL(qPrintable(r.refusal));
+            } catch (const DbError& e) {
+                QCOMPARE(e.message(), r.refusal);
+            }
+            QCOMPARE(stored(), before);
+            QCOMPARE(list->editMode(), Recordset::EditMode::None);
+        }
+
+        // changed by another workstation since it was read: refused, nothing written
+        recalls::RecallText typed = shown;
+        typed.time = QStringLiteral("3:30 PM");
+        typed.task = QStringLiteral("ask for Mr. O'Neil");
+        db.openAnother()->exec(QStringLiteral("UPDATE Recall SET Status = 'waiting'"));
+        QVERIFY_THROWS_EXCEPTION(DbError, recalls::storeEdit(*list, typed));
+        QCOMPARE(list->editMode(), Recordset::EditMode::None);
+        QCOMPARE(stored().at(0).at(0), QVariant("waiting"));
+        QCOMPARE(stored().at(0).at(2), QVariant(QTime(9, 0)));
+
+        // read again, the edit is stored; empty day and time are left to the database
+        list = recalls::openRecall(c, shown);
+        QCOMPARE(recalls::editProblem({"", "10", "PAT", " ", "", ""}), QString());
+        typed.status = QStringLiteral("waiting");
+        recalls::storeEdit(*list, typed);
+        QCOMPARE(stored(), (std::vector<QVariantList>{
+                               {"waiting", Today, QTime(15, 30), "ask for Mr. O'Neil"}}));
+        recalls::removeCurrent(*list);
+        QVERIFY(stored().empty());
+        QVERIFY_THROWS_EXCEPTION(DbError, recalls::removeCurrent(*list)); // none left
+    }
+
+    // A contact as its window hands it over: the numbers checked and stored
+    // in their one form, the marks set, one number refused writes nothing.
+    void storeContact_data() { addKinds(); }
+    void storeContact() {
+        TH_OPEN_DB(db);
+        Connection& c = db.conn();
+        const auto stored = [&] {
+            return shownRows(c, QStringLiteral("SELECT ContactName, Phone, Fax, MakeCall, "
+                                               "SendEmail, SendFax FROM Contacts"));
+        };
+        Recordset table(c, contacts::entryTable(10), LockType::Optimistic);
+
+        const struct {
+            QString phone, fax;
+            contacts::NumberRefusal::Field field;
+            QString shown; // as the message quotes it
+        } refused[] = {
+            {"619 555 014", "", contacts::NumberRefusal::Phone, "619 555 014"},
+            {"(619) 555-____", "", contacts::NumberRefusal::Phone, "(619) 555-____"},
+            {"6195550147", " call me ", contacts::NumberRefusal::Fax, "call me"},
+        };
+        for (const auto& r : refused) {
+            table.addNew();
+            table.setValue(QStringLiteral("Account"), 10);
+            table.setValue(QStringLiteral("ContactName"), QStringLiteral("Adam Reyes"));
+            const contacts::ContactEntry typed{r.phone, r.fax, true, false, false};
+            const std::optional<contacts::NumberRefusal> why = contacts::refusedNumber(typed, {});
+            QVERIFY(why);
+            QCOMPARE(why->field, r.field);
+            QVERIFY2(why->message.contains(u'"' + r.shown + u'"'), qPrintable(why->message));
+            QVERIFY_THROWS_EXCEPTION(DbError, contacts::store(table, typed, {}));
+            table.cancelUpdate();
+            QVERIFY(stored().isEmpty());
+        }
+
+        table.addNew();
+        table.setValue(QStringLiteral("Account"), 10);
+        table.setValue(QStringLiteral("ContactName"), QStringLiteral("Adam Reyes"));
+        contacts::store(table, {QStringLiteral("619.555.0147"), QString(), true, false, true}, {});
+        QCOMPARE(stored(), QStringList{"Adam Reyes|(619) 555-0147||True|False|True"});
+
+        // an edited contact keeps a number still as listed, whatever its form
+        c.exec(QStringLiteral("UPDATE Contacts SET Fax = '555-0100'"));
+        table.requery();
+        const QStringList listed = contacts::shownAs(table, 1);
+        QCOMPARE(contacts::refusedNumber({listed[2], QStringLiteral("555-0100")}, {})->field,
+                 contacts::NumberRefusal::Fax);
+        contacts::store(table, {QStringLiteral("619-555-0199"), listed[3], false, true, false},
+                        listed);
+        QCOMPARE(stored(), QStringList{"Adam Reyes|(619) 555-0199|555-0100|False|True|False"});
     }
 };
 

@@ -1,9 +1,11 @@
 // The registers without windows: the recipient list read and saved, the
-// placement register's file and its first placement, the download logs in
-// order of their days.
+// placement register's file, its first placement and the placements the
+// register window stores and deletes, the download logs in order of their
+// days.
 
 #include "platform/db/Database.h"
 #include "registers/Registers.h"
+#include "support/TestDb.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,6 +48,7 @@ private slots:
     void registerFile();
     void namedRegisterMissing();
     void firstPlacement();
+    void storePlacements();
     void logOrder_data();
     void logOrder();
 };
@@ -172,6 +175,30 @@ void tst_registers::firstPlacement() {
     QCOMPARE(e->zip, QStringLiteral("89501"));
     QCOMPARE(e->email, QStringLiteral("ap@client.test"));
     QCOMPARE(e->placedAmount, QStringLiteral("1250.5"));
+}
+
+// A placement added, refused, changed and deleted through the register's
+// logic: a refused value writes nothing and leaves the row to correct.
+void tst_registers::storePlacements() {
+    QTemporaryDir dir;
+    std::unique_ptr<Connection> c = registers::openRegister(dir.filePath(QStringLiteral("r.db")));
+    addPlacement(*c, QDate(2004, 8, 2), QStringLiteral("Harbor Freight"), 5);
+    const auto stored = [&] {
+        return test::shownRows(*c, QStringLiteral("SELECT ClientName, PlacedDate FROM "
+                                                  "PlacedAccounts ORDER BY PlacedDate"));
+    };
+    Recordset list(*c, registers::placements(), LockType::Optimistic);
+    list.addNew();
+    list.setValue(QStringLiteral("ClientName"), QStringLiteral("Later Co"));
+    list.setValue(QStringLiteral("PlacedDate"), QStringLiteral("9/31/2004"));
+    QVERIFY_THROWS_EXCEPTION(DbError, registers::storePlacement(list));
+    QCOMPARE(stored(), QStringList{"Harbor Freight|8/2/2004"});
+    list.setValue(QStringLiteral("PlacedDate"), QDate(2004, 9, 1));
+    registers::storePlacement(list);
+    QCOMPARE(stored(), (QStringList{"Harbor Freight|8/2/2004", "Later Co|9/1/2004"}));
+    list.moveFirst();
+    registers::removePlacement(list);
+    QCOMPARE(stored(), QStringList{"Later Co|9/1/2004"});
 }
 
 void tst_registers::logOrder_data() {

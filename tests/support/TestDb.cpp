@@ -1,5 +1,6 @@
 #include "support/TestDb.h"
 #include "core/Schema.h"
+#include "platform/format/Format.h"
 
 #include <QRandomGenerator>
 
@@ -80,6 +81,17 @@ void addKinds() {
     QTest::addColumn<DbKind>("kind");
     QTest::newRow("sqlite") << DbKind::Sqlite;
     QTest::newRow("postgres") << DbKind::Postgres;
+}
+
+QStringList shownRows(Connection& c, const QString& sql) {
+    QStringList rows;
+    for (const QVariantList& r : c.query(sql).rows) {
+        QStringList cells;
+        for (const QVariant& v : r)
+            cells << format::display(v);
+        rows << cells.join(u'|');
+    }
+    return rows;
 }
 
 } // namespace th::test

@@ -48,6 +48,10 @@ private:
 // Adds the rows "sqlite" and "postgres" of a data-driven test (column "kind").
 void addKinds();
 
+// The rows a statement reads, each as its values show, the cells apart by
+// "|" ("Adam Reyes|(619) 555-0147||True"): what is stored, to compare.
+QStringList shownRows(Connection& c, const QString& sql);
+
 } // namespace th::test
 
 Q_DECLARE_METATYPE(th::DbKind)

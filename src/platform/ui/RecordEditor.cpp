@@ -190,12 +190,8 @@ void RecordEditor::cmdUpdate_Click() {
         return;
     const bool added = m_mode == Mode::Add;
     try {
-        if (const QString refused = problem(); !refused.isEmpty()) {
-            failed(refused);
-            return;
-        }
         if (m_rs->editMode() != Recordset::EditMode::None)
-            m_rs->update();
+            store(*m_rs);
         if (added && !m_rs->isEmpty())
             m_rs->moveLast();
     } catch (const DbError& e) {
@@ -231,7 +227,7 @@ void RecordEditor::cmdDelete_Click() {
     if (!m_rs || m_mode != Mode::Browse || !confirmDelete())
         return;
     try {
-        m_rs->deleteCurrent();
+        remove(*m_rs);
         if (!m_rs->isEmpty())
             moveAfterDelete();
     } catch (const DbError& e) {

@@ -6,7 +6,8 @@
 // or edited, and Enter in one of them is "&Update"; Esc and the moving keys
 // work the list while browsing.
 // A window built on it makes its fields and its grid, lays out the page
-// with buttonRow() and navigationRow(), and hands its list to setList().
+// with buttonRow() and navigationRow(), hands its list to setList(), and
+// stores and removes rows through its subsystem's logic (store(), remove()).
 
 #include "platform/db/ListMoves.h"
 #include "platform/db/Recordset.h"
@@ -80,8 +81,13 @@ protected:
 
     // A failed statement or a refused row, as the window shows it.
     virtual void failed(const QString& message);
-    // Why the row in the fields may not be stored (empty: it may).
-    virtual QString problem() const { return {}; }
+    // "&Update" and "&Delete" hand the row to the subsystem's logic: store
+    // writes the row added or edited in the list's edit buffer, remove
+    // deletes the list's current row, each checking it first and writing in
+    // one transaction (throw DbError with the message the window shows;
+    // nothing is written then).
+    virtual void store(Recordset& list) = 0;
+    virtual void remove(Recordset& list) = 0;
     // What else follows the mode (buttons and grids of the window's own).
     virtual void modeChanged(bool browsing) { Q_UNUSED(browsing); }
     // Around "&Refresh": before the list is read again, and after (read or
