@@ -1,5 +1,6 @@
 #include "core/Schema.h"
 #include "core/SchemaSql.h"
+#include "platform/db/History.h"
 
 #include <QRegularExpression>
 
@@ -165,6 +166,14 @@ int Schema::migrate(Connection& c, const std::function<void(int, const QString&)
             c.exec(tableStatement(c.dialect(), VersionTable));
         c.exec(QStringLiteral("INSERT INTO SchemaVersion (Version, Note) VALUES (?, ?)"),
                {version, migrationNote(text)});
+        // from the version that keeps a history on, each migration is in it
+        c.history().record(
+            {VersionTable,
+             QString::number(version),
+             {},
+             {},
+             QStringLiteral("migration %1: %2").arg(version).arg(migrationNote(text)),
+             ChangeOp::Summary});
         t.commit();
         ++done;
         if (applied)

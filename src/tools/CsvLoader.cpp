@@ -1,6 +1,7 @@
 #include "tools/CsvLoader.h"
 #include "platform/db/BulkWriter.h"
 #include "platform/db/Dialect.h"
+#include "platform/db/History.h"
 #include "platform/format/Format.h"
 #include "tools/Csv.h"
 #include "tools/ToolError.h"
@@ -379,6 +380,12 @@ CsvLoadReport loadCsv(Connection& c, const QString& table, CsvSource& csv) {
         report.rowsLoaded = 0;
         return report; // the transaction rolls back
     }
+    c.history().record({table,
+                        {},
+                        {},
+                        {},
+                        QStringLiteral("load-csv: %1 rows").arg(report.rowsLoaded),
+                        ChangeOp::Summary});
     t.commit();
     return report;
 }

@@ -2,6 +2,7 @@
 #include "core/Schema.h"
 #include "platform/db/BulkWriter.h"
 #include "platform/db/Dialect.h"
+#include "platform/db/History.h"
 #include "platform/format/Clock.h"
 #include "tools/ToolError.h"
 
@@ -1182,6 +1183,14 @@ void generateSample(Connection& c, const SampleOptions& options, const SamplePro
         Generator(*writer, o, c.dialect(), progress).run();
         timer.start();
         Schema::createIndexes(c);
+        c.history().record({QStringLiteral("Account"),
+                            {},
+                            {},
+                            {},
+                            QStringLiteral("sample: %1 accounts, %2 notes each")
+                                .arg(o.accounts)
+                                .arg(o.notesPerAccount),
+                            ChangeOp::Summary});
         t.commit();
     }
     if (progress)

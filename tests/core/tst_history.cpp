@@ -4,6 +4,7 @@
 #include "support/TestDb.h"
 
 #include "platform/db/History.h"
+#include "platform/db/Recordset.h"
 #include "platform/format/Clock.h"
 
 #include <QTest>
@@ -109,6 +110,62 @@ private slots:
         QVERIFY2(check.broken.isEmpty(), qPrintable(check.broken));
         QCOMPARE(check.rows, 2);
         QCOMPARE(check.chains, 1);
+    }
+
+    // A list's add, edit and delete leave a change per column written, with
+    // the row's key and account; a write refused leaves none.
+    void recordsetWrites_data() { test::addKinds(); }
+    void recordsetWrites() {
+        TH_OPEN_DB(db);
+        Connection& c = db.conn();
+        c.exec(QStringLiteral("INSERT INTO Account (Account, Company, Balance) VALUES (7, 'Acme', "
+                              "10)"));
+        Recordset list(c,
+                       TableQuery{QStringLiteral("Account"),
+                                  {QStringLiteral("Account"), QStringLiteral("Company"),
+                                   QStringLiteral("Balance"), QStringLiteral("Status")},
+                                  {},
+                                  {},
+                                  QStringLiteral("Account"),
+                                  QStringLiteral("Account")},
+                       LockType::Optimistic);
+        list.setValue(QStringLiteral("Company"), QStringLiteral("Acme Freight"));
+        list.setValue(QStringLiteral("Status"), QStringLiteral("HOLD"));
+        list.update();
+        list.addNew();
+        list.setValue(QStringLiteral("Account"), 8);
+        list.setValue(QStringLiteral("Company"), QStringLiteral("Bolt"));
+        list.update();
+        // another workstation changed the row: the edit is refused, no history
+        list.moveFirst();
+        db.openAnother()->exec(QStringLiteral("UPDATE Account SET Balance = 11 WHERE Account = 7"));
+        list.setValue(QStringLiteral("Company"), QStringLiteral("lost"));
+        QVERIFY_THROWS_EXCEPTION(DbError, list.update());
+        list.moveFirst();
+        list.deleteCurrent();
+
+        QStringList rows;
+        c.forEachRow(QStringLiteral("SELECT TableName, RowKey, ColumnName, OldValue, NewValue, "
+                                    "Operation, Account FROM ChangeLog ORDER BY Seq"),
+                     {}, [&rows](const QVariantList& r) {
+                         QStringList cells;
+                         for (const QVariant& v : r)
+                             cells << (v.isNull() ? QStringLiteral("-") : v.toString());
+                         rows << cells.join(u'|');
+                         return true;
+                     });
+        const QStringList expected = {
+            "Account|7|Company|Acme|Acme Freight|update|7",
+            "Account|7|Status|-|HOLD|update|7",
+            "Account|8|Account|-|8|insert|8",
+            "Account|8|Company|-|Bolt|insert|8",
+            "Account|7|Account|7|-|delete|7",
+            "Account|7|Company|Acme Freight|-|delete|7",
+            "Account|7|Balance|11|-|delete|7",
+            "Account|7|Status|HOLD|-|delete|7",
+        };
+        QCOMPARE(rows, expected);
+        QVERIFY(History::verify(c).broken.isEmpty());
     }
 
     // Two workstations writing by turns keep a chain each, and both hold;

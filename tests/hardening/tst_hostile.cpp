@@ -133,9 +133,14 @@ QStringList tablesOf(Connection& c) {
     return out;
 }
 
+// The history of writes is left out: it grows with every write, and its
+// own tests say what it holds.
 Rows rowsOf(Connection& c) {
     Rows out;
     for (const QString& t : tablesOf(c)) {
+        if (t.compare(u"ChangeLog", Qt::CaseInsensitive) == 0 ||
+            t.compare(u"ChangeChain", Qt::CaseInsensitive) == 0)
+            continue;
         auto& rows = out[t.toLower()];
         c.forEachRow(QStringLiteral("SELECT * FROM ") + c.dialect().quote(t), {},
                      [&rows](const QVariantList& r) {

@@ -27,6 +27,25 @@ QString bareName(const QString& expr) {
     return n;
 }
 
+// The table's name as the history keeps it: without the quotes a name
+// made at run time has.
+QString tableName(const QString& table) {
+    const QString n = bareName(table);
+    if (n.size() >= 2 && n.startsWith(u'"') && n.endsWith(u'"'))
+        return n.mid(1, n.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+    return n;
+}
+
+// Runs a write and its history in the caller's transaction, else in one of its own.
+template <class Write> auto withHistory(Connection& c, Write write) {
+    if (c.transactionDepth() > 0)
+        return write();
+    Transaction t(c);
+    auto result = write();
+    t.commit();
+    return result;
+}
+
 // A column of the table itself ("Company", "[Total Charge]"), not an expression.
 bool isPlainName(const QString& expr) {
     if (expr.startsWith(u'[') && expr.endsWith(u']') &&
@@ -740,7 +759,14 @@ QVariant Recordset::writeInsert(const QVariantList& values, const std::vector<bo
                                   .arg(m_q.table, idColumn())
                             : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING %4")
                                   .arg(m_q.table, names.join(u','), marks.join(u','), idColumn());
-    return m_c.scalar(sql, params);
+    return withHistory(m_c, [&] {
+        const QVariant id = m_c.scalar(sql, params);
+        std::vector<bool> written(m_cols.size());
+        for (size_t i = 0; i < m_cols.size(); ++i)
+            written[i] = changed[i] && !values[int(i)].isNull();
+        recordChanges(ChangeOp::Insert, id, {}, values, written);
+        return id;
+    });
 }
 
 void Recordset::writeUpdate(const QVariant& id, const QVariantList& original,
@@ -766,10 +792,17 @@ void Recordset::writeUpdate(const QVariant& id, const QVariantList& original,
     if (!checks.isEmpty())
         sql += QStringLiteral(" AND ") + checks.join(QStringLiteral(" AND "));
     sql += QStringLiteral(" RETURNING ") + idColumn();
-    const ResultSet rs = m_c.query(sql, params);
-    if (rs.rows.empty())
-        conflict(id, QStringLiteral("changed"));
-    newId = rs.rows.front().value(0);
+    newId = withHistory(m_c, [&] {
+        const ResultSet rs = m_c.query(sql, params);
+        if (rs.rows.empty())
+            conflict(id, QStringLiteral("changed"));
+        const QVariant stored = rs.rows.front().value(0);
+        std::vector<bool> written(m_cols.size());
+        for (size_t i = 0; i < m_cols.size(); ++i)
+            written[i] = changed[i] && m_cols[i].plain;
+        recordChanges(ChangeOp::Update, stored, original, values, written);
+        return stored;
+    });
 }
 
 void Recordset::writeDelete(const QVariant& id, const QVariantList& original) {
@@ -784,8 +817,46 @@ void Recordset::writeDelete(const QVariant& id, const QVariantList& original) {
     QString sql = QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_q.table, idColumn());
     if (!checks.isEmpty())
         sql += QStringLiteral(" AND ") + checks.join(QStringLiteral(" AND "));
-    if (m_c.exec(sql, params) == 0)
-        conflict(id, QStringLiteral("deleted"));
+    withHistory(m_c, [&] {
+        if (m_c.exec(sql, params) == 0)
+            conflict(id, QStringLiteral("deleted"));
+        std::vector<bool> written(m_cols.size());
+        for (size_t i = 0; i < m_cols.size(); ++i)
+            written[i] = m_cols[i].plain && !original[int(i)].isNull();
+        recordChanges(ChangeOp::Delete, id, original, {}, written);
+        return true;
+    });
+}
+
+void Recordset::recordChanges(ChangeOp op, const QVariant& id, const QVariantList& before,
+                              const QVariantList& after, const std::vector<bool>& written) {
+    const QVariantList& row = op == ChangeOp::Delete ? before : after;
+    // the account the row belongs to, by the column that names it
+    QVariant account;
+    for (const char* name : {"Account", "AccountNumber"}) {
+        const int i = fieldIndex(QLatin1String(name));
+        if (i >= 0 && m_cols[i].plain) {
+            account = row.value(i);
+            break;
+        }
+    }
+    const QString table = tableName(m_q.table);
+    // a row of a table without a key is known by its values alone
+    const QString key = keyed() ? History::valueText(id) : QString();
+    for (size_t i = 0; i < m_cols.size(); ++i) {
+        if (!written[i])
+            continue;
+        // a number as the same text on both kinds ("11", not "11.00" on one)
+        const bool number = fieldType(int(i)) == ColumnType::Number;
+        const auto kept = [number](const QVariant& v) -> QVariant {
+            const std::optional<QString> d = number ? decimalForm(v) : std::nullopt;
+            return d ? QVariant(*d) : v;
+        };
+        m_c.history().record({table, key, m_cols[i].name,
+                              op == ChangeOp::Insert ? QVariant() : kept(before.value(int(i))),
+                              op == ChangeOp::Delete ? QVariant() : kept(after.value(int(i))), op,
+                              account});
+    }
 }
 
 void Recordset::conflict(const QVariant& id, const QString& what) {

@@ -16,6 +16,7 @@
 // engine's row identity together with those values.
 
 #include "platform/db/Database.h"
+#include "platform/db/History.h"
 
 #include <QHash>
 #include <QObject>
@@ -168,6 +169,9 @@ private:
                      const std::vector<bool>& changed, QVariant& newId);
     QVariant writeInsert(const QVariantList& values, const std::vector<bool>& changed);
     void writeDelete(const QVariant& id, const QVariantList& original);
+    // The history of a row written: a change per column written.
+    void recordChanges(ChangeOp op, const QVariant& id, const QVariantList& before,
+                       const QVariantList& after, const std::vector<bool>& written);
     [[noreturn]] void conflict(const QVariant& id, const QString& what);
     void reloadAfterConflict();
     void appendRow(const QVariant& id);
