@@ -1,6 +1,7 @@
 #include "core/Commands.h"
 #include "core/Roles.h"
 #include "core/Session.h"
+#include "platform/db/History.h"
 #include "platform/ui/Prompt.h"
 
 #include <algorithm>
@@ -125,6 +126,7 @@ bool CommandRegistry::run(const QString& name) const {
     }
     // a copy: a handler may register commands of its own
     const std::function<void()> handler = c->handler;
+    const History::CommandScope writing(name); // what its writes' history names
     handler();
     return true;
 }

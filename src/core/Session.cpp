@@ -1,6 +1,7 @@
 #include "core/Session.h"
 #include "core/Schema.h"
 #include "platform/db/Dialect.h"
+#include "platform/db/History.h"
 #include "platform/db/Logon.h"
 
 #include <QDir>
@@ -119,6 +120,7 @@ void Session::OpenConnection() {
     // a database of other tables than the program's is not worked on
     if (const QString problem = Schema::versionProblem(*c); !problem.isEmpty())
         throw DbError(problem);
+    signHistory(*c);
     connection = std::move(c);
 }
 
@@ -126,7 +128,16 @@ std::unique_ptr<Connection> Session::openWithoutLogon() {
     if (const QString error = SelectKind(); !error.isEmpty())
         throw DbError(error);
     DBConnection = GetConnectionString();
-    return Connection::open(DBConnection);
+    std::unique_ptr<Connection> c = Connection::open(DBConnection);
+    signHistory(*c);
+    return c;
+}
+
+void Session::signHistory(Connection& c) const {
+    Actor a = c.history().actor();
+    a.user = userName;
+    a.role = currentRole;
+    c.history().setActor(a);
 }
 
 } // namespace th

@@ -63,6 +63,8 @@ public:
     // PostgreSQL password only from libpq's password file. Sets DBConnection;
     // throws DbError.
     std::unique_ptr<Connection> openWithoutLogon();
+    // The user and role the connection's history names as the writer.
+    void signHistory(Connection& c) const;
 
     QString caption() const { return QStringLiteral("Account - ") + userName; }
 };
