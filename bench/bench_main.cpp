@@ -2,7 +2,7 @@
 // the same statements in the same run.
 //
 //   tallyhawk-bench --work DIR [--kind sqlite|postgres] [--repeat N]
-//                   [--only payments|aging|ledger|exchange|reports]
+//                   [--only payments|aging|ledger|exchange|reports|history]
 //   tallyhawk-bench --only mail [--repeat N]   (the test mail servers' TALLYHAWK_MAIL_* set)
 //
 // DIR is a work directory the workbench can start in (TALLYHAWK.db, or
@@ -53,6 +53,9 @@ int benchMail(int repeat);
 void benchExchange(th::Connection& c, Raw& raw, int repeat, std::vector<Figure>& figures);
 // The collector reports and their printing (bench_reports.cpp).
 void benchReports(th::Connection& c, Raw& raw, int repeat, std::vector<Figure>& figures);
+// An account edit with and without its history (bench_history.cpp).
+void benchHistory(th::WorkbenchCore& core, th::Connection& c, int repeat,
+                  std::vector<Figure>& figures);
 } // namespace th::bench
 
 namespace {
@@ -135,6 +138,8 @@ int main(int argc, char** argv) {
             benchExchange(c, raw, repeat, figures);
         else if (only == u"reports")
             benchReports(c, raw, repeat, figures);
+        else if (only == u"history")
+            benchHistory(core, c, repeat, figures);
         print(kindName, figures);
         return 0;
     }
@@ -202,6 +207,8 @@ int main(int argc, char** argv) {
     benchExchange(c, raw, repeat, figures);
     // 8. the collector reports
     benchReports(c, raw, repeat, figures);
+    // 9. what the history of writes costs an edit
+    benchHistory(core, c, repeat, figures);
     print(kindName, figures);
 
     // peak memory of a program that has only opened the workbench

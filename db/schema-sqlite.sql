@@ -10,6 +10,7 @@ CREATE TABLE SchemaVersion (Version INTEGER PRIMARY KEY, Note TEXT);
 -- or load. Each row's Hash is the SHA-256 of its content and of the hash of
 -- the row before it in its Chain (one per connection); ChangeChain keeps
 -- each chain's first number, the hash before it, its last number and hash.
+-- Every index is a page more to write with each change: two only.
 -- ServerTime is the server's own clock (empty on the embedded file).
 CREATE TABLE ChangeLog (ID INTEGER PRIMARY KEY, Chain TEXT NOT NULL, Seq INTEGER NOT NULL,
   Stamp TIMESTAMP NOT NULL, ServerTime TIMESTAMP, UserName TEXT, Role TEXT, Workstation TEXT,
@@ -158,9 +159,6 @@ CREATE INDEX QXPaid_AccountNumber ON QXPaid (AccountNumber);
 CREATE INDEX QXPaid_ItemNumber ON QXPaid (ItemNumber);
 CREATE INDEX AdjustmentTable_AccountNumber ON AdjustmentTable (AccountNumber);
 CREATE INDEX ContainerInvoice_AccountNumber ON ContainerInvoice (AccountNumber);
--- the history: a chain in its order, an account's changes, a span of days
--- of a table's changes
-CREATE UNIQUE INDEX ChangeLog_Chain ON ChangeLog (Chain, Seq);
+-- the history: an account's changes, a span of days of a table's changes
 CREATE INDEX ChangeLog_Account ON ChangeLog (Account, Stamp);
 CREATE INDEX ChangeLog_Table ON ChangeLog (TableName, Stamp);
-CREATE INDEX ChangeLog_Stamp ON ChangeLog (Stamp);

@@ -7,9 +7,6 @@ CREATE TABLE IF NOT EXISTS ChangeLog (ID bigserial PRIMARY KEY, Chain TEXT NOT N
 CREATE TABLE IF NOT EXISTS ChangeChain (Chain TEXT PRIMARY KEY, Workstation TEXT, UserName TEXT,
   Started TIMESTAMP, FirstSeq BIGINT NOT NULL, FirstPrevious TEXT NOT NULL, LastSeq BIGINT NOT NULL,
   Head TEXT NOT NULL);
--- the history: a chain in its order, an account's changes, a span of days
--- of a table's changes
-CREATE UNIQUE INDEX IF NOT EXISTS ChangeLog_Chain ON ChangeLog (Chain, Seq);
+-- the history: an account's changes, a span of days of a table's changes
 CREATE INDEX IF NOT EXISTS ChangeLog_Account ON ChangeLog (Account, Stamp);
 CREATE INDEX IF NOT EXISTS ChangeLog_Table ON ChangeLog (TableName, Stamp);
-CREATE INDEX IF NOT EXISTS ChangeLog_Stamp ON ChangeLog (Stamp);

@@ -41,6 +41,9 @@ public:
     // changed row a new one): if not, a row that is gone from its identity
     // may have been changed as well as deleted.
     virtual bool changedRowKeepsIdentity() const = 0;
+    // Whether a statement may write inside WITH ("WITH x AS (UPDATE ...)
+    // INSERT ..."): two writes in one round trip.
+    virtual bool writesInWith() const = 0;
     // "col = ?" that also holds when both sides are null.
     virtual QString sameValue(const QString& column) const = 0;
     // Whole days from the date expression to the date bound as the parameter

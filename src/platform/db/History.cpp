@@ -1,6 +1,7 @@
 #include "platform/db/History.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/Dialect.h"
 #include "platform/format/Clock.h"
 #include "platform/format/Digest.h"
 
@@ -21,8 +22,28 @@ constexpr int RowsPerStatement = 32;
 
 thread_local QString t_command;
 
+// "INSERT INTO ChangeLog (...) VALUES (?, ...), ..." for so many rows, made
+// once for each number of rows.
+const QString& insertStatement(int rows) {
+    thread_local QHash<int, QString> made;
+    QString& sql = made[rows];
+    if (sql.isEmpty()) {
+        const QStringList columns = History::hashedColumns() + QStringList{QStringLiteral("Hash")};
+        const QString row =
+            u'(' + QStringList(columns.size(), QStringLiteral("?")).join(u", ") + u')';
+        sql = QStringLiteral("INSERT INTO ChangeLog (%1) VALUES %2")
+                  .arg(columns.join(QStringLiteral(", ")), QStringList(rows, row).join(u", "));
+    }
+    return sql;
+}
+
+// A time to the second, as the history keeps and hashes it. Taken apart
+// by date and time: a local QDateTime asked for its text or rounded works
+// out its zone again each time, which costs more than writing the row.
 QString stampText(const QDateTime& t) {
-    return t.toString(u"yyyy-MM-dd HH:mm:ss");
+    const QTime time = t.time();
+    return t.date().toString(Qt::ISODate) + u' ' +
+           QTime(time.hour(), time.minute(), time.second()).toString(Qt::ISODate);
 }
 
 } // namespace
@@ -114,17 +135,17 @@ QByteArray History::rowHash(const QByteArray& previous, const QVariantList& fiel
 }
 
 void History::record(Change c) {
+    if (!m_recording)
+        return;
     if (m_marks.empty())
         throw DbError(
             QStringLiteral("A change to %1 was to be written outside a transaction.").arg(c.table));
     m_pending.push_back(std::move(c));
-    m_stamps.push_back(clock().now());
 }
 
 void History::begun(int depth) {
     if (depth == 1) {
         m_pending.clear();
-        m_stamps.clear();
         m_marks.clear();
     }
     m_marks.push_back(m_pending.size());
@@ -143,12 +164,10 @@ void History::rolledBack(int depth) {
     const size_t mark = m_marks.back();
     m_marks.pop_back();
     m_pending.resize(mark);
-    m_stamps.resize(mark);
 }
 
 void History::forgetTransactions() {
     m_pending.clear();
-    m_stamps.clear();
     m_marks.clear();
 }
 
@@ -180,30 +199,31 @@ void History::flush(Connection& c) {
     }
     const bool registered = known;
 
-    const QStringList columns = hashedColumns() + QStringList{QStringLiteral("Hash")};
-    const QString row = u'(' + QStringList(columns.size(), QStringLiteral("?")).join(u", ") + u')';
-    const QString into = QStringLiteral("INSERT INTO ChangeLog (%1) VALUES ")
-                             .arg(columns.join(QStringLiteral(", ")));
+    // one time for the transaction's changes: when they were written
+    const QString stamp = stampText(clock().now());
     const QString command = currentCommand();
+    const auto text = [](const QVariant& v) {
+        return v.isNull() ? QVariant() : QVariant(valueText(v));
+    };
+    const auto orNull = [](const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); };
+    const QVariant user = orNull(m_actor.user), role = orNull(m_actor.role),
+                   workstation = orNull(m_actor.workstation), by = orNull(command);
+    // where the engine takes a write inside WITH, the chain's record moves
+    // with the last rows in one statement
+    const bool together = registered && c.dialect().writesInWith();
     QVariantList params;
     int rows = 0;
     for (size_t i = 0; i < m_pending.size(); ++i) {
         const Change& ch = m_pending[i];
         bool whole = false;
         const qlonglong account = ch.account.toLongLong(&whole);
-        const auto text = [](const QVariant& v) {
-            return v.isNull() ? QVariant() : QVariant(valueText(v));
-        };
-        const auto orNull = [](const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); };
-        QDateTime stamp = m_stamps[i];
-        stamp.setTime(QTime(stamp.time().hour(), stamp.time().minute(), stamp.time().second()));
         const QVariantList fields = {name,
                                      ++head.seq,
                                      stamp,
-                                     orNull(m_actor.user),
-                                     orNull(m_actor.role),
-                                     orNull(m_actor.workstation),
-                                     orNull(command),
+                                     user,
+                                     role,
+                                     workstation,
+                                     by,
                                      ch.table,
                                      orNull(ch.key),
                                      orNull(ch.column),
@@ -214,21 +234,30 @@ void History::flush(Connection& c) {
         head.hash = rowHash(head.hash, fields);
         params += fields;
         params += QString::fromLatin1(head.hash);
-        if (++rows == RowsPerStatement || i + 1 == m_pending.size()) {
-            c.exec(into + QStringList(rows, row).join(u", "), params);
+        const bool last = i + 1 == m_pending.size();
+        if (++rows == RowsPerStatement || last) {
+            if (last && together) {
+                params = QVariantList{head.seq, QString::fromLatin1(head.hash), name} + params;
+                c.exec(QStringLiteral("WITH chain AS (UPDATE ChangeChain SET LastSeq = ?, Head = ? "
+                                      "WHERE Chain = ?) ") +
+                           insertStatement(rows),
+                       params);
+            } else {
+                c.exec(insertStatement(rows), params);
+            }
             params.clear();
             rows = 0;
         }
     }
-    if (registered)
-        c.exec(QStringLiteral("UPDATE ChangeChain SET LastSeq = ?, Head = ? WHERE Chain = ?"),
-               {head.seq, QString::fromLatin1(head.hash), name});
-    else
+    if (!registered)
         c.exec(QStringLiteral("INSERT INTO ChangeChain (Chain, Workstation, UserName, Started, "
                               "FirstSeq, FirstPrevious, LastSeq, Head) VALUES (?, ?, ?, ?, 1, ?, "
                               "?, ?)"),
-               {name, m_actor.workstation, m_actor.user, m_stamps.front(),
-                QString::fromLatin1(Genesis), head.seq, QString::fromLatin1(head.hash)});
+               {name, m_actor.workstation, m_actor.user, stamp, QString::fromLatin1(Genesis),
+                head.seq, QString::fromLatin1(head.hash)});
+    else if (!together)
+        c.exec(QStringLiteral("UPDATE ChangeChain SET LastSeq = ?, Head = ? WHERE Chain = ?"),
+               {head.seq, QString::fromLatin1(head.hash), name});
     m_committing = head;
     forgetTransactions();
 }

@@ -4,7 +4,8 @@
 // old and the new value as text.
 //
 // A writer records its changes while its transaction is open; they are
-// written with the transaction's commit, just before it, and dropped with
+// written with the transaction's commit, just before it (stamped with the
+// clock's time then, to the second), and dropped with
 // its rollback (a savepoint's rollback drops those recorded after it). So a
 // change and its history are stored together or not at all.
 //
@@ -65,6 +66,10 @@ public:
     };
     static QString currentCommand();
 
+    // Off, nothing is recorded: only for measuring what the history costs
+    // (the benchmark's edits with and without it). On from the start.
+    void setRecording(bool on) { m_recording = on; }
+
     // Records a change of the connection's open transaction. Throws DbError
     // when no transaction is open: a change is never written without one.
     void record(Change c);
@@ -106,8 +111,7 @@ private:
 
     Actor m_actor;
     std::vector<Change> m_pending;
-    std::vector<QDateTime> m_stamps; // when each pending change was recorded
-    std::vector<size_t> m_marks;     // pending size at each savepoint
+    std::vector<size_t> m_marks; // pending size at each savepoint
     mutable QString m_chain;
     // the chain's head once known (committed), and the one being committed
     struct Head {
@@ -116,6 +120,7 @@ private:
     };
     std::optional<Head> m_head, m_committing;
     bool m_tableKnown = false;
+    bool m_recording = true;
 };
 
 } // namespace th

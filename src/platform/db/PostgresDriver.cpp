@@ -32,6 +32,7 @@ public:
     }
     QString rowIdentity() const override { return QStringLiteral("ctid"); }
     bool changedRowKeepsIdentity() const override { return false; }
+    bool writesInWith() const override { return true; }
     QString sameValue(const QString& column) const override {
         return column + QStringLiteral(" IS NOT DISTINCT FROM ?");
     }

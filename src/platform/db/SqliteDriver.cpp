@@ -30,6 +30,7 @@ public:
     }
     QString rowIdentity() const override { return QStringLiteral("rowid"); }
     bool changedRowKeepsIdentity() const override { return true; }
+    bool writesInWith() const override { return false; }
     QString sameValue(const QString& column) const override {
         return column + QStringLiteral(" IS ?");
     }

@@ -13,8 +13,19 @@ struct Sha256::Context {
     ~Context() { EVP_MD_CTX_free(ctx); }
 };
 
+namespace {
+
+// The algorithm fetched once: looking it up by name on each digest costs
+// more than digesting a short text.
+const EVP_MD* sha256() {
+    static EVP_MD* const md = EVP_MD_fetch(nullptr, "SHA256", nullptr);
+    return md;
+}
+
+} // namespace
+
 Sha256::Sha256() : m(std::make_unique<Context>()) {
-    if (!m->ctx || EVP_DigestInit_ex(m->ctx, EVP_sha256(), nullptr) != 1)
+    if (!m->ctx || !sha256() || EVP_DigestInit_ex(m->ctx, sha256(), nullptr) != 1)
         throw std::bad_alloc();
 }
 
