@@ -32,10 +32,15 @@ void showAccountHistory(Workspace& ws) {
         new frmAccountHistory(ws.core.connection(), ws.session.currentRole, *account, ws.window);
     w->setWindowFlag(Qt::Window);
     w->setAttribute(Qt::WA_DeleteOnClose);
+    // another account, or new values of the same one written with their history
     QObject::connect(&ws.core, &WorkbenchCore::accountChanged, w, [&ws, w] {
         const std::optional<qlonglong> now = ws.core.account();
-        if (now && *now != w->account())
+        if (!now)
+            return;
+        if (*now != w->account())
             w->setAccount(*now);
+        else
+            w->reload();
     });
     w->show();
 }

@@ -57,24 +57,35 @@ void frmAccountHistory::setAccount(qlonglong account) {
     m_account = account;
     lblAccount->setText(QString::number(account));
     {
-        const QSignalBlocker a(cboField), b(cboUser), d(dtpFrom), e(dtpTo);
-        QStringList fields, users;
-        QDate first;
-        try {
-            fields = history::accountFields(m_c, account);
-            users = history::accountUsers(m_c, account);
-            first = history::firstDay(m_c, account);
-        } catch (const DbError&) {
-            // shown by the refresh below, which reads the same table
-        }
         // another account's fields and users: the choices start again
+        const QSignalBlocker a(cboField), b(cboUser), d(dtpFrom), e(dtpTo);
         cboField->setCurrentIndex(0);
         cboUser->setCurrentIndex(0);
-        offer(cboField, fields);
-        offer(cboUser, users);
+        QDate first;
+        try {
+            first = history::firstDay(m_c, account);
+        } catch (const DbError&) {
+            // shown by the reload, which reads the same table
+        }
         const QDate today = clock().today();
         dtpFrom->setDate(first.isValid() && first < today ? first : today);
         dtpTo->setDate(today);
+    }
+    reload();
+}
+
+void frmAccountHistory::reload() {
+    {
+        const QSignalBlocker a(cboField), b(cboUser);
+        QStringList fields, users;
+        try {
+            fields = history::accountFields(m_c, m_account);
+            users = history::accountUsers(m_c, m_account);
+        } catch (const DbError&) {
+            // shown by the refresh below, which reads the same table
+        }
+        offer(cboField, fields);
+        offer(cboUser, users);
     }
     refresh();
 }

@@ -22,6 +22,8 @@ public:
     // Shows another account's history: its fields and users offered, its
     // days from its first change to today.
     void setAccount(qlonglong account);
+    // Reads the account's history again (after a write), the filters kept.
+    void reload();
 
     QLabel* lblAccount = nullptr;
     QComboBox* cboField = nullptr;

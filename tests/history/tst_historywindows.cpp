@@ -156,6 +156,19 @@ void tst_historywindows::accountHistory() {
     QVERIFY(fileOf(csv).startsWith("\xEF\xBB\xBFTime,User,Role,Table,Row,Field"));
     QCOMPARE(fileOf(csv).count("\r\n"), 4); // the titles and bob's three rows
 
+    // an edit on the workbench shows at once, the filters kept
+    whenModal([](QWidget* m) {
+        m->findChild<QComboBox*>(QStringLiteral("cboStatus"))
+            ->setCurrentText(QStringLiteral("PIF"));
+        m->findChild<QPushButton*>(QStringLiteral("cmdUpdate"))->click();
+    });
+    b.w.action(QStringLiteral("sbmEditFields_4"))->trigger();
+    QCOMPARE(w->cboUser->currentText(), QStringLiteral("bob"));
+    w->cboUser->setCurrentIndex(0);
+    QCOMPARE(column(w->grdHistory, 5).first(), QStringLiteral("Status"));
+    QCOMPARE(column(w->grdHistory, 8).first(), QStringLiteral("PIF"));
+    QCOMPARE(column(w->grdHistory, 1).first(), QStringLiteral("Pat"));
+
     // the workbench moves on: the window shows the next account, its filters anew
     b.w.cmdNext->click();
     QCOMPARE(w->lblAccount->text(), QStringLiteral("20"));
