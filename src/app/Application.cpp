@@ -12,6 +12,7 @@
 #include "core/frmFirstAdmin.h"
 #include "core/frmLogin.h"
 #include "exchange/ExchangeCommands.h"
+#include "history/HistoryCommands.h"
 #include "ledger/LedgerCommands.h"
 #include "messaging/MessagingCommands.h"
 #include "payments/PaymentCommands.h"
@@ -57,6 +58,7 @@ Application::Application(const QString& workDir)
     registerMessagingCommands(*m_workspace);
     registerExchangeCommands(*m_workspace);
     registerRegisterCommands(*m_workspace);
+    registerHistoryCommands(*m_workspace);
     registerReportCommands(*m_workspace);
     registerUtilityCommands(*m_workspace);
     m_workbench->buildCommands();

@@ -61,12 +61,8 @@ void registerRegisterCommands(Workspace& ws) {
     r.addItem(cmd::DailyRecipients, groups::ReportsRegisters,
               QStringLiteral("Daily Report Re&cipients"), everyone, needs::Nothing,
               run(&dailyRecipients));
-    // "&Download Log"; the other logs' work is still to be built
-    const char* logs[] = {"&Download Log",  "Invoice Log",       "Paid Log",
-                          "Adjustment Log", "Check Deposit Log", "Short Pay Log"};
-    for (int i = 0; i < int(std::size(logs)); ++i)
-        r.addItem(cmd::TrackingLog[i], groups::TrackingLogs, QString::fromLatin1(logs[i]), everyone,
-                  needs::Nothing, i == 0 ? run(&downloadLog) : std::function<void()>());
+    r.addItem(cmd::DownloadLog, groups::TrackingLogs, QStringLiteral("&Download Log"), everyone,
+              needs::Nothing, run(&downloadLog));
 }
 
 } // namespace th

@@ -337,7 +337,7 @@ void registerWorkbenchCommands(Workspace& ws, TALLYHAWK& view) {
     r.addMenu(menus::Collector, BarMenus, QStringLiteral("&Collector"), roles::Collector,
               {CollectorList, CollectorChecks, CollectorEdit, CollectorCalculator, CollectorMail,
                CollectorContacts, CollectorPrint, CollectorPortfolio, Separator, CollectorInvoices,
-               CollectorActions, Separator, CollectorDesk});
+               CollectorHistory, CollectorActions, Separator, CollectorDesk});
     r.addMenu(menus::EditFields, CollectorEdit, QStringLiteral("&Edit Fields"), none,
               {EditFieldItems});
     r.addMenu(menus::Reports, BarMenus, QStringLiteral("&Reports"), none,

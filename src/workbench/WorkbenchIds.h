@@ -53,6 +53,7 @@ inline constexpr GroupId CollectorContacts{"collector.contacts"};
 inline constexpr GroupId CollectorPrint{"collector.print"};
 inline constexpr GroupId CollectorPortfolio{"collector.portfolio"};
 inline constexpr GroupId CollectorInvoices{"collector.invoices"};
+inline constexpr GroupId CollectorHistory{"collector.history"};
 inline constexpr GroupId CollectorActions{"collector.actions"};
 inline constexpr GroupId CollectorDesk{"collector.desk"};
 inline constexpr GroupId EditFieldItems{"editFields.items"};

@@ -514,10 +514,11 @@ void tst_registerwindows::downloadLogs() {
     QVERIFY(c && c->handler);
     QCOMPARE(c->caption, QStringLiteral("&Download Log"));
     QCOMPARE(c->place, menus::Tracking.name());
-    // the other logs stay in the menu, disabled
+    // the history's logs follow it in the menu, each with its window
     for (int i = 1; i < 6; ++i) {
         const Command* other = b.app.commands().find(QStringLiteral("mnuTrackingLog_%1").arg(i));
-        QVERIFY(other && !other->handler);
+        QVERIFY(other && other->handler);
+        QCOMPARE(other->place, menus::Tracking.name());
     }
 
     QStringList logs;

@@ -1,0 +1,111 @@
+#include "history/HistoryView.h"
+
+#include "history/ChangeHistory.h"
+#include "platform/db/Database.h"
+#include "platform/format/Csv.h"
+#include "platform/report/Report.h"
+#include "platform/ui/Prompt.h"
+#include "platform/ui/Ui.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace th {
+
+HistoryView::HistoryView(const QString& objectName, QWidget* parent) : QDialog(parent) {
+    setObjectName(objectName);
+    setSizeGripEnabled(true);
+
+    grdHistory = new QTableWidget;
+    grdHistory->setObjectName(QStringLiteral("grdHistory"));
+    grdHistory->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdHistory->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdHistory->verticalHeader()->hide();
+    grdHistory->horizontalHeader()->setStretchLastSection(true);
+    grdHistory->setMinimumSize(900, 360);
+
+    lblTotals = new QLabel;
+    lblTotals->setObjectName(QStringLiteral("lblTotals"));
+    lblTotals->setFrameShape(QFrame::Panel);
+    lblTotals->setFrameShadow(QFrame::Sunken);
+    lblTotals->setWordWrap(true);
+
+    cmdPrint = ui::button(QStringLiteral("cmdPrint"), QStringLiteral("&Print"));
+    cmdSaveAs = ui::button(QStringLiteral("cmdSaveAs"), QStringLiteral("Save &As..."));
+    cmdClose = ui::button(QStringLiteral("cmdClose"), QStringLiteral("&Close"));
+    for (QPushButton* b : {cmdPrint, cmdSaveAs, cmdClose})
+        b->setAutoDefault(false);
+    connect(cmdPrint, &QPushButton::clicked, this, &HistoryView::cmdPrint_Click);
+    connect(cmdSaveAs, &QPushButton::clicked, this, &HistoryView::cmdSaveAs_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &QDialog::reject);
+
+    m_filters = new QHBoxLayout;
+    auto* page = new QVBoxLayout(this);
+    page->addLayout(m_filters);
+    page->addWidget(grdHistory, 1);
+    page->addWidget(lblTotals);
+    page->addLayout(ui::buttonRow({cmdPrint, cmdSaveAs, cmdClose}));
+}
+
+void HistoryView::offer(QComboBox* box, const QStringList& values) {
+    const QString was = chosen(box);
+    box->clear();
+    box->addItem(QStringLiteral("(all)"));
+    box->addItems(values);
+    box->setCurrentIndex(qMax(0, int(values.indexOf(was)) + 1));
+}
+
+QString HistoryView::chosen(const QComboBox* box) {
+    return box->currentIndex() <= 0 ? QString() : box->currentText();
+}
+
+void HistoryView::refresh() {
+    try {
+        BusyCursor busy;
+        m_report = read();
+    } catch (const DbError& e) {
+        m_report = {};
+        prompt().message(e.message(), windowTitle(), Prompt::Icon::Critical);
+    }
+    grdHistory->clear();
+    grdHistory->setColumnCount(int(m_report.columns.size()));
+    grdHistory->setRowCount(int(m_report.rows.size()));
+    QStringList titles;
+    for (const ReportColumn& c : m_report.columns)
+        titles << c.title;
+    grdHistory->setHorizontalHeaderLabels(titles);
+    for (int r = 0; r < int(m_report.rows.size()); ++r)
+        for (int c = 0; c < int(m_report.columns.size()); ++c) {
+            auto* item = new QTableWidgetItem(m_report.rows[r].value(c));
+            item->setTextAlignment(m_report.columns[c].alignment | Qt::AlignVCenter);
+            grdHistory->setItem(r, c, item);
+        }
+    grdHistory->resizeColumnsToContents();
+    lblTotals->setText(m_report.footer.join(QStringLiteral("    ")));
+}
+
+void HistoryView::cmdPrint_Click() {
+    previewReport(m_report, this);
+}
+
+bool HistoryView::cmdSaveAs_Click() {
+    const QString path =
+        QFileDialog::getSaveFileName(this, QStringLiteral("Save As"), fileName(),
+                                     QStringLiteral("CSV files (*.csv);;All files (*)"));
+    if (path.isEmpty())
+        return false;
+    QString error;
+    if (!csv::writeFile(path, history::csvOf(m_report), &error)) {
+        prompt().message(error, windowTitle(), Prompt::Icon::Critical);
+        return false;
+    }
+    return true;
+}
+
+} // namespace th

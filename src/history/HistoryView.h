@@ -1,0 +1,54 @@
+#pragma once
+// What the history's windows share: a row of filters over a grid of the
+// report's rows, the totals under it, "&Print" (the report in the print
+// preview), "Save &As..." (the rows as a CSV file, its name from a file
+// dialog) and "&Close" (Escape and the close box close too). A window fills
+// the filter row and says how its report is read.
+
+#include "platform/report/ReportData.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+class QTableWidget;
+
+namespace th {
+
+class HistoryView : public QDialog {
+    Q_OBJECT
+public:
+    // What the window shows now.
+    const ReportData& report() const { return m_report; }
+    // Reads the report again with the filters as they stand; a failure is shown.
+    void refresh();
+    void cmdPrint_Click();
+    // Asks for a file and writes the rows there; true when written.
+    bool cmdSaveAs_Click();
+
+    QTableWidget* grdHistory = nullptr;
+    QLabel* lblTotals = nullptr;
+    QPushButton* cmdPrint = nullptr;
+    QPushButton* cmdSaveAs = nullptr;
+    QPushButton* cmdClose = nullptr;
+
+protected:
+    HistoryView(const QString& objectName, QWidget* parent);
+    QHBoxLayout* filters() const { return m_filters; }
+    // A filter's list: "(all)" and the values, the one chosen kept when it is among them.
+    static void offer(QComboBox* box, const QStringList& values);
+    // Its choice: empty for "(all)".
+    static QString chosen(const QComboBox* box);
+    // The report over the filters as they stand (throws DbError).
+    virtual ReportData read() = 0;
+    // The name the file dialog offers first.
+    virtual QString fileName() const = 0;
+
+private:
+    QHBoxLayout* m_filters = nullptr;
+    ReportData m_report;
+};
+
+} // namespace th
