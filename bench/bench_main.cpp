@@ -53,8 +53,8 @@ int benchMail(int repeat);
 void benchExchange(th::Connection& c, Raw& raw, int repeat, std::vector<Figure>& figures);
 // The collector reports and their printing (bench_reports.cpp).
 void benchReports(th::Connection& c, Raw& raw, int repeat, std::vector<Figure>& figures);
-// An account edit with and without its history (bench_history.cpp).
-void benchHistory(th::WorkbenchCore& core, th::Connection& c, int repeat,
+// An account edit with and without its history, the history read back (bench_history.cpp).
+void benchHistory(th::WorkbenchCore& core, th::Connection& c, Raw& raw, int repeat,
                   std::vector<Figure>& figures);
 } // namespace th::bench
 
@@ -139,7 +139,7 @@ int main(int argc, char** argv) {
         else if (only == u"reports")
             benchReports(c, raw, repeat, figures);
         else if (only == u"history")
-            benchHistory(core, c, repeat, figures);
+            benchHistory(core, c, raw, repeat, figures);
         print(kindName, figures);
         return 0;
     }
@@ -207,8 +207,8 @@ int main(int argc, char** argv) {
     benchExchange(c, raw, repeat, figures);
     // 8. the collector reports
     benchReports(c, raw, repeat, figures);
-    // 9. what the history of writes costs an edit
-    benchHistory(core, c, repeat, figures);
+    // 9. the history of writes: what it costs an edit, how fast it reads back
+    benchHistory(core, c, raw, repeat, figures);
     print(kindName, figures);
 
     // peak memory of a program that has only opened the workbench

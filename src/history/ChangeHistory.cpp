@@ -138,6 +138,14 @@ QString changeText(const QString& operation) {
 
 } // namespace
 
+QString accountStatement(qlonglong account, const AccountFilter& filter, QVariantList& params) {
+    QString where = QStringLiteral("Account = ?");
+    params << account;
+    addFilter(filter, where, params);
+    return QStringLiteral("SELECT %1 FROM ChangeLog WHERE %2 ORDER BY Stamp DESC, ID DESC")
+        .arg(entryColumns(), where);
+}
+
 AccountHistory accountHistory(Connection& c, const QString& role, qlonglong account,
                               const AccountFilter& filter) {
     AccountHistory h;
@@ -147,22 +155,19 @@ AccountHistory accountHistory(Connection& c, const QString& role, qlonglong acco
                         .arg(role);
         return h;
     }
-    QString where = QStringLiteral("Account = ?");
-    QVariantList params{account};
-    addFilter(filter, where, params);
-    c.forEachRow(QStringLiteral("SELECT %1 FROM ChangeLog WHERE %2 ORDER BY Stamp DESC, ID DESC")
-                     .arg(entryColumns(), where),
-                 params, [&](const QVariantList& r) {
-                     Entry e = entryOf(r);
-                     if (!maySee(role, e.table)) {
-                         // neither what was there nor what came
-                         for (QVariant* v : {&e.oldValue, &e.newValue})
-                             if (!v->isNull())
-                                 *v = Hidden;
-                     }
-                     h.rows.push_back(std::move(e));
-                     return true;
-                 });
+    QVariantList params;
+    const QString sql = accountStatement(account, filter, params);
+    c.forEachRow(sql, params, [&](const QVariantList& r) {
+        Entry e = entryOf(r);
+        if (!maySee(role, e.table)) {
+            // neither what was there nor what came
+            for (QVariant* v : {&e.oldValue, &e.newValue})
+                if (!v->isNull())
+                    *v = Hidden;
+        }
+        h.rows.push_back(std::move(e));
+        return true;
+    });
     return h;
 }
 

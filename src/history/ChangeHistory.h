@@ -78,6 +78,8 @@ struct AccountHistory {
     std::vector<Entry> rows; // newest first; values the reader may not see are Hidden
     QString refused;         // why the reader may not read the account, else empty
 };
+// The statement that reads the account's history over the filter, with its values.
+QString accountStatement(qlonglong account, const AccountFilter& filter, QVariantList& params);
 // The account's history as the role may read it.
 AccountHistory accountHistory(Connection& c, const QString& role, qlonglong account,
                               const AccountFilter& filter);

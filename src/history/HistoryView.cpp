@@ -46,11 +46,15 @@ HistoryView::HistoryView(const QString& objectName, QWidget* parent) : QDialog(p
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::reject);
 
     m_filters = new QHBoxLayout;
-    auto* page = new QVBoxLayout(this);
-    page->addLayout(m_filters);
-    page->addWidget(grdHistory, 1);
-    page->addWidget(lblTotals);
-    page->addLayout(ui::buttonRow({cmdPrint, cmdSaveAs, cmdClose}));
+    m_page = new QVBoxLayout(this);
+    m_page->addLayout(m_filters);
+}
+
+void HistoryView::filtersPlaced() {
+    // placed after the filters, they follow them in the Tab order
+    m_page->addWidget(grdHistory, 1);
+    m_page->addWidget(lblTotals);
+    m_page->addLayout(ui::buttonRow({cmdPrint, cmdSaveAs, cmdClose}));
 }
 
 void HistoryView::offer(QComboBox* box, const QStringList& values) {

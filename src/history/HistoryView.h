@@ -11,6 +11,7 @@
 
 class QComboBox;
 class QHBoxLayout;
+class QVBoxLayout;
 class QLabel;
 class QPushButton;
 class QTableWidget;
@@ -37,6 +38,10 @@ public:
 protected:
     HistoryView(const QString& objectName, QWidget* parent);
     QHBoxLayout* filters() const { return m_filters; }
+    // Puts the grid, the totals and the buttons under the filters once a
+    // window has placed them (every window calls it once), so that Tab
+    // goes through the filters first.
+    void filtersPlaced();
     // A filter's list: "(all)" and the values, the one chosen kept when it is among them.
     static void offer(QComboBox* box, const QStringList& values);
     // Its choice: empty for "(all)".
@@ -48,6 +53,7 @@ protected:
 
 private:
     QHBoxLayout* m_filters = nullptr;
+    QVBoxLayout* m_page = nullptr;
     ReportData m_report;
 };
 

@@ -116,47 +116,55 @@ struct Write {
     }
 };
 
-// The writes of the log, oldest first. The rows of one write of a row
-// follow each other in their chain, recorded in the same second by the same
-// command, each column once; the next write of the same row starts anew.
-std::vector<Write> writesOf(Connection& c, Log log, const LogFilter& f) {
-    QVariantList params;
+} // namespace
+
+QString logStatement(Log log, const LogFilter& f, QVariantList& params) {
     QString where = tableCondition(log, params);
     f.span.restrict(where, params);
     if (!f.user.isEmpty()) {
         where += QStringLiteral(" AND UserName = ?");
         params << f.user;
     }
+    return QStringLiteral("SELECT %1 FROM ChangeLog WHERE %2 ORDER BY Stamp, Chain, Seq")
+        .arg(entryColumns(), where);
+}
+
+namespace {
+
+// The writes of the log, oldest first. The rows of one write of a row
+// follow each other in their chain, recorded in the same second by the same
+// command, each column once; the next write of the same row starts anew.
+std::vector<Write> writesOf(Connection& c, Log log, const LogFilter& f) {
+    QVariantList params;
+    const QString sql = logStatement(log, f, params);
     std::vector<Write> writes;
     QHash<QString, size_t> open; // a chain's last write
-    c.forEachRow(QStringLiteral("SELECT %1 FROM ChangeLog WHERE %2 ORDER BY Stamp, Chain, Seq")
-                     .arg(entryColumns(), where),
-                 params, [&](const QVariantList& r) {
-                     Entry e = entryOf(r);
-                     if (!belongs(log, e))
-                         return true;
-                     if (e.operation != u"summary") {
-                         const auto it = open.constFind(e.chain);
-                         if (it != open.cend()) {
-                             Write& w = writes[*it];
-                             const Entry& last = w.rows.back();
-                             bool same = last.seq + 1 == e.seq && last.stamp == e.stamp &&
-                                         last.command == e.command && last.table == e.table &&
-                                         last.key == e.key && last.operation == e.operation;
-                             for (const Entry& x : w.rows)
-                                 same = same && x.column != e.column;
-                             if (same) {
-                                 w.rows.push_back(std::move(e));
-                                 return true;
-                             }
-                         }
-                         open.insert(e.chain, writes.size());
-                     } else {
-                         open.remove(e.chain);
-                     }
-                     writes.push_back(Write{{std::move(e)}});
-                     return true;
-                 });
+    c.forEachRow(sql, params, [&](const QVariantList& r) {
+        Entry e = entryOf(r);
+        if (!belongs(log, e))
+            return true;
+        if (e.operation != u"summary") {
+            const auto it = open.constFind(e.chain);
+            if (it != open.cend()) {
+                Write& w = writes[*it];
+                const Entry& last = w.rows.back();
+                bool same = last.seq + 1 == e.seq && last.stamp == e.stamp &&
+                            last.command == e.command && last.table == e.table &&
+                            last.key == e.key && last.operation == e.operation;
+                for (const Entry& x : w.rows)
+                    same = same && x.column != e.column;
+                if (same) {
+                    w.rows.push_back(std::move(e));
+                    return true;
+                }
+            }
+            open.insert(e.chain, writes.size());
+        } else {
+            open.remove(e.chain);
+        }
+        writes.push_back(Write{{std::move(e)}});
+        return true;
+    });
     return writes;
 }
 

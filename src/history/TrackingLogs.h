@@ -29,6 +29,8 @@ struct LogFilter {
 // The log's lines as a report: its columns, its lines oldest first, its
 // totals in the footer.
 ReportData trackingLog(Connection& c, Log log, const LogFilter& filter, const QDate& printed);
+// The statement that reads the log's rows over the filter, with its values.
+QString logStatement(Log log, const LogFilter& filter, QVariantList& params);
 // The users who wrote what the log shows over the span.
 QStringList logUsers(Connection& c, Log log, const Span& span);
 

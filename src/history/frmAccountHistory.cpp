@@ -45,6 +45,7 @@ frmAccountHistory::frmAccountHistory(Connection& c, const QString& role, qlonglo
     row->addWidget(ui::buddyLabel(QStringLiteral("&To:"), dtpTo));
     row->addWidget(dtpTo);
     row->addStretch(1);
+    filtersPlaced();
 
     for (QComboBox* b : {cboField, cboUser})
         connect(b, &QComboBox::currentIndexChanged, this, &HistoryView::refresh);

@@ -30,6 +30,7 @@ frmTrackingLog::frmTrackingLog(Connection& c, history::Log log, QWidget* parent)
     row->addWidget(ui::buddyLabel(QStringLiteral("&User:"), cboUser));
     row->addWidget(cboUser);
     row->addStretch(1);
+    filtersPlaced();
 
     fillUsers();
     connect(cboUser, &QComboBox::currentIndexChanged, this, &HistoryView::refresh);

@@ -7,6 +7,7 @@
 #include "platform/db/History.h"
 #include "platform/format/Clock.h"
 #include "tools/CsvLoader.h"
+#include "tools/HistoryRetention.h"
 #include "tools/SampleData.h"
 #include "tools/ToolError.h"
 
@@ -41,6 +42,7 @@ const CommandSpec& commandSpec(const QString& name, bool& found) {
         {"create", {QStringLiteral("db")}, {}},
         {"migrate", {QStringLiteral("db")}, {}},
         {"verify-history", {QStringLiteral("db")}, {}},
+        {"history", {QStringLiteral("db"), QStringLiteral("before"), QStringLiteral("export")}, {}},
         {"sample",
          {QStringLiteral("db"), QStringLiteral("accounts")},
          {QStringLiteral("notes"), QStringLiteral("seed"), QStringLiteral("base-date")}},
@@ -169,6 +171,21 @@ int verifyHistory(const Parsed& p, QTextStream& out, QTextStream& err) {
     }
     out << "The history of " << describe(c->connectionText()) << " holds: " << check.rows
         << " rows in " << check.chains << " chains.\n";
+    return ExitSuccess;
+}
+
+int history(const Parsed& p, QTextStream& out) {
+    const QDate day = QDate::fromString(p.options.value(QStringLiteral("before")), Qt::ISODate);
+    if (!day.isValid())
+        throw UsageError(QStringLiteral("The option --before takes a date such as 2026-01-01."));
+    const auto c = openDatabase(p.options.value(QStringLiteral("db")), false);
+    if (const QString problem = Schema::versionProblem(*c); !problem.isEmpty())
+        throw ToolError(problem);
+    const QString path = p.options.value(QStringLiteral("export"));
+    const Retention r = removeHistoryBefore(*c, day, path);
+    out << r.rows << " history rows older than " << day.toString(Qt::ISODate) << " of " << r.chains
+        << " chains were written to " << path << " (where each chain was cut: " << r.summaryFile
+        << ") and removed.\n";
     return ExitSuccess;
 }
 
@@ -420,6 +437,8 @@ int runCommandLine(const QStringList& arguments, QTextStream& out, QTextStream& 
             code = create(p, out);
         } else if (p.command == u"migrate") {
             code = migrate(p, out);
+        } else if (p.command == u"history") {
+            code = history(p, out);
         } else if (p.command == u"verify-history") {
             code = verifyHistory(p, out, err);
         } else if (p.command == u"sample") {

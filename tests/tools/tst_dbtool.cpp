@@ -8,6 +8,8 @@
 #include "core/Schema.h"
 #include "core/Session.h"
 #include "ledger/Ledger.h"
+#include "platform/db/History.h"
+#include "platform/format/Clock.h"
 
 #include "core/Passwords.h"
 #include <QDir>
@@ -126,6 +128,88 @@ private slots:
         r = run(args);
         QCOMPARE(r.code, ExitFailure);
         QVERIFY(r.err.contains(QStringLiteral("version 99")));
+    }
+
+    // The history verified, then cut: the rows before the day written out
+    // and removed, the chains still holding, the cut recorded; a broken
+    // chain refused with nothing written or removed.
+    void historyKept_data() { test::addKinds(); }
+    void historyKept() {
+        TH_OPEN_DB(db);
+        Connection& c = db.conn();
+        FixedClock clk(QDateTime(QDate(2026, 11, 30), QTime(17, 0)));
+        setClock(&clk);
+        const auto restore = qScopeGuard([] { setClock(nullptr); });
+        c.exec(QStringLiteral("INSERT INTO Account (Account, Balance) VALUES (1, 0)"));
+        const auto change = [&c](const QString& to) {
+            Transaction t(c);
+            c.exec(QStringLiteral("UPDATE Account SET Company = ? WHERE Account = 1"), {to});
+            c.history().record({QStringLiteral("Account"),
+                                QStringLiteral("1"),
+                                QStringLiteral("Company"),
+                                {},
+                                to,
+                                ChangeOp::Update,
+                                1});
+            t.commit();
+        };
+        change(QStringLiteral("1"));
+        change(QStringLiteral("2, \"two\""));
+        clk.set(QDateTime(QDate(2026, 12, 1), QTime(8, 0)));
+        change(QStringLiteral("3"));
+        const QString db2 = db.connectionText();
+        const QString file = db.dir() + QStringLiteral("/old.csv");
+        const QStringList verify{QStringLiteral("verify-history"), QStringLiteral("--db"), db2};
+        QStringList cut{QStringLiteral("history"),
+                        QStringLiteral("--db"),
+                        db2,
+                        QStringLiteral("--before"),
+                        QStringLiteral("2026-12-01"),
+                        QStringLiteral("--export"),
+                        file};
+        QCOMPARE(run(verify).code, int(ExitSuccess));
+
+        Run r = run(cut);
+        QVERIFY2(r.code == ExitSuccess, qPrintable(r.err));
+        QVERIFY2(
+            r.out.startsWith(QStringLiteral("2 history rows older than 2026-12-01 of 1 chains")),
+            qPrintable(r.out));
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = out.readAll().split('\n');
+        QCOMPARE(lines.size(), 4); // the titles, two rows, the end
+        QVERIFY(lines[0].startsWith("\xEF\xBB\xBFID,Chain,Seq,Stamp,"));
+        QVERIFY2(lines[2].contains(",update,1,") && lines[2].contains("\"2, \"\"two\"\"\""),
+                 lines[2].constData());
+        QVERIFY(QFile::exists(db.dir() + QStringLiteral("/old-chains.csv")));
+        // the day's row and the cut's own record stay, and the chains hold
+        QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM ChangeLog WHERE Stamp < ?"),
+                          {QDateTime(QDate(2026, 12, 1), QTime(0, 0))})
+                     .toInt(),
+                 0);
+        QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM ChangeLog WHERE Operation = "
+                                         "'summary' AND TableName = 'ChangeLog'"))
+                     .toInt(),
+                 1);
+        r = run(verify);
+        QVERIFY2(r.code == ExitSuccess, qPrintable(r.err));
+        change(QStringLiteral("4")); // the chain goes on from its cut
+        QCOMPARE(run(verify).code, int(ExitSuccess));
+
+        // a broken chain: refused, nothing written or removed
+        QFile::remove(file);
+        const qint64 rows = c.scalar(QStringLiteral("SELECT count(*) FROM ChangeLog")).toLongLong();
+        c.exec(QStringLiteral("UPDATE ChangeLog SET NewValue = '99' WHERE NewValue = '3'"));
+        r = run(verify);
+        QCOMPARE(r.code, int(ExitFailure));
+        QVERIFY2(r.err.contains(QStringLiteral("was changed")), qPrintable(r.err));
+        clk.set(QDateTime(QDate(2026, 12, 3), QTime(8, 0)));
+        cut[4] = QStringLiteral("2026-12-02");
+        r = run(QStringList(cut));
+        QCOMPARE(r.code, int(ExitFailure));
+        QVERIFY2(r.err.contains(QStringLiteral("nothing was removed")), qPrintable(r.err));
+        QVERIFY(!QFile::exists(file));
+        QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM ChangeLog")).toLongLong(), rows);
     }
 
     // The default layout of the invoice records, written once: a layout
