@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 #include "platform/format/Clock.h"
 #include "platform/format/Digest.h"
+#include "platform/format/Format.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -65,6 +66,11 @@ QString History::valueText(const QVariant& v) {
     }
 }
 
+QVariant History::amountValue(const QVariant& v) {
+    const std::optional<Money> m = Money::fromValue(v);
+    return m ? QVariant(format::plainAmount(*m)) : v;
+}
+
 QString History::opText(ChangeOp op) {
     switch (op) {
     case ChangeOp::Insert:
@@ -119,6 +125,28 @@ void History::record(Change c) {
             QStringLiteral("A change to %1 was to be written outside a transaction.").arg(c.table));
     m_pending.push_back(std::move(c));
     m_stamps.push_back(clock().now());
+}
+
+void History::recordRow(const QString& table, const QString& key, const QStringList& columns,
+                        const QVariantList& values, ChangeOp op, const QVariant& account) {
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        const QVariant& v = values.value(i);
+        if (v.isNull())
+            continue;
+        record({table, key, columns[i], op == ChangeOp::Insert ? QVariant() : v,
+                op == ChangeOp::Insert ? v : QVariant(), op, account});
+    }
+}
+
+void History::recordUpdate(const QString& table, const QString& key, const QStringList& columns,
+                           const QVariantList& before, const QVariantList& after,
+                           const QVariant& account) {
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        const QVariant &o = before.value(i), &n = after.value(i);
+        if (o.isNull() == n.isNull() && valueText(o) == valueText(n))
+            continue;
+        record({table, key, columns[i], o, n, ChangeOp::Update, account});
+    }
 }
 
 void History::begun(int depth) {

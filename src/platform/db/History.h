@@ -68,6 +68,15 @@ public:
     // Records a change of the connection's open transaction. Throws DbError
     // when no transaction is open: a change is never written without one.
     void record(Change c);
+    // A row a statement wrote or deleted whole: a change for each of its
+    // columns that holds a value (insert: old null; delete: new null).
+    void recordRow(const QString& table, const QString& key, const QStringList& columns,
+                   const QVariantList& values, ChangeOp op, const QVariant& account = {});
+    // A row a statement updated: a change for each column whose value it
+    // changed (compared as valueText() gives them, null apart from empty).
+    void recordUpdate(const QString& table, const QString& key, const QStringList& columns,
+                      const QVariantList& before, const QVariantList& after,
+                      const QVariant& account = {});
     // The changes recorded and not yet written.
     qsizetype pending() const { return qsizetype(m_pending.size()); }
 
@@ -75,6 +84,9 @@ public:
     // engine gave them, empty for null (null itself is kept apart).
     static QString valueText(const QVariant& v);
     static QString opText(ChangeOp op);
+    // An amount as the history keeps it on every kind ("1250.5", "100"),
+    // whatever form the engine or a writer gave it in; other values as they are.
+    static QVariant amountValue(const QVariant& v);
 
     // The name of this connection's chain.
     QString chain() const;
