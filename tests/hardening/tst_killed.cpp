@@ -156,6 +156,7 @@ void tst_killed::killRepeatedly(TestDb& db, const Writer& w) {
     QElapsedTimer total;
     total.start();
     QList<Committed> committed;
+    QSet<QString> walked; // the history's chains verified
     const auto check = [&](const QString& after) {
         std::unique_ptr<Connection> c;
         try {
@@ -165,8 +166,23 @@ void tst_killed::killRepeatedly(TestDb& db, const Writer& w) {
                 QStringLiteral("%1: the database does not open: %2").arg(after, e.message())));
         }
         QStringList faults = w.check(*c, committed);
-        if (const History::Check h = History::verify(*c); !h.broken.isEmpty())
+        // a chain is one connection's, so a chain walked once (its child
+        // gone) stays as it was: only the children's new ones are walked
+        QStringList fresh;
+        c->forEachRow(QStringLiteral("SELECT Chain FROM ChangeChain"), {},
+                      [&](const QVariantList& r) {
+                          if (!walked.contains(r[0].toString()))
+                              fresh << r[0].toString();
+                          return true;
+                      });
+        if (const History::Check h = History::verify(*c, fresh); !h.broken.isEmpty())
             faults << QStringLiteral("the history is broken: %1").arg(h.broken);
+        walked.unite(QSet<QString>(fresh.begin(), fresh.end()));
+        if (const qint64 orphans =
+                c->scalar(QStringLiteral("SELECT COUNT(*) FROM ChangeLog WHERE Chain NOT IN "
+                                         "(SELECT Chain FROM ChangeChain)"))
+                    .toLongLong())
+            faults << QStringLiteral("%1 history rows of a chain without its record").arg(orphans);
         QVERIFY2(
             faults.isEmpty(),
             qPrintable(
@@ -221,6 +237,13 @@ void tst_killed::killRepeatedly(TestDb& db, const Writer& w) {
             return;
     }
     wholeRun(QStringLiteral("the whole run after the kills"));
+    {
+        // and every chain once more, all together
+        const std::unique_ptr<Connection> c = Connection::open(text);
+        const History::Check h = History::verify(*c);
+        QVERIFY2(h.broken.isEmpty(), qPrintable(h.broken));
+        QCOMPARE(h.chains, qint64(walked.size()));
+    }
     qInfo("%s: %d kills spread over %lld ms, %d SQLite journals left behind and recovered, "
           "%lld writes committed, 0 lost; %lld s",
           qPrintable(w.name), kills, span, journals, qlonglong(committed.size()),

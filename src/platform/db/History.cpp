@@ -274,7 +274,25 @@ void History::commitFailed() {
 }
 
 History::Check History::verify(Connection& c) {
+    return walk(c, std::nullopt);
+}
+
+History::Check History::verify(Connection& c, const QStringList& chains) {
+    if (chains.isEmpty())
+        return {};
+    return walk(c, chains);
+}
+
+History::Check History::walk(Connection& c, const std::optional<QStringList>& only) {
     Check check;
+    QString where;
+    QVariantList params;
+    if (only) {
+        where = QStringLiteral(" WHERE Chain IN (%1)")
+                    .arg(QStringLiteral("?, ").repeated(only->size()).chopped(2));
+        for (const QString& name : *only)
+            params << name;
+    }
     struct Record {
         qint64 firstSeq = 1, lastSeq = 0;
         QByteArray firstPrevious, head;
@@ -282,8 +300,9 @@ History::Check History::verify(Connection& c) {
     };
     QHash<QString, Record> chains;
     c.forEachRow(QStringLiteral("SELECT Chain, FirstSeq, FirstPrevious, LastSeq, Head FROM "
-                                "ChangeChain"),
-                 {}, [&](const QVariantList& r) {
+                                "ChangeChain") +
+                     where,
+                 params, [&](const QVariantList& r) {
                      chains.insert(r[0].toString(),
                                    Record{r[1].toLongLong(), r[3].toLongLong(),
                                           r[2].toString().toLatin1(), r[4].toString().toLatin1()});
@@ -304,9 +323,10 @@ History::Check History::verify(Connection& c) {
                                .arg(expected - 1)
                                .arg(record->lastSeq);
     };
-    const QString select = QStringLiteral("SELECT ID, %1, Hash FROM ChangeLog ORDER BY Chain, Seq")
-                               .arg(hashedColumns().join(QStringLiteral(", ")));
-    c.forEachRow(select, {}, [&](const QVariantList& r) {
+    const QString select =
+        QStringLiteral("SELECT ID, %1, Hash FROM ChangeLog%2 ORDER BY Chain, Seq")
+            .arg(hashedColumns().join(QStringLiteral(", ")), where);
+    c.forEachRow(select, params, [&](const QVariantList& r) {
         ++check.rows;
         const qint64 id = r[0].toLongLong();
         const QString name = r[1].toString();

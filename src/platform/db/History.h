@@ -98,6 +98,9 @@ public:
         QString broken; // the first broken link, for the user
     };
     static Check verify(Connection& c);
+    // Only the chains named (a chain no connection writes to any more need
+    // not be walked again); rows of chains without a record are not sought.
+    static Check verify(Connection& c, const QStringList& chains);
 
     // The hash of a stored row: SHA-256 (hex) over the previous hash and the
     // row's fields in order, each null kept apart from empty text.
@@ -115,6 +118,8 @@ private:
     void committed();
     void commitFailed();
     void forgetTransactions();
+    // verify() over every chain, or only over those named.
+    static Check walk(Connection& c, const std::optional<QStringList>& only);
 
     Actor m_actor;
     std::vector<Change> m_pending;
