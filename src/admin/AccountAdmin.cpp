@@ -1,4 +1,5 @@
 #include "admin/AccountAdmin.h"
+#include "platform/db/History.h"
 #include "platform/ui/Prompt.h"
 #include "workbench/WorkbenchCore.h"
 
@@ -52,11 +53,26 @@ QStringList collectorIds(Connection& c) {
 }
 
 void insertAccount(Connection& c, const NewAccount& a) {
-    c.exec(QStringLiteral("INSERT INTO Account (Account, Company, ADDRESS1, ADDRESS2, CITY, STATE, "
-                          "ZIP, COM, Email, Contact, Collector, Start, Status, Balance) "
-                          "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-           {a.account, a.company, a.address1, a.address2, a.city, a.state, a.zip, a.portfolio,
-            a.email, a.contact, a.collector, a.start, a.status, a.balance.toString()});
+    const QStringList columns{
+        QStringLiteral("Account"),  QStringLiteral("Company"),   QStringLiteral("ADDRESS1"),
+        QStringLiteral("ADDRESS2"), QStringLiteral("CITY"),      QStringLiteral("STATE"),
+        QStringLiteral("ZIP"),      QStringLiteral("COM"),       QStringLiteral("Email"),
+        QStringLiteral("Contact"),  QStringLiteral("Collector"), QStringLiteral("Start"),
+        QStringLiteral("Status"),   QStringLiteral("Balance")};
+    const QVariantList values{
+        a.account,   a.company, a.address1, a.address2,  a.city,  a.state,  a.zip,
+        a.portfolio, a.email,   a.contact,  a.collector, a.start, a.status, a.balance.toString()};
+    // the history's amounts in their plain form, as on every kind
+    QVariantList written = values;
+    written.last() = format::plainAmount(a.balance);
+    Transaction t(c);
+    c.exec(
+        QStringLiteral("INSERT INTO Account (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+            .arg(columns.join(QStringLiteral(", "))),
+        values);
+    c.history().recordRow(QStringLiteral("Account"), QString::number(a.account), columns, written,
+                          ChangeOp::Insert, a.account);
+    t.commit();
 }
 
 bool collectorExists(Connection& c, const QString& id) {
@@ -66,12 +82,25 @@ bool collectorExists(Connection& c, const QString& id) {
 }
 
 void insertCollector(Connection& c, const QString& id, const QString& name) {
-    c.exec(QStringLiteral("INSERT INTO Collectors (COLID, CollectorName) VALUES (?, ?)"),
-           {id.trimmed().toUpper(), name.trimmed().toUpper()});
+    const QVariantList values{id.trimmed().toUpper(), name.trimmed().toUpper()};
+    Transaction t(c);
+    c.exec(QStringLiteral("INSERT INTO Collectors (COLID, CollectorName) VALUES (?, ?)"), values);
+    c.history().recordRow(QStringLiteral("Collectors"), values[0].toString(),
+                          {QStringLiteral("COLID"), QStringLiteral("CollectorName")}, values,
+                          ChangeOp::Insert);
+    t.commit();
 }
 
 void assignCollector(Connection& c, const QString& id, qlonglong account) {
+    Transaction t(c);
+    const ResultSet was =
+        c.query(QStringLiteral("SELECT Collector FROM Account WHERE Account = ?"), {account});
     c.exec(QStringLiteral("UPDATE Account SET Collector = ? WHERE Account = ?"), {id, account});
+    if (!was.rows.empty())
+        c.history().recordUpdate(QStringLiteral("Account"), QString::number(account),
+                                 {QStringLiteral("Collector")}, {was.rows.front().value(0)}, {id},
+                                 account);
+    t.commit();
 }
 
 void deleteAccount(WorkbenchCore& core) {

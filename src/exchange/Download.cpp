@@ -5,6 +5,7 @@
 #include "payments/PaymentBatch.h"
 #include "platform/db/Database.h"
 #include "platform/db/Dialect.h"
+#include "platform/db/History.h"
 #include "platform/format/Clock.h"
 #include "platform/format/Digest.h"
 #include "platform/format/Format.h"
@@ -377,7 +378,7 @@ TransferResult DownloadRun::MakeTransfer() {
         }
         log(name, QStringLiteral("Template: %1 rows").arg(imp.rows));
         if (m_postEach) {
-            const PostResult post = PostToInvoices();
+            const PostResult post = PostToInvoices(name);
             if (!post.ok()) {
                 report(post.error, errors::ImportFailed, r);
                 notImported({name}, post.error);
@@ -435,12 +436,12 @@ QString DownloadRun::sendCompletion(const TransferResult& r, const QStringList& 
     return notice(DownloadSubject, completionText(r, notFetched, clock().now()));
 }
 
-PostResult DownloadRun::PostToInvoices() {
+PostResult DownloadRun::PostToInvoices(const QString& file) {
     PostResult r;
     try {
         const Layout layout =
             readLayout(QDir(m_workDir).filePath(QString::fromLatin1(LayoutFileName)));
-        r = postToInvoices(m_c, layout);
+        r = postToInvoices(m_c, layout, file);
     } catch (const LayoutError& e) {
         r.error = e.message();
     }
@@ -449,7 +450,7 @@ PostResult DownloadRun::PostToInvoices() {
     return r;
 }
 
-PostResult postToInvoices(Connection& c, const Layout& layout) {
+PostResult postToInvoices(Connection& c, const Layout& layout, const QString& source) {
     PostResult r;
     try {
         const Dialect& d = c.dialect();
@@ -494,6 +495,15 @@ PostResult postToInvoices(Connection& c, const Layout& layout) {
         const qint64 lines = c.scalar(QStringLiteral("SELECT COUNT(*) FROM Template")).toLongLong();
         r.added = c.exec(sql);
         r.skipped = lines - r.added;
+        // one row for the whole posting: the lines themselves are the file's
+        if (r.added > 0)
+            c.history().record({QStringLiteral("Invoice"),
+                                source.isEmpty() ? QStringLiteral("Template") : source,
+                                {},
+                                {},
+                                QStringLiteral("%1 records").arg(r.added),
+                                ChangeOp::Summary,
+                                {}});
         t.commit();
     } catch (const DbError& e) {
         r = PostResult();

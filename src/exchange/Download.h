@@ -145,8 +145,9 @@ public:
     // fetched or imported, and why. Returns an empty text or why it could not
     // be sent (logged).
     QString sendCompletion(const TransferResult& r = {}, const QStringList& notFetched = {});
-    // Template's lines into Invoice by the layout's column map.
-    PostResult PostToInvoices();
+    // Template's lines into Invoice by the layout's column map; the file they
+    // came from names the posting in the history, when known.
+    PostResult PostToInvoices(const QString& file = {});
     // With it, MakeTransfer posts each file's lines right after its import
     // (Template holds one file at a time); a failed posting is an import error.
     void setPostEach(bool post) { m_postEach = post; }
@@ -167,7 +168,9 @@ private:
 // Adds Template's rows to Invoice through the columns the layout maps, in
 // one transaction, skipping a line whose invoice number and air waybill
 // (ItemSerialNumber) Invoice holds already or that came earlier in Template.
-PostResult postToInvoices(Connection& c, const Layout& layout);
+// Its history is one summary row named by the source file ("Template" when
+// none is given) counting the lines added.
+PostResult postToInvoices(Connection& c, const Layout& layout, const QString& source = {});
 
 // The text of the completion notice (see DownloadRun::sendCompletion).
 QString completionText(const TransferResult& r, const QStringList& notFetched,

@@ -1,5 +1,6 @@
 #include "ledger/CheckSearch.h"
 #include "ledger/Ledger.h"
+#include "platform/db/History.h"
 #include "platform/format/Format.h"
 
 #include <algorithm>
@@ -195,21 +196,65 @@ qint64 countChecks(Connection& c, const CheckKey& key) {
     return c.scalar(countStatement(), keyParams(key)).toLongLong();
 }
 
+namespace {
+
+const QString LedgerTable = QStringLiteral("GreenBook");
+
+// The entries of the key, ID first, then the columns, read in the writer's
+// transaction before it changes them.
+ResultSet entriesOf(Connection& c, const CheckKey& key, const QStringList& columns) {
+    return c.query(QStringLiteral("SELECT ID, %1 FROM GreenBook WHERE AccountNumber = ? AND "
+                                  "CheckNo = ? AND DateReceived = ?")
+                       .arg(columns.join(QStringLiteral(", "))),
+                   keyParams(key));
+}
+
+QVariantList withPlainAmount(QVariantList values, const QStringList& columns) {
+    const qsizetype amount = columns.indexOf(QStringLiteral("CheckAmount"));
+    values[amount] = History::amountValue(values[amount]);
+    return values;
+}
+
+} // namespace
+
 qint64 updateChecks(Connection& c, const CheckKey& key, const CheckEdit& edit, const QDate& today) {
     const QVariant amount = typedAmount(edit.checkAmount);
     const QVariant processed =
         format::maskIsBlank(edit.processDate)
             ? QVariant()
             : QVariant(typedDay(edit.processDate, QStringLiteral("The Process Date"), today));
-    return c.exec(updateStatement(),
-                  QVariantList{amount, processed, textOrNull(edit.pInitial),
-                               textOrNull(edit.lInitial), textOrNull(edit.batchNumber),
-                               textOrNull(edit.splitCheck.toUpper())} +
-                      keyParams(key));
+    const QVariantList values{amount,
+                              processed,
+                              textOrNull(edit.pInitial),
+                              textOrNull(edit.lInitial),
+                              textOrNull(edit.batchNumber),
+                              textOrNull(edit.splitCheck.toUpper())};
+    // in the order of the update's SET
+    const QStringList columns{QStringLiteral("CheckAmount"), QStringLiteral("ProcessDate"),
+                              QStringLiteral("PInitial"),    QStringLiteral("LInitial"),
+                              QStringLiteral("BatchNumber"), QStringLiteral("SplitCheck")};
+    Transaction t(c);
+    const ResultSet before = entriesOf(c, key, columns);
+    const qint64 n = c.exec(updateStatement(), values + keyParams(key));
+    const QVariantList after = withPlainAmount(values, columns);
+    for (const QVariantList& r : before.rows)
+        c.history().recordUpdate(LedgerTable, History::valueText(r[0]), columns,
+                                 withPlainAmount(r.mid(1), columns), after, key.accountNumber);
+    t.commit();
+    return n;
 }
 
 qint64 deleteChecks(Connection& c, const CheckKey& key) {
-    return c.exec(deleteStatement(), keyParams(key));
+    const QStringList& columns = listColumns();
+    Transaction t(c);
+    const ResultSet before = entriesOf(c, key, columns);
+    const qint64 n = c.exec(deleteStatement(), keyParams(key));
+    for (const QVariantList& r : before.rows)
+        c.history().recordRow(LedgerTable, History::valueText(r[0]), columns,
+                              withPlainAmount(r.mid(1), columns), ChangeOp::Delete,
+                              key.accountNumber);
+    t.commit();
+    return n;
 }
 
 QString noMatchText(const CheckKey* key, const QString& done) {

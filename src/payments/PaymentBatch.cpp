@@ -1,5 +1,6 @@
 #include "payments/PaymentBatch.h"
 #include "platform/db/Dialect.h"
+#include "platform/db/History.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -12,6 +13,35 @@ namespace {
 // text (PostgreSQL) or a float holding a whole number (SQLite).
 Money centsOf(const QVariant& v) {
     return Money::fromCents(qRound64(v.toDouble()));
+}
+
+// The columns of a batch row, as its history names them; the amounts are
+// Payment and Adjustment.
+const QStringList RowColumns{QStringLiteral("account"),
+                             QStringLiteral("Invoice"),
+                             QStringLiteral("Airline"),
+                             QStringLiteral("Origin"),
+                             QStringLiteral("Destination"),
+                             QStringLiteral("AirBill"),
+                             QStringLiteral("Payment"),
+                             QStringLiteral("Company"),
+                             QStringLiteral("Page"),
+                             QStringLiteral("Adjustment"),
+                             QStringLiteral("Y")};
+
+// Records the batch rows (ID first, then RowColumns) as deleted, with the
+// same rows as a line deleted from the batch's list (its ID last).
+void recordDeleted(Connection& c, const ResultSet& rows) {
+    const qsizetype payment = RowColumns.indexOf(QStringLiteral("Payment"));
+    const qsizetype adjustment = RowColumns.indexOf(QStringLiteral("Adjustment"));
+    const QStringList columns = RowColumns + QStringList{QStringLiteral("ID")};
+    for (const QVariantList& r : rows.rows) {
+        QVariantList values = r.mid(1) << r[0];
+        values[payment] = History::amountValue(values[payment]);
+        values[adjustment] = History::amountValue(values[adjustment]);
+        c.history().recordRow(BatchTable, History::valueText(r[0]), columns, values,
+                              ChangeOp::Delete, values[0]);
+    }
 }
 
 } // namespace
@@ -41,32 +71,53 @@ void lockBatch(Connection& c) {
 AddResult addLine(Connection& c, const PaidLine& l, int page) {
     Transaction t(c);
     lockBatch(c);
-    const qint64 added = c.exec(
+    const ResultSet added = c.query(
         QStringLiteral(
             "INSERT INTO APAYQUENDA (account, Invoice, Airline, Origin, Destination, AirBill, "
             "Payment, Company, Page) SELECT CAST(? AS TEXT), CAST(? AS TEXT), CAST(? AS TEXT), "
             "CAST(? AS TEXT), CAST(? AS TEXT), CAST(? AS TEXT), CAST(? AS NUMERIC(12,2)), "
             "CAST(? AS TEXT), CAST(? AS SMALLINT) WHERE NOT EXISTS (SELECT 1 FROM APAYQUENDA "
-            "WHERE trim(AirBill) = ?)"),
+            "WHERE trim(AirBill) = ?) RETURNING ID"),
         {l.account, l.invoice, l.airline, l.origin, l.destination, l.airbill, l.payment.toString(),
          l.company, page, l.airbill.trimmed()});
+    if (added.rows.empty())
+        return AddResult::Duplicate;
+    c.history().recordRow(BatchTable, History::valueText(added.rows.front().value(0)),
+                          RowColumns.mid(0, 9),
+                          {l.account, l.invoice, l.airline, l.origin, l.destination, l.airbill,
+                           format::plainAmount(l.payment), l.company, page},
+                          ChangeOp::Insert, l.account);
     t.commit();
-    return added > 0 ? AddResult::Added : AddResult::Duplicate;
+    return AddResult::Added;
 }
 
 qint64 deletePage(Connection& c, qint64 page) {
-    return c.exec(QStringLiteral("DELETE FROM APAYQUENDA WHERE Page IS NOT NULL AND Page = ?"),
-                  {page});
+    Transaction t(c);
+    lockBatch(c);
+    const ResultSet rows =
+        c.query(QStringLiteral("SELECT ID, %1 FROM APAYQUENDA WHERE Page IS NOT NULL AND Page = ?")
+                    .arg(RowColumns.join(QStringLiteral(", "))),
+                {page});
+    const qint64 deleted = c.exec(
+        QStringLiteral("DELETE FROM APAYQUENDA WHERE Page IS NOT NULL AND Page = ?"), {page});
+    recordDeleted(c, rows);
+    t.commit();
+    return deleted;
 }
 
 bool checkRecord(Connection& c, const QString& airbill) {
     Transaction t(c);
-    const QVariant id = c.scalar(QStringLiteral("SELECT MIN(ID) FROM APAYQUENDA "
-                                                "WHERE trim(AirBill) = ?"),
-                                 {airbill.trimmed()});
-    if (id.isNull())
+    const ResultSet row = c.query(QStringLiteral("SELECT ID, Y, account FROM APAYQUENDA WHERE ID = "
+                                                 "(SELECT MIN(ID) FROM APAYQUENDA "
+                                                 "WHERE trim(AirBill) = ?)"),
+                                  {airbill.trimmed()});
+    if (row.rows.empty())
         return false;
-    c.exec(QStringLiteral("UPDATE APAYQUENDA SET Y = 'Ok' WHERE ID = ?"), {id});
+    const QVariantList& r = row.rows.front();
+    const QString checked = QStringLiteral("Ok");
+    c.exec(QStringLiteral("UPDATE APAYQUENDA SET Y = ? WHERE ID = ?"), {checked, r[0]});
+    c.history().recordUpdate(BatchTable, History::valueText(r[0]), {QStringLiteral("Y")}, {r[1]},
+                             {checked}, r[2]);
     t.commit();
     return true;
 }
@@ -127,15 +178,20 @@ void checkArchive(Connection& c, const QString& archive) {
                           .arg(archive));
 }
 
-void archiveBatch(Connection& c, const QString& archive) {
+qint64 archiveBatch(Connection& c, const QString& archive, const QString& undoFile) {
     const QString name = c.dialect().quotedName(archive);
     Transaction t(c);
     // a line added by another workstation between the copy and the delete
     // would be deleted without being archived
     lockBatch(c);
     c.exec(c.dialect().createTableAs(name, QStringLiteral("SELECT * FROM APAYQUENDA")));
-    c.exec(QStringLiteral("DELETE FROM APAYQUENDA"));
+    const qint64 rows = c.exec(QStringLiteral("DELETE FROM APAYQUENDA"));
+    QString what = QStringLiteral("closed %1 rows into %2").arg(rows).arg(archive);
+    if (!undoFile.isEmpty())
+        what += QStringLiteral("; undo file ") + undoFile;
+    c.history().record({BatchTable, archive, {}, {}, what, ChangeOp::Summary, {}});
     t.commit();
+    return rows;
 }
 
 FirstLine readDataPath(const QString& dir) {

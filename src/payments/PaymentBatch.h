@@ -72,7 +72,9 @@ void checkArchive(Connection& c, const QString& archive);
 // Copies the batch into the new archive table and empties it, in one
 // transaction: a failure leaves the batch whole in the work table. Lines
 // other workstations add meanwhile wait for the end and go into the next batch.
-void archiveBatch(Connection& c, const QString& archive);
+// Its history is one summary row naming the archive and the undo file; returns
+// the rows closed.
+qint64 archiveBatch(Connection& c, const QString& archive, const QString& undoFile = {});
 
 // QXDATA.INI in the directory: its first line is the data path.
 FirstLine readDataPath(const QString& dir);

@@ -711,7 +711,7 @@ bool PaymentDesk::NewBatch() {
         lockBatch(m_c);
         const QByteArray lines = undoLines(m_c);
         stampClosing(m_c, m_workDir, archive);
-        archiveBatch(m_c, archive);
+        archiveBatch(m_c, archive, undo);
         writePendingUndo(m_workDir, undo, archive, lines);
         t.commit();
     } catch (const std::exception& e) {

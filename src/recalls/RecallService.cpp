@@ -1,5 +1,6 @@
 #include "recalls/RecallService.h"
 #include "core/Keywords.h"
+#include "platform/db/Dialect.h"
 #include "platform/format/Clock.h"
 #include "platform/format/Format.h"
 #include "platform/ui/Prompt.h"
@@ -62,11 +63,24 @@ void RecallService::SaveRecallData(const QDate& day, const QString& timeText) {
     const recalls::RecallSlot slot{day, format::parseTime(timeText), m_core.session().userName,
                                    *acc};
     try {
-        if (recalls::exists(*c, slot)) {
+        // the test and the insert are one step: two workstations setting the
+        // same recall at once set it once
+        bool already = false;
+        {
+            Transaction t(*c);
+            if (const QString lock = c->dialect().lockForInsert(QStringLiteral("Recall"));
+                !lock.isEmpty())
+                c->exec(lock);
+            already = recalls::exists(*c, slot);
+            if (!already) {
+                recalls::insert(*c, slot);
+                t.commit();
+            }
+        }
+        if (already) {
             prompt().message(recalls::AlreadySet, QString(), Prompt::Icon::Information);
             return;
         }
-        recalls::insert(*c, slot);
     } catch (const DbError& e) {
         prompt().message(e.message());
         return;

@@ -1,4 +1,5 @@
 #include "recalls/Recalls.h"
+#include "platform/db/History.h"
 #include "platform/format/Format.h"
 
 namespace th::recalls {
@@ -19,9 +20,18 @@ bool exists(Connection& c, const RecallSlot& slot) {
 }
 
 void insert(Connection& c, const RecallSlot& slot, const QVariant& task) {
+    const QVariantList values{slot.day, slot.time, slot.collector, slot.account, Open, task};
+    Transaction t(c);
     c.exec(QStringLiteral("INSERT INTO Recall (RecallDate, RecallTime, Collector, Account, Status, "
                           "Task) VALUES (?, ?, ?, ?, ?, ?)"),
-           {slot.day, slot.time, slot.collector, slot.account, Open, task});
+           values);
+    // a recall has no key: its row is known by its values
+    c.history().recordRow(QStringLiteral("Recall"), {},
+                          {QStringLiteral("RecallDate"), QStringLiteral("RecallTime"),
+                           QStringLiteral("Collector"), QStringLiteral("Account"),
+                           QStringLiteral("Status"), QStringLiteral("Task")},
+                          values, ChangeOp::Insert, slot.account);
+    t.commit();
 }
 
 QString setMessage(const QString& account, const RecallSlot& slot, const QString& timeText) {

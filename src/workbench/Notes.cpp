@@ -1,4 +1,5 @@
 #include "workbench/Notes.h"
+#include "platform/db/History.h"
 
 namespace th::notes {
 
@@ -29,8 +30,17 @@ void add(Connection& c, qlonglong account, const QString& user, const QString& c
     // the time of the note to the minute, as its text form shows it
     QDateTime stamp = at;
     stamp.setTime(QTime(at.time().hour(), at.time().minute()));
+    const QVariantList values{account, user + QStringLiteral(" - ") + CheckStringOnApostroph(text),
+                              code, stamp};
+    Transaction t(c);
     c.exec(QStringLiteral("INSERT INTO Notes (Account, Note, Code, Date) VALUES (?, ?, ?, ?)"),
-           {account, user + QStringLiteral(" - ") + CheckStringOnApostroph(text), code, stamp});
+           values);
+    // a note has no key: its row is known by its values
+    c.history().recordRow(QStringLiteral("Notes"), {},
+                          {QStringLiteral("Account"), QStringLiteral("Note"),
+                           QStringLiteral("Code"), QStringLiteral("Date")},
+                          values, ChangeOp::Insert, account);
+    t.commit();
 }
 
 } // namespace th::notes

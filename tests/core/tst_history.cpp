@@ -189,6 +189,18 @@ private slots:
                           {other->history().chain()})
                      .toLongLong(),
                  5);
+
+        // the chains named are walked, and only they
+        c.exec(QStringLiteral("UPDATE ChangeLog SET NewValue = 'x' WHERE Chain = ? AND Seq = 2"),
+               {other->history().chain()});
+        const History::Check mine = History::verify(c, {c.history().chain()});
+        QVERIFY2(mine.broken.isEmpty(), qPrintable(mine.broken));
+        QCOMPARE(mine.rows, 5);
+        QCOMPARE(mine.chains, 1);
+        const History::Check theirs = History::verify(c, {other->history().chain()});
+        QVERIFY(theirs.broken.contains(QStringLiteral("(number 2 of the chain %1) was changed")
+                                           .arg(other->history().chain())));
+        QCOMPARE(History::verify(c, QStringList()).rows, 0);
     }
 
     // A row edited, taken out of the middle or the end, a whole chain

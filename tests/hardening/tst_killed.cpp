@@ -2,14 +2,16 @@
 // writer over and over and is killed with SIGKILL after a random delay;
 // after every kill a new connection must open the database and find each
 // write whole or absent, and every write the child reported committed
-// present. The seed of the delays is printed; TALLYHAWK_KILL_SEED repeats
-// a run.
+// present; the history's chains hold, and it has the rows of every write
+// that survived and of none that did not. The seed of the delays is printed; TALLYHAWK_KILL_SEED
+// repeats a run.
 
 #include "KilledWriters.h"
 
 #include "exchange/ClientFiles.h"
 #include "exchange/Download.h"
 #include "payments/PaymentBatch.h"
+#include "platform/db/History.h"
 #include "platform/format/Clock.h"
 #include "platform/format/Format.h"
 #include "support/Invoices.h"
@@ -59,6 +61,42 @@ quint32 seed() {
 
 QString childPath() {
     return QStringLiteral(KILLED_WRITER_PATH);
+}
+
+// The values a column of the table's history rows of the operation took
+// (NewValue, or RowKey for a summary), each with how many times.
+QHash<QString, qint64> historyValues(Connection& c, const QString& table, const QString& op,
+                                     const QString& column = {}) {
+    QHash<QString, qint64> out;
+    c.forEachRow(QStringLiteral("SELECT %1, COUNT(*) FROM ChangeLog WHERE TableName = ? AND "
+                                "Operation = ? AND COALESCE(ColumnName, '') = ? GROUP BY %1")
+                     .arg(column.isEmpty() ? QStringLiteral("RowKey") : QStringLiteral("NewValue")),
+                 {table, op, column}, [&out](const QVariantList& r) {
+                     out.insert(r[0].toString(), r[1].toLongLong());
+                     return true;
+                 });
+    return out;
+}
+
+qint64 historyCount(Connection& c, const QString& table) {
+    return c.scalar(QStringLiteral("SELECT COUNT(*) FROM ChangeLog WHERE TableName = ?"), {table})
+        .toLongLong();
+}
+
+// Compares what the history names with what the database holds: each once,
+// nothing more, nothing less.
+void compareHistory(QStringList& faults, const QString& what, const QHash<QString, qint64>& named,
+                    const QSet<QString>& held) {
+    for (auto it = named.cbegin(); it != named.cend(); ++it) {
+        if (!held.contains(it.key()))
+            faults << QStringLiteral("history of %1 %2 that is not there").arg(what, it.key());
+        else if (it.value() != 1)
+            faults
+                << QStringLiteral("history of %1 %2 %3 times").arg(what, it.key()).arg(it.value());
+    }
+    for (const QString& h : held)
+        if (!named.contains(h))
+            faults << QStringLiteral("no history of %1 %2").arg(what, h);
 }
 
 QString quoted(const QStringList& faults) {
@@ -118,6 +156,7 @@ void tst_killed::killRepeatedly(TestDb& db, const Writer& w) {
     QElapsedTimer total;
     total.start();
     QList<Committed> committed;
+    QSet<QString> walked; // the history's chains verified
     const auto check = [&](const QString& after) {
         std::unique_ptr<Connection> c;
         try {
@@ -126,7 +165,24 @@ void tst_killed::killRepeatedly(TestDb& db, const Writer& w) {
             QFAIL(qPrintable(
                 QStringLiteral("%1: the database does not open: %2").arg(after, e.message())));
         }
-        const QStringList faults = w.check(*c, committed);
+        QStringList faults = w.check(*c, committed);
+        // a chain is one connection's, so a chain walked once (its child
+        // gone) stays as it was: only the children's new ones are walked
+        QStringList fresh;
+        c->forEachRow(QStringLiteral("SELECT Chain FROM ChangeChain"), {},
+                      [&](const QVariantList& r) {
+                          if (!walked.contains(r[0].toString()))
+                              fresh << r[0].toString();
+                          return true;
+                      });
+        if (const History::Check h = History::verify(*c, fresh); !h.broken.isEmpty())
+            faults << QStringLiteral("the history is broken: %1").arg(h.broken);
+        walked.unite(QSet<QString>(fresh.begin(), fresh.end()));
+        if (const qint64 orphans =
+                c->scalar(QStringLiteral("SELECT COUNT(*) FROM ChangeLog WHERE Chain NOT IN "
+                                         "(SELECT Chain FROM ChangeChain)"))
+                    .toLongLong())
+            faults << QStringLiteral("%1 history rows of a chain without its record").arg(orphans);
         QVERIFY2(
             faults.isEmpty(),
             qPrintable(
@@ -181,6 +237,13 @@ void tst_killed::killRepeatedly(TestDb& db, const Writer& w) {
             return;
     }
     wholeRun(QStringLiteral("the whole run after the kills"));
+    {
+        // and every chain once more, all together
+        const std::unique_ptr<Connection> c = Connection::open(text);
+        const History::Check h = History::verify(*c);
+        QVERIFY2(h.broken.isEmpty(), qPrintable(h.broken));
+        QCOMPARE(h.chains, qint64(walked.size()));
+    }
     qInfo("%s: %d kills spread over %lld ms, %d SQLite journals left behind and recovered, "
           "%lld writes committed, 0 lost; %lld s",
           qPrintable(w.name), kills, span, journals, qlonglong(committed.size()),
@@ -265,6 +328,26 @@ void tst_killed::closeBatch() {
             faults << QStringLiteral("%1 lines found of the %2 put into the batch")
                           .arg(seeded)
                           .arg(put);
+        // the lines the child paid (not those put in by the test) and the closes
+        QSet<QString> paid;
+        for (const QString& invoice : openSet)
+            if (!invoice.startsWith(u'S'))
+                paid.insert(invoice);
+        for (auto it = a.archiveOf.cbegin(); it != a.archiveOf.cend(); ++it)
+            if (!it.key().startsWith(u'S'))
+                paid.insert(it.key());
+        const QString batch = payments::BatchTable;
+        compareHistory(faults, QStringLiteral("line"),
+                       historyValues(c, batch, QStringLiteral("insert"), QStringLiteral("Invoice")),
+                       paid);
+        compareHistory(faults, QStringLiteral("close"),
+                       historyValues(c, batch, QStringLiteral("summary")), a.names);
+        // nine columns a line paid
+        if (const qint64 rows = historyCount(c, batch); rows != 9 * paid.size() + a.names.size())
+            faults << QStringLiteral("%1 history rows of the batch for %2 lines and %3 closes")
+                          .arg(rows)
+                          .arg(paid.size())
+                          .arg(a.names.size());
         for (const Committed& d : done) {
             if (d.word == killed::Paid && !openSet.contains(d.what) &&
                 !a.archiveOf.contains(d.what))
@@ -349,6 +432,13 @@ void tst_killed::importDayFolder() {
                     faults
                         << QStringLiteral("%1 is recorded as imported, not in Invoice").arg(file);
             }
+        // one summary row a file posted, none for a posting that added nothing
+        QHash<QString, qint64> postings;
+        const QHash<QString, qint64> summaries =
+            historyValues(c, QStringLiteral("Invoice"), QStringLiteral("summary"));
+        for (auto it = summaries.cbegin(); it != summaries.cend(); ++it)
+            postings.insert(invoiceOf(it.key()), it.value());
+        compareHistory(faults, QStringLiteral("the posting of"), postings, posted);
         for (const Committed& d : done)
             if (d.word == killed::Imported && !posted.contains(invoiceOf(d.what)))
                 faults << QStringLiteral("lost: imported %1").arg(d.what);
@@ -394,6 +484,18 @@ void tst_killed::addAccount() {
                              faults << QStringLiteral("account %1 is not whole").arg(n);
                          return true;
                      });
+        QSet<QString> accounts;
+        for (const qlonglong n : present)
+            accounts.insert(QString::number(n));
+        compareHistory(faults, QStringLiteral("account"),
+                       historyValues(c, QStringLiteral("Account"), QStringLiteral("insert"),
+                                     QStringLiteral("Account")),
+                       accounts);
+        // a row for each of the fourteen columns the account is inserted with
+        if (const qint64 rows = historyCount(c, QStringLiteral("Account"));
+            rows != 14 * accounts.size())
+            faults
+                << QStringLiteral("%1 history rows for %2 accounts").arg(rows).arg(accounts.size());
         for (const Committed& d : done)
             if (d.word == killed::Added && !present.contains(d.what.toLongLong()))
                 faults << QStringLiteral("lost: account %1").arg(d.what);
@@ -426,6 +528,18 @@ void tst_killed::saveLedger() {
                                            .arg(r[1].toLongLong());
                          return true;
                      });
+        // the seven columns of each entry, its batch number among them
+        QHash<QString, qint64> saves =
+            historyValues(c, QStringLiteral("GreenBook"), QStringLiteral("insert"),
+                          QStringLiteral("BatchNumber"));
+        for (auto it = saves.begin(); it != saves.end(); ++it)
+            it.value() /= killed::EntriesPerSave;
+        compareHistory(faults, QStringLiteral("the entries of"), saves, batches);
+        if (const qint64 rows = historyCount(c, QStringLiteral("GreenBook"));
+            rows != 7 * killed::EntriesPerSave * batches.size())
+            faults << QStringLiteral("%1 history rows of the ledger for %2 saves")
+                          .arg(rows)
+                          .arg(batches.size());
         for (const Committed& d : done)
             if (d.word == killed::Saved && !batches.contains(d.what))
                 faults << QStringLiteral("lost: entries of %1").arg(d.what);
@@ -463,6 +577,10 @@ void tst_killed::agingPass() {
         QStringList faults;
         if (contents(c) != before)
             faults << QStringLiteral("the shared tables changed");
+        // work tables have no history
+        if (const qint64 rows =
+                c.scalar(QStringLiteral("SELECT COUNT(*) FROM ChangeLog")).toLongLong())
+            faults << QStringLiteral("%1 history rows of the aging pass").arg(rows);
         for (const char* table :
              {"AgeInvoice", "AgeACInvoice", "AgePaid", "AgeMatched", "DAYS0", "DAYS30", "DAYSAC0"})
             if (c.tableExists(QString::fromLatin1(table)))

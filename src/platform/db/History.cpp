@@ -4,6 +4,7 @@
 #include "platform/db/Dialect.h"
 #include "platform/format/Clock.h"
 #include "platform/format/Digest.h"
+#include "platform/format/Format.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -86,6 +87,11 @@ QString History::valueText(const QVariant& v) {
     }
 }
 
+QVariant History::amountValue(const QVariant& v) {
+    const std::optional<Money> m = Money::fromValue(v);
+    return m ? QVariant(format::plainAmount(*m)) : v;
+}
+
 QString History::opText(ChangeOp op) {
     switch (op) {
     case ChangeOp::Insert:
@@ -141,6 +147,28 @@ void History::record(Change c) {
         throw DbError(
             QStringLiteral("A change to %1 was to be written outside a transaction.").arg(c.table));
     m_pending.push_back(std::move(c));
+}
+
+void History::recordRow(const QString& table, const QString& key, const QStringList& columns,
+                        const QVariantList& values, ChangeOp op, const QVariant& account) {
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        const QVariant& v = values.value(i);
+        if (v.isNull())
+            continue;
+        record({table, key, columns[i], op == ChangeOp::Insert ? QVariant() : v,
+                op == ChangeOp::Insert ? v : QVariant(), op, account});
+    }
+}
+
+void History::recordUpdate(const QString& table, const QString& key, const QStringList& columns,
+                           const QVariantList& before, const QVariantList& after,
+                           const QVariant& account) {
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        const QVariant &o = before.value(i), &n = after.value(i);
+        if (o.isNull() == n.isNull() && valueText(o) == valueText(n))
+            continue;
+        record({table, key, columns[i], o, n, ChangeOp::Update, account});
+    }
 }
 
 void History::begun(int depth) {
@@ -275,7 +303,25 @@ void History::commitFailed() {
 }
 
 History::Check History::verify(Connection& c) {
+    return walk(c, std::nullopt);
+}
+
+History::Check History::verify(Connection& c, const QStringList& chains) {
+    if (chains.isEmpty())
+        return {};
+    return walk(c, chains);
+}
+
+History::Check History::walk(Connection& c, const std::optional<QStringList>& only) {
     Check check;
+    QString where;
+    QVariantList params;
+    if (only) {
+        where = QStringLiteral(" WHERE Chain IN (%1)")
+                    .arg(QStringLiteral("?, ").repeated(only->size()).chopped(2));
+        for (const QString& name : *only)
+            params << name;
+    }
     struct Record {
         qint64 firstSeq = 1, lastSeq = 0;
         QByteArray firstPrevious, head;
@@ -283,8 +329,9 @@ History::Check History::verify(Connection& c) {
     };
     QHash<QString, Record> chains;
     c.forEachRow(QStringLiteral("SELECT Chain, FirstSeq, FirstPrevious, LastSeq, Head FROM "
-                                "ChangeChain"),
-                 {}, [&](const QVariantList& r) {
+                                "ChangeChain") +
+                     where,
+                 params, [&](const QVariantList& r) {
                      chains.insert(r[0].toString(),
                                    Record{r[1].toLongLong(), r[3].toLongLong(),
                                           r[2].toString().toLatin1(), r[4].toString().toLatin1()});
@@ -305,9 +352,10 @@ History::Check History::verify(Connection& c) {
                                .arg(expected - 1)
                                .arg(record->lastSeq);
     };
-    const QString select = QStringLiteral("SELECT ID, %1, Hash FROM ChangeLog ORDER BY Chain, Seq")
-                               .arg(hashedColumns().join(QStringLiteral(", ")));
-    c.forEachRow(select, {}, [&](const QVariantList& r) {
+    const QString select =
+        QStringLiteral("SELECT ID, %1, Hash FROM ChangeLog%2 ORDER BY Chain, Seq")
+            .arg(hashedColumns().join(QStringLiteral(", ")), where);
+    c.forEachRow(select, params, [&](const QVariantList& r) {
         ++check.rows;
         const qint64 id = r[0].toLongLong();
         const QString name = r[1].toString();

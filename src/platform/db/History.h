@@ -73,6 +73,15 @@ public:
     // Records a change of the connection's open transaction. Throws DbError
     // when no transaction is open: a change is never written without one.
     void record(Change c);
+    // A row a statement wrote or deleted whole: a change for each of its
+    // columns that holds a value (insert: old null; delete: new null).
+    void recordRow(const QString& table, const QString& key, const QStringList& columns,
+                   const QVariantList& values, ChangeOp op, const QVariant& account = {});
+    // A row a statement updated: a change for each column whose value it
+    // changed (compared as valueText() gives them, null apart from empty).
+    void recordUpdate(const QString& table, const QString& key, const QStringList& columns,
+                      const QVariantList& before, const QVariantList& after,
+                      const QVariant& account = {});
     // The changes recorded and not yet written.
     qsizetype pending() const { return qsizetype(m_pending.size()); }
 
@@ -80,6 +89,9 @@ public:
     // engine gave them, empty for null (null itself is kept apart).
     static QString valueText(const QVariant& v);
     static QString opText(ChangeOp op);
+    // An amount as the history keeps it on every kind ("1250.5", "100"),
+    // whatever form the engine or a writer gave it in; other values as they are.
+    static QVariant amountValue(const QVariant& v);
 
     // The name of this connection's chain.
     QString chain() const;
@@ -91,6 +103,9 @@ public:
         QString broken; // the first broken link, for the user
     };
     static Check verify(Connection& c);
+    // Only the chains named (a chain no connection writes to any more need
+    // not be walked again); rows of chains without a record are not sought.
+    static Check verify(Connection& c, const QStringList& chains);
 
     // The hash of a stored row: SHA-256 (hex) over the previous hash and the
     // row's fields in order, each null kept apart from empty text.
@@ -108,6 +123,8 @@ private:
     void committed();
     void commitFailed();
     void forgetTransactions();
+    // verify() over every chain, or only over those named.
+    static Check walk(Connection& c, const std::optional<QStringList>& only);
 
     Actor m_actor;
     std::vector<Change> m_pending;
