@@ -24,7 +24,7 @@ void changeBalance(Connection& c, int account, const QString& from, const QStrin
     t.commit();
 }
 
-qint64 historyRows(Connection& c) {
+qint64 historyCount(Connection& c) {
     return c.scalar(QStringLiteral("SELECT count(*) FROM ChangeLog")).toLongLong();
 }
 
@@ -74,7 +74,7 @@ private slots:
                                     ChangeOp::Update, QStringLiteral("7")});
                 inner.commit();
             }
-            QCOMPARE(historyRows(c), 0); // written with the commit, not before
+            QCOMPARE(historyCount(c), 0); // written with the commit, not before
             t.commit();
         }
         // a transaction given up leaves no history
@@ -144,16 +144,7 @@ private slots:
         list.moveFirst();
         list.deleteCurrent();
 
-        QStringList rows;
-        c.forEachRow(QStringLiteral("SELECT TableName, RowKey, ColumnName, OldValue, NewValue, "
-                                    "Operation, Account FROM ChangeLog ORDER BY Seq"),
-                     {}, [&rows](const QVariantList& r) {
-                         QStringList cells;
-                         for (const QVariant& v : r)
-                             cells << (v.isNull() ? QStringLiteral("-") : v.toString());
-                         rows << cells.join(u'|');
-                         return true;
-                     });
+        const QStringList rows = test::historyRows(c);
         const QStringList expected = {
             "Account|7|Company|Acme|Acme Freight|update|7",
             "Account|7|Status|-|HOLD|update|7",

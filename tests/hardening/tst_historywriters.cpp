@@ -339,21 +339,6 @@ const std::vector<Writer>& writerTable() {
     return list;
 }
 
-// The history rows, in the order written.
-QStringList historyRows(Connection& c) {
-    QStringList rows;
-    c.forEachRow(QStringLiteral("SELECT TableName, RowKey, ColumnName, OldValue, NewValue, "
-                                "Operation, Account FROM ChangeLog ORDER BY ID"),
-                 {}, [&rows](const QVariantList& r) {
-                     QStringList cells;
-                     for (const QVariant& v : r)
-                         cells << (v.isNull() ? QStringLiteral("-") : v.toString());
-                     rows << cells.join(u'|');
-                     return true;
-                 });
-    return rows;
-}
-
 } // namespace
 
 class TestHistoryWriters : public QObject {
@@ -388,7 +373,7 @@ private slots:
         }
         if (QTest::currentTestFailed())
             return;
-        QCOMPARE(historyRows(b.c), w.rows);
+        QCOMPARE(test::historyRows(b.c), w.rows);
         const History::Check check = History::verify(b.c);
         QVERIFY2(check.broken.isEmpty(), qPrintable(check.broken));
         QCOMPARE(b.c.transactionDepth(), 0);

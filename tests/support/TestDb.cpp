@@ -94,4 +94,18 @@ QStringList shownRows(Connection& c, const QString& sql) {
     return rows;
 }
 
+QStringList historyRows(Connection& c) {
+    QStringList rows;
+    c.forEachRow(QStringLiteral("SELECT TableName, RowKey, ColumnName, OldValue, NewValue, "
+                                "Operation, Account FROM ChangeLog ORDER BY ID"),
+                 {}, [&rows](const QVariantList& r) {
+                     QStringList cells;
+                     for (const QVariant& v : r)
+                         cells << (v.isNull() ? QStringLiteral("-") : v.toString());
+                     rows << cells.join(u'|');
+                     return true;
+                 });
+    return rows;
+}
+
 } // namespace th::test

@@ -51,6 +51,9 @@ void addKinds();
 // The rows a statement reads, each as its values show, the cells apart by
 // "|" ("Adam Reyes|(619) 555-0147||True"): what is stored, to compare.
 QStringList shownRows(Connection& c, const QString& sql);
+// The history of writes in the order written, a row as
+// "Table|Key|Column|Old|New|Operation|Account", "-" for null.
+QStringList historyRows(Connection& c);
 
 } // namespace th::test
 
