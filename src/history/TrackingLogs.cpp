@@ -53,8 +53,17 @@ QString tableCondition(Log log, QVariantList& params) {
     const QStringList tables = tablesOf(log);
     for (const QString& t : tables)
         params << t;
-    return QStringLiteral("TableName IN (%1)")
-        .arg(QStringList(tables.size(), QStringLiteral("?")).join(u", "));
+    QString where = QStringLiteral("TableName IN (%1)")
+                        .arg(QStringList(tables.size(), QStringLiteral("?")).join(u", "));
+    // the short pays share the batch's table: each log reads only its own rows
+    if (log == Log::ShortPay) {
+        where += QStringLiteral(" AND Operation = ? AND ColumnName = ?");
+        params << QStringLiteral("summary") << ShortPay;
+    } else if (log == Log::Paid) {
+        where += QStringLiteral(" AND (ColumnName IS NULL OR ColumnName <> ?)");
+        params << ShortPay;
+    }
+    return where;
 }
 
 bool isShortPay(const Entry& e) {
