@@ -2,7 +2,8 @@
 // workbench's edit of an account's balance with its history against the
 // same edit without it, taken in turns on the same account; an account's
 // history of 10,000 changes and each Tracking log over a month of 1,000,000
-// history rows against the engine's select of the same rows. The rows read
+// history rows, read and shown as their windows open (the totals, the first
+// screenful of lines), against the engine's select of the same rows. The rows read
 // back are made for the run (a chain of their own) and taken away after it.
 
 #include "bench/BenchSupport.h"
@@ -74,6 +75,14 @@ void addHistory(Connection& c) {
     t.commit();
 }
 
+// What a window shows of a report when it opens: a screenful of its rows.
+size_t screenful(const ReportData& r) {
+    size_t cells = 0;
+    for (qsizetype i = 0; i < std::min<qsizetype>(r.rowCount(), 40); ++i)
+        cells += size_t(r.row(i).size());
+    return cells + size_t(r.rowCount());
+}
+
 void removeHistory(Connection& c) {
     c.exec(QStringLiteral("DELETE FROM ChangeLog WHERE Chain = ?"),
            {QString::fromLatin1(BenchChain)});
@@ -113,7 +122,7 @@ void benchHistory(WorkbenchCore& core, Connection& c, Raw& raw, int repeat,
             [&] {
                 const history::AccountHistory h =
                     history::accountHistory(c, QStringLiteral("Supervisor"), BenchAccount, {});
-                sink += history::accountReport(h, BenchAccount, {}, Month).rows.size();
+                sink += screenful(history::accountReport(h, BenchAccount, {}, Month));
             },
             [&] { sink += engineRun(raw, sql, p); });
         figures.push_back({QStringLiteral("history: an account's 10,000 changes"), t, 1.3});
@@ -126,7 +135,7 @@ void benchHistory(WorkbenchCore& core, Connection& c, Raw& raw, int repeat,
         const QByteArray sql = engineSql(c, history::logStatement(log, f, params));
         const RawParams p(params);
         const Timing t = inTurns(
-            repeat, [&] { sink += history::trackingLog(c, log, f, Month).rows.size(); },
+            repeat, [&] { sink += screenful(history::trackingLog(c, log, f, Month)); },
             [&] { sink += engineRun(raw, sql, p); });
         figures.push_back(
             {QStringLiteral("history: ") + history::caption(log) + QStringLiteral(", a month"), t,

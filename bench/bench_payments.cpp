@@ -5,9 +5,11 @@
 
 #include "bench/BenchSupport.h"
 #include "payments/InvoiceSearch.h"
+#include "payments/PaymentBatch.h"
 #include "payments/PaymentDesk.h"
 #include "payments/PaymentFiles.h"
 #include "platform/db/BulkWriter.h"
+#include "platform/db/History.h"
 
 #include <QDir>
 #include <QFile>
@@ -159,6 +161,26 @@ QByteArray fileBytes(const QString& path) {
 
 // ---- the rows of the run
 
+// The batch of 100,000 lines the report prints and the close archives.
+void addBatch(BulkWriter& w) {
+    w.beginTable(QStringLiteral("APAYQUENDA"),
+                 {QStringLiteral("account"), QStringLiteral("Invoice"), QStringLiteral("Airline"),
+                  QStringLiteral("Origin"), QStringLiteral("Destination"),
+                  QStringLiteral("AirBill"), QStringLiteral("Payment"), QStringLiteral("Page")});
+    for (int i = 0; i < BatchRows; ++i) {
+        w.text("10");
+        w.text("9000000");
+        w.text("016");
+        w.text("SFO");
+        w.text("JFK");
+        w.text(std::to_string(10000000 + i));
+        w.text(std::to_string(i % 5000) + (i % 3 == 0 ? "" : i % 3 == 1 ? ".5" : ".05"));
+        w.integer(i / 100);
+        w.endRow();
+    }
+    w.endTable();
+}
+
 void addRows(Connection& c) {
     Transaction t(c);
     const QString item = c.dialect().paidItemColumn();
@@ -193,22 +215,7 @@ void addRows(Connection& c) {
         w->endRow();
     }
     w->endTable();
-    w->beginTable(QStringLiteral("APAYQUENDA"),
-                  {QStringLiteral("account"), QStringLiteral("Invoice"), QStringLiteral("Airline"),
-                   QStringLiteral("Origin"), QStringLiteral("Destination"),
-                   QStringLiteral("AirBill"), QStringLiteral("Payment"), QStringLiteral("Page")});
-    for (int i = 0; i < BatchRows; ++i) {
-        w->text("10");
-        w->text("9000000");
-        w->text("016");
-        w->text("SFO");
-        w->text("JFK");
-        w->text(std::to_string(10000000 + i));
-        w->text(std::to_string(i % 5000) + (i % 3 == 0 ? "" : i % 3 == 1 ? ".5" : ".05"));
-        w->integer(i / 100);
-        w->endRow();
-    }
-    w->endTable();
+    addBatch(*w);
     t.commit();
 }
 
@@ -284,6 +291,42 @@ void benchPayments(Connection& c, Raw& raw, int repeat, std::vector<Figure>& fig
                 fprintf(stderr, "bench: %s differs from the engine's\n", f);
         }
         figures.push_back({QStringLiteral("payments: print report, 100,000 rows"), t, 2.0});
+    }
+    // 3. closing the batch of 100,000 lines into an archive, with and
+    // without its history; the batch is put back between the turns, untimed
+    {
+        int turn = 0;
+        const auto close = [&](bool recorded) {
+            c.exec(QStringLiteral("DELETE FROM APAYQUENDA"));
+            {
+                Transaction t(c);
+                std::unique_ptr<BulkWriter> w = c.bulkWriter();
+                addBatch(*w);
+                t.commit();
+            }
+            const QString archive = QStringLiteral("BenchClosed%1").arg(++turn);
+            c.history().setRecording(recorded);
+            QElapsedTimer timer;
+            timer.start();
+            payments::archiveBatch(c, archive);
+            const double ms = double(timer.nsecsElapsed()) / 1e6;
+            c.history().setRecording(true);
+            c.exec(QStringLiteral("DROP TABLE ") + c.dialect().quotedName(archive));
+            return ms;
+        };
+        std::vector<double> with, without, ratios;
+        for (int i = 0; i < repeat; ++i) {
+            with.push_back(close(true));
+            without.push_back(close(false));
+            ratios.push_back(with.back() / without.back());
+        }
+        for (auto* v : {&with, &without, &ratios})
+            std::sort(v->begin(), v->end());
+        const size_t m = size_t(repeat) / 2;
+        figures.push_back({QStringLiteral("payments: close a 100,000-line batch (with / without "
+                                          "history)"),
+                           {with[m], without[m], ratios[m]},
+                           1.5});
     }
     removeRows(c);
 }

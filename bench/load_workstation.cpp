@@ -16,6 +16,7 @@
 
 #include "core/Session.h"
 #include "payments/PaymentBatch.h"
+#include "platform/db/History.h"
 #include "platform/ui/Prompt.h"
 #include "recalls/RecallService.h"
 #include "workbench/Notes.h"
@@ -464,8 +465,15 @@ int check(const QString& dir, const QString& outDir) {
         print(
             QStringLiteral("                   %1 left with typing not written").arg(pendingAtEnd));
     }
+    // every workstation's writes left their history, its chains whole
+    const History::Check history = History::verify(*c);
+    print(QStringLiteral("history of writes: %1 rows in %2 chains, %3")
+              .arg(history.rows)
+              .arg(history.chains)
+              .arg(history.broken.isEmpty() ? QStringLiteral("every chain holds")
+                                            : QStringLiteral("BROKEN: ") + history.broken));
     const bool good =
-        lost == 0 && unclear.isEmpty() &&
+        lost == 0 && unclear.isEmpty() && history.broken.isEmpty() &&
         (!serverUp || (sawLost == workstations && reconnected == sawLost && pendingAtEnd == 0));
     print(good ? QStringLiteral("result:            ok")
                : QStringLiteral("result:            FAILED"));

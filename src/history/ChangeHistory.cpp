@@ -68,23 +68,24 @@ QString entryColumns() {
                           "TableName, RowKey, ColumnName, OldValue, NewValue, Operation, Account");
 }
 
-Entry entryOf(const QVariantList& r) {
+Entry entryOf(const ResultRows& rows, int row) {
+    const auto at = [&](EntryColumn c) { return rows.value(row, c); };
     Entry e;
-    e.id = r[0].toLongLong();
-    e.chain = r[1].toString();
-    e.seq = r[2].toLongLong();
-    e.stamp = r[3].toDateTime();
-    e.user = r[4].toString();
-    e.role = r[5].toString();
-    e.workstation = r[6].toString();
-    e.command = r[7].toString();
-    e.table = r[8].toString();
-    e.key = r[9].toString();
-    e.column = r[10].toString();
-    e.oldValue = r[11];
-    e.newValue = r[12];
-    e.operation = r[13].toString();
-    e.account = r[14];
+    e.id = at(AtId).toLongLong();
+    e.chain = at(AtChain).toString();
+    e.seq = at(AtSeq).toLongLong();
+    e.stamp = at(AtStamp).toDateTime();
+    e.user = at(AtUser).toString();
+    e.role = at(AtRole).toString();
+    e.workstation = at(AtWorkstation).toString();
+    e.command = at(AtCommand).toString();
+    e.table = at(AtTable).toString();
+    e.key = at(AtKey).toString();
+    e.column = at(AtColumn).toString();
+    e.oldValue = at(AtOld);
+    e.newValue = at(AtNew);
+    e.operation = at(AtOperation).toString();
+    e.account = at(AtAccount);
     return e;
 }
 
@@ -146,9 +147,32 @@ QString accountStatement(qlonglong account, const AccountFilter& filter, QVarian
         .arg(entryColumns(), where);
 }
 
+qsizetype AccountHistory::size() const {
+    return rows ? rows->rowCount() : 0;
+}
+
+Entry AccountHistory::entry(qsizetype i) const {
+    Entry e = entryOf(*rows, int(i));
+    if (!maySee(role, e.table)) {
+        // neither what was there nor what came
+        for (QVariant* v : {&e.oldValue, &e.newValue})
+            if (!v->isNull())
+                *v = Hidden;
+    }
+    return e;
+}
+
+std::vector<Entry> AccountHistory::entries() const {
+    std::vector<Entry> out;
+    for (qsizetype i = 0; i < size(); ++i)
+        out.push_back(entry(i));
+    return out;
+}
+
 AccountHistory accountHistory(Connection& c, const QString& role, qlonglong account,
                               const AccountFilter& filter) {
     AccountHistory h;
+    h.role = role;
     if (!mayReadAccount(c, role, account)) {
         h.refused = QStringLiteral("The history of account %1 is not open to the role %2.")
                         .arg(account)
@@ -156,18 +180,7 @@ AccountHistory accountHistory(Connection& c, const QString& role, qlonglong acco
         return h;
     }
     QVariantList params;
-    const QString sql = accountStatement(account, filter, params);
-    c.forEachRow(sql, params, [&](const QVariantList& r) {
-        Entry e = entryOf(r);
-        if (!maySee(role, e.table)) {
-            // neither what was there nor what came
-            for (QVariant* v : {&e.oldValue, &e.newValue})
-                if (!v->isNull())
-                    *v = Hidden;
-        }
-        h.rows.push_back(std::move(e));
-        return true;
-    });
+    h.rows = c.queryRows(accountStatement(account, filter, params), params);
     return h;
 }
 
@@ -200,11 +213,30 @@ ReportData accountReport(const AccountHistory& h, qlonglong account, const Accou
                  {QStringLiteral("Row"), 2},       {QStringLiteral("Field"), 2},
                  {QStringLiteral("Change"), 2},    {QStringLiteral("Old Value"), 3},
                  {QStringLiteral("New Value"), 3}, {QStringLiteral("Command"), 2}};
-    for (const Entry& e : h.rows)
-        r.rows.push_back({stampText(e.stamp), e.user, e.role, e.table, e.key, e.column,
-                          changeText(e.operation), valueText(e.oldValue), valueText(e.newValue),
-                          e.command});
-    r.footer << QStringLiteral("Changes: %1").arg(h.rows.size());
+    // a line is made when it is shown
+    class Lines final : public ReportRows {
+    public:
+        explicit Lines(AccountHistory h) : m_h(std::move(h)) {}
+        qsizetype count() const override { return m_h.size(); }
+        QStringList row(qsizetype i) const override {
+            const Entry e = m_h.entry(i);
+            return {stampText(e.stamp),
+                    e.user,
+                    e.role,
+                    e.table,
+                    e.key,
+                    e.column,
+                    changeText(e.operation),
+                    valueText(e.oldValue),
+                    valueText(e.newValue),
+                    e.command};
+        }
+
+    private:
+        AccountHistory m_h;
+    };
+    r.source = std::make_shared<Lines>(h);
+    r.footer << QStringLiteral("Changes: %1").arg(h.size());
     r.landscape = true;
     r.printed = printed;
     return r;
@@ -214,7 +246,7 @@ QByteArray csvOf(const ReportData& r) {
     QStringList titles;
     for (const ReportColumn& c : r.columns)
         titles << c.title;
-    return csv::document(titles, r.rows);
+    return csv::document(titles, r.rowCount(), [&r](qsizetype i) { return r.row(i); });
 }
 
 } // namespace th::history

@@ -12,12 +12,14 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace th {
 
 class Connection;
+class ResultRows;
 
 namespace history {
 
@@ -62,9 +64,26 @@ struct Entry {
     QString operation;           // insert, update, delete, summary
     QVariant account;
 };
-// The columns Entry is read from, in its order.
+// The columns Entry is read from, in its order, and where each is.
 QString entryColumns();
-Entry entryOf(const QVariantList& row);
+enum EntryColumn : int {
+    AtId,
+    AtChain,
+    AtSeq,
+    AtStamp,
+    AtUser,
+    AtRole,
+    AtWorkstation,
+    AtCommand,
+    AtTable,
+    AtKey,
+    AtColumn,
+    AtOld,
+    AtNew,
+    AtOperation,
+    AtAccount
+};
+Entry entryOf(const ResultRows& rows, int row);
 // A value as a view shows it: null as empty text.
 QString valueText(const QVariant& v);
 
@@ -74,9 +93,17 @@ struct AccountFilter {
     Span span;      // open by default
 };
 
+// An account's history, newest first, read at once and made into entries
+// as they are shown.
 struct AccountHistory {
-    std::vector<Entry> rows; // newest first; values the reader may not see are Hidden
-    QString refused;         // why the reader may not read the account, else empty
+    std::shared_ptr<const ResultRows> rows; // none when refused
+    QString role;                           // the reader's
+    QString refused;                        // why the reader may not read the account, else empty
+
+    qsizetype size() const;
+    // The i-th change; values the reader may not see are Hidden.
+    Entry entry(qsizetype i) const;
+    std::vector<Entry> entries() const;
 };
 // The statement that reads the account's history over the filter, with its values.
 QString accountStatement(qlonglong account, const AccountFilter& filter, QVariantList& params);

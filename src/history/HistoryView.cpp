@@ -4,6 +4,7 @@
 #include "platform/db/Database.h"
 #include "platform/format/Csv.h"
 #include "platform/report/Report.h"
+#include "platform/report/ReportModel.h"
 #include "platform/ui/Prompt.h"
 #include "platform/ui/Ui.h"
 
@@ -13,7 +14,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace th {
@@ -22,11 +23,15 @@ HistoryView::HistoryView(const QString& objectName, QWidget* parent) : QDialog(p
     setObjectName(objectName);
     setSizeGripEnabled(true);
 
-    grdHistory = new QTableWidget;
+    m_model = new ReportModel(this);
+    grdHistory = new QTableView;
     grdHistory->setObjectName(QStringLiteral("grdHistory"));
+    grdHistory->setModel(m_model);
     grdHistory->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdHistory->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdHistory->verticalHeader()->hide();
+    // columns fit the rows in sight: a long history is not read through for them
+    grdHistory->verticalHeader()->setResizeContentsPrecision(0);
     grdHistory->horizontalHeader()->setStretchLastSection(true);
     grdHistory->setMinimumSize(900, 360);
 
@@ -69,33 +74,25 @@ QString HistoryView::chosen(const QComboBox* box) {
     return box->currentIndex() <= 0 ? QString() : box->currentText();
 }
 
+const ReportData& HistoryView::report() const {
+    return m_model->report();
+}
+
 void HistoryView::refresh() {
+    ReportData r;
     try {
         BusyCursor busy;
-        m_report = read();
+        r = read();
     } catch (const DbError& e) {
-        m_report = {};
         prompt().message(e.message(), windowTitle(), Prompt::Icon::Critical);
     }
-    grdHistory->clear();
-    grdHistory->setColumnCount(int(m_report.columns.size()));
-    grdHistory->setRowCount(int(m_report.rows.size()));
-    QStringList titles;
-    for (const ReportColumn& c : m_report.columns)
-        titles << c.title;
-    grdHistory->setHorizontalHeaderLabels(titles);
-    for (int r = 0; r < int(m_report.rows.size()); ++r)
-        for (int c = 0; c < int(m_report.columns.size()); ++c) {
-            auto* item = new QTableWidgetItem(m_report.rows[r].value(c));
-            item->setTextAlignment(m_report.columns[c].alignment | Qt::AlignVCenter);
-            grdHistory->setItem(r, c, item);
-        }
+    m_model->setReport(r);
     grdHistory->resizeColumnsToContents();
-    lblTotals->setText(m_report.footer.join(QStringLiteral("    ")));
+    lblTotals->setText(r.footer.join(QStringLiteral("    ")));
 }
 
 void HistoryView::cmdPrint_Click() {
-    previewReport(m_report, this);
+    previewReport(report(), this);
 }
 
 bool HistoryView::cmdSaveAs_Click() {
@@ -105,7 +102,7 @@ bool HistoryView::cmdSaveAs_Click() {
     if (path.isEmpty())
         return false;
     QString error;
-    if (!csv::writeFile(path, history::csvOf(m_report), &error)) {
+    if (!csv::writeFile(path, history::csvOf(report()), &error)) {
         prompt().message(error, windowTitle(), Prompt::Icon::Critical);
         return false;
     }

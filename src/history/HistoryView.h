@@ -14,22 +14,24 @@ class QHBoxLayout;
 class QVBoxLayout;
 class QLabel;
 class QPushButton;
-class QTableWidget;
+class QTableView;
 
 namespace th {
+
+class ReportModel;
 
 class HistoryView : public QDialog {
     Q_OBJECT
 public:
     // What the window shows now.
-    const ReportData& report() const { return m_report; }
+    const ReportData& report() const;
     // Reads the report again with the filters as they stand; a failure is shown.
     void refresh();
     void cmdPrint_Click();
     // Asks for a file and writes the rows there; true when written.
     bool cmdSaveAs_Click();
 
-    QTableWidget* grdHistory = nullptr;
+    QTableView* grdHistory = nullptr;
     QLabel* lblTotals = nullptr;
     QPushButton* cmdPrint = nullptr;
     QPushButton* cmdSaveAs = nullptr;
@@ -54,7 +56,7 @@ protected:
 private:
     QHBoxLayout* m_filters = nullptr;
     QVBoxLayout* m_page = nullptr;
-    ReportData m_report;
+    ReportModel* m_model = nullptr; // the report shown
 };
 
 } // namespace th

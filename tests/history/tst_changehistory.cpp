@@ -14,25 +14,13 @@
 
 using namespace th;
 using namespace th::history;
+using th::test::recordAt;
 
 namespace {
 
 const QDate Day(2026, 12, 3);
 
-// One transaction's changes, written by the user at the time of the day.
-void write(Connection& c, const QString& user, const QDateTime& at,
-           const std::vector<Change>& changes) {
-    setClock(nullptr);
-    FixedClock when(at);
-    setClock(&when);
-    c.history().setActor({user, QStringLiteral("Supervisor"), QStringLiteral("desk-1")});
-    Transaction t(c);
-    for (const Change& ch : changes)
-        c.history().record(ch);
-    t.commit();
-    setClock(nullptr);
-}
-
+// A time of the day.
 QDateTime at(int h, int m, int s = 0, const QDate& d = Day) {
     return QDateTime(d, QTime(h, m, s));
 }
@@ -60,74 +48,74 @@ void scriptDay(Connection& c) {
                   carl = QStringLiteral("carl");
     const ChangeOp ins = ChangeOp::Insert, upd = ChangeOp::Update, del = ChangeOp::Delete,
                    sum = ChangeOp::Summary;
-    write(c, ann, at(9, 0),
-          {{"Invoice", "INV1203.DAT", {}, {}, QStringLiteral("1200 records"), sum, {}}});
-    write(c, ann, at(9, 5),
-          {{"Invoice", "Template", {}, {}, QStringLiteral("35 records"), sum, {}}});
-    write(c, bob, at(9, 10),
-          whole("AdjustmentTable", {}, ins, 10,
-                {{"AccountNumber", 10},
-                 {"AirWaybillSerialNumber", "10000001"},
-                 {"TotalCharge", "-25.5"},
-                 {"Remarks", "damaged, per \"Ops\""}}) +
-              std::vector<Change>{{"Invoice", {}, "TotalCharge", "100", "74.5", upd, 10}});
-    write(c, ann, at(10, 0),
-          whole("APAYQUENDA", "1", ins, 10,
-                {{"account", "10"}, {"AirBill", "10000001"}, {"Payment", "74.5"}}));
-    write(
+    recordAt(c, ann, at(9, 0),
+             {{"Invoice", "INV1203.DAT", {}, {}, QStringLiteral("1200 records"), sum, {}}});
+    recordAt(c, ann, at(9, 5),
+             {{"Invoice", "Template", {}, {}, QStringLiteral("35 records"), sum, {}}});
+    recordAt(c, bob, at(9, 10),
+             whole("AdjustmentTable", {}, ins, 10,
+                   {{"AccountNumber", 10},
+                    {"AirWaybillSerialNumber", "10000001"},
+                    {"TotalCharge", "-25.5"},
+                    {"Remarks", "damaged, per \"Ops\""}}) +
+                 std::vector<Change>{{"Invoice", {}, "TotalCharge", "100", "74.5", upd, 10}});
+    recordAt(c, ann, at(10, 0),
+             whole("APAYQUENDA", "1", ins, 10,
+                   {{"account", "10"}, {"AirBill", "10000001"}, {"Payment", "74.5"}}));
+    recordAt(
         c, ann, at(10, 1),
         whole("APAYQUENDA", "2", ins, 11,
               {{"account", "11"}, {"AirBill", "10000002"}, {"Payment", "200"}}) +
             std::vector<Change>{{"APAYQUENDA", "10000002", "Short pay", "250.25", "200", sum, 11}});
-    write(c, ann, at(10, 2),
-          whole("APAYQUENDA", "2", del, 11,
-                {{"account", "11"}, {"AirBill", "10000002"}, {"Payment", "200"}}));
+    recordAt(c, ann, at(10, 2),
+             whole("APAYQUENDA", "2", del, 11,
+                   {{"account", "11"}, {"AirBill", "10000002"}, {"Payment", "200"}}));
     // two paid lines of one write: no key tells them apart, their columns do
-    write(c, ann, at(11, 0),
-          whole("QXPaid", {}, ins, 10,
-                {{"AccountNumber", 10},
-                 {"ItemNumber", "10000001"},
-                 {"CustomerPaymentAmount", "74.5"}}) +
-              whole("QXPaid", {}, ins, 12,
-                    {{"AccountNumber", 12},
-                     {"ItemNumber", "10000003"},
-                     {"CustomerPaymentAmount", "30"}}));
-    write(c, ann, at(11, 1),
-          {{"APAYQUENDA",
-            "APAY120326",
-            {},
-            {},
-            QStringLiteral("closed 1 rows into APAY120326; undo file 120326.bak"),
-            sum,
-            {}}});
-    write(c, carl, at(14, 0),
-          whole("GreenBook", "5", ins, 10,
-                {{"AccountNumber", "10"}, {"CheckNo", "1001"}, {"CheckAmount", "500"}}) +
-              whole("GreenBook", "6", ins, 12,
-                    {{"AccountNumber", "12"}, {"CheckNo", "1002"}, {"CheckAmount", "20"}}));
-    write(c, carl, at(14, 5), {{"GreenBook", "5", "CheckAmount", "500", "550", upd, 10}});
+    recordAt(c, ann, at(11, 0),
+             whole("QXPaid", {}, ins, 10,
+                   {{"AccountNumber", 10},
+                    {"ItemNumber", "10000001"},
+                    {"CustomerPaymentAmount", "74.5"}}) +
+                 whole("QXPaid", {}, ins, 12,
+                       {{"AccountNumber", 12},
+                        {"ItemNumber", "10000003"},
+                        {"CustomerPaymentAmount", "30"}}));
+    recordAt(c, ann, at(11, 1),
+             {{"APAYQUENDA",
+               "APAY120326",
+               {},
+               {},
+               QStringLiteral("closed 1 rows into APAY120326; undo file 120326.bak"),
+               sum,
+               {}}});
+    recordAt(c, carl, at(14, 0),
+             whole("GreenBook", "5", ins, 10,
+                   {{"AccountNumber", "10"}, {"CheckNo", "1001"}, {"CheckAmount", "500"}}) +
+                 whole("GreenBook", "6", ins, 12,
+                       {{"AccountNumber", "12"}, {"CheckNo", "1002"}, {"CheckAmount", "20"}}));
+    recordAt(c, carl, at(14, 5), {{"GreenBook", "5", "CheckAmount", "500", "550", upd, 10}});
     // a process date set on two checks at once: each row its own line
-    write(c, carl, at(14, 10),
-          {{"GreenBook", "5", "ProcessDate", {}, "2026-12-03", upd, 10},
-           {"GreenBook", "5", "PInitial", {}, "CB", upd, 10},
-           {"GreenBook", "6", "ProcessDate", {}, "2026-12-03", upd, 12},
-           {"GreenBook", "6", "PInitial", {}, "CB", upd, 12}});
-    write(c, carl, at(14, 15), {{"GreenBook", "5", "BatchNumber", {}, "B7", upd, 10}});
-    write(c, carl, at(14, 20),
-          whole("GreenBook", "6", del, 12,
-                {{"AccountNumber", "12"}, {"CheckNo", "1002"}, {"CheckAmount", "20"}}));
+    recordAt(c, carl, at(14, 10),
+             {{"GreenBook", "5", "ProcessDate", {}, "2026-12-03", upd, 10},
+              {"GreenBook", "5", "PInitial", {}, "CB", upd, 10},
+              {"GreenBook", "6", "ProcessDate", {}, "2026-12-03", upd, 12},
+              {"GreenBook", "6", "PInitial", {}, "CB", upd, 12}});
+    recordAt(c, carl, at(14, 15), {{"GreenBook", "5", "BatchNumber", {}, "B7", upd, 10}});
+    recordAt(c, carl, at(14, 20),
+             whole("GreenBook", "6", del, 12,
+                   {{"AccountNumber", "12"}, {"CheckNo", "1002"}, {"CheckAmount", "20"}}));
     // the last second of November and the first of January stay out of December
-    write(c, ann, at(23, 59, 59, QDate(2026, 11, 30)),
-          whole("APAYQUENDA", "9", ins, 10, {{"AirBill", "10000009"}, {"Payment", "5"}}));
-    write(c, ann, at(0, 0, 0, QDate(2027, 1, 1)),
-          whole("APAYQUENDA", "10", ins, 10, {{"AirBill", "10000010"}, {"Payment", "6"}}));
+    recordAt(c, ann, at(23, 59, 59, QDate(2026, 11, 30)),
+             whole("APAYQUENDA", "9", ins, 10, {{"AirBill", "10000009"}, {"Payment", "5"}}));
+    recordAt(c, ann, at(0, 0, 0, QDate(2027, 1, 1)),
+             whole("APAYQUENDA", "10", ins, 10, {{"AirBill", "10000010"}, {"Payment", "6"}}));
 }
 
 // The rows of a report, each as its cells joined by "|".
 QStringList lines(const ReportData& r) {
     QStringList out;
-    for (const QStringList& row : r.rows)
-        out << row.join(u'|');
+    for (qsizetype i = 0; i < r.rowCount(); ++i)
+        out << r.row(i).join(u'|');
     return out;
 }
 
@@ -222,18 +210,18 @@ private slots:
 
         c.exec(QStringLiteral("INSERT INTO Account (Account, Company, Balance) VALUES (10, 'Acme', "
                               "100)"));
-        write(c, QStringLiteral("ann"), at(9, 0),
-              {{"Account", "10", "Balance", "100", "75", ChangeOp::Update, 10},
-               {"APAYQUENDA", "1", "Payment", {}, "25", ChangeOp::Insert, 10},
-               {"AdjustmentTable", {}, "Remarks", "old", {}, ChangeOp::Delete, 10}});
+        recordAt(c, QStringLiteral("ann"), at(9, 0),
+                 {{"Account", "10", "Balance", "100", "75", ChangeOp::Update, 10},
+                  {"APAYQUENDA", "1", "Payment", {}, "25", ChangeOp::Insert, 10},
+                  {"AdjustmentTable", {}, "Remarks", "old", {}, ChangeOp::Delete, 10}});
         const QString deleted = QStringLiteral("Account 99, deleted");
-        write(c, QStringLiteral("ann"), at(9, 1),
-              {{"Account", "99", "Company", deleted, {}, ChangeOp::Delete, 99}});
+        recordAt(c, QStringLiteral("ann"), at(9, 1),
+                 {{"Account", "99", "Company", deleted, {}, ChangeOp::Delete, 99}});
 
         const auto values = [&](const QString& role, qlonglong account) {
             const AccountHistory h = accountHistory(c, role, account, {});
             QStringList out;
-            for (const Entry& e : h.rows)
+            for (const Entry& e : h.entries())
                 out << e.table + u':' + valueText(e.oldValue) + u'>' + valueText(e.newValue);
             return std::make_pair(out, h.refused);
         };
@@ -259,19 +247,19 @@ private slots:
         TH_OPEN_DB(db);
         Connection& c = db.conn();
         c.exec(QStringLiteral("INSERT INTO Account (Account, Company) VALUES (10, 'Acme')"));
-        write(c, QStringLiteral("ann"), at(9, 0, 0, QDate(2026, 11, 30)),
-              {{"Account", "10", "Status", "AD", "PP", ChangeOp::Update, 10}});
-        write(c, QStringLiteral("bob"), at(9, 0),
-              {{"Account", "10", "Balance", "100", "75", ChangeOp::Update, 10},
-               {"Account", "10", "Status", "PP", "PIF", ChangeOp::Update, 10}});
-        write(c, QStringLiteral("ann"), at(16, 30),
-              {{"Notes", {}, "Note", {}, "called", ChangeOp::Insert, 10}});
-        write(c, QStringLiteral("ann"), at(17, 0),
-              {{"Account", "11", "Status", "AD", "PP", ChangeOp::Update, 11}});
+        recordAt(c, QStringLiteral("ann"), at(9, 0, 0, QDate(2026, 11, 30)),
+                 {{"Account", "10", "Status", "AD", "PP", ChangeOp::Update, 10}});
+        recordAt(c, QStringLiteral("bob"), at(9, 0),
+                 {{"Account", "10", "Balance", "100", "75", ChangeOp::Update, 10},
+                  {"Account", "10", "Status", "PP", "PIF", ChangeOp::Update, 10}});
+        recordAt(c, QStringLiteral("ann"), at(16, 30),
+                 {{"Notes", {}, "Note", {}, "called", ChangeOp::Insert, 10}});
+        recordAt(c, QStringLiteral("ann"), at(17, 0),
+                 {{"Account", "11", "Status", "AD", "PP", ChangeOp::Update, 11}});
 
         const auto fields = [&](const AccountFilter& f) {
             QStringList out;
-            for (const Entry& e : accountHistory(c, QStringLiteral("Collector"), 10, f).rows)
+            for (const Entry& e : accountHistory(c, QStringLiteral("Collector"), 10, f).entries())
                 out << e.user + u' ' + e.column + u' ' + valueText(e.newValue);
             return out;
         };
@@ -393,8 +381,8 @@ private slots:
         scriptDay(c);
         const auto waybills = [&](const LogFilter& f) {
             QStringList out;
-            for (const QStringList& row : trackingLog(c, Log::Paid, f, Day).rows)
-                out << row[3];
+            for (const QString& line : lines(trackingLog(c, Log::Paid, f, Day)))
+                out << line.section(u'|', 3, 3);
             return out;
         };
         QCOMPARE(waybills({{QDate(2026, 11, 30), QDate(2026, 11, 30)}, {}}),
@@ -402,8 +390,8 @@ private slots:
         QCOMPARE(waybills({{QDate(2027, 1, 1), QDate(2027, 1, 1)}, {}}), QStringList{"10000010"});
         QCOMPARE(waybills({{}, {}}).size(), 8); // an open span: every line
         QCOMPARE(waybills({December, QStringLiteral("carl")}), QStringList());
-        QCOMPARE(trackingLog(c, Log::Invoice, {December, QStringLiteral("bob")}, Day).rows.size(),
-                 size_t(2));
+        QCOMPARE(trackingLog(c, Log::Invoice, {December, QStringLiteral("bob")}, Day).rowCount(),
+                 2);
         QCOMPARE(trackingLog(c, Log::Invoice, {December, QStringLiteral("bob")}, Day).heading[1],
                  QStringLiteral("User: bob"));
         QCOMPARE(logUsers(c, Log::Invoice, December), (QStringList{"ann", "bob"}));

@@ -25,7 +25,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -36,40 +36,21 @@ namespace {
 
 const QDateTime Now(QDate(2026, 12, 15), QTime(10, 0));
 
-void write(Connection& c, const QString& user, const QDateTime& at,
-           const std::vector<Change>& changes) {
-    FixedClock when(at);
-    setClock(&when);
-    c.history().setActor({user, QStringLiteral("Supervisor"), QStringLiteral("desk-1")});
-    Transaction t(c);
-    for (const Change& ch : changes)
-        c.history().record(ch);
-    t.commit();
-    setClock(nullptr);
-}
-
 // Account 10's and 20's changes, and a day of the logs' work.
 void writeHistory(Connection& c) {
     const QDate day(2026, 12, 3);
-    write(c, QStringLiteral("ann"), QDateTime(day, QTime(9, 0)),
-          {{"Account", "10", "Status", "AD", "PP", ChangeOp::Update, 10},
-           {"Account", "10", "Balance", "1300", "1250.5", ChangeOp::Update, 10}});
-    write(c, QStringLiteral("bob"), QDateTime(day, QTime(10, 0)),
-          {{"APAYQUENDA", "1", "AirBill", {}, "10000001", ChangeOp::Insert, 10},
-           {"APAYQUENDA", "1", "Payment", {}, "49.5", ChangeOp::Insert, 10},
-           {"APAYQUENDA", "10000001", "Short pay", "100", "49.5", ChangeOp::Summary, 10}});
-    write(c, QStringLiteral("bob"), QDateTime(day, QTime(11, 0)),
-          {{"Account", "20", "Phone", "(214) 555-0100", "(214) 555-0120", ChangeOp::Update, 20},
-           {"Invoice", "INV1203.DAT", {}, {}, "1200 records", ChangeOp::Summary, {}},
-           {"AdjustmentTable", {}, "TotalCharge", {}, "-5", ChangeOp::Insert, 30},
-           {"GreenBook", "7", "CheckAmount", {}, "300", ChangeOp::Insert, 30}});
-}
-
-QStringList column(const QTableWidget* g, int c) {
-    QStringList out;
-    for (int r = 0; r < g->rowCount(); ++r)
-        out << g->item(r, c)->text();
-    return out;
+    recordAt(c, QStringLiteral("ann"), QDateTime(day, QTime(9, 0)),
+             {{"Account", "10", "Status", "AD", "PP", ChangeOp::Update, 10},
+              {"Account", "10", "Balance", "1300", "1250.5", ChangeOp::Update, 10}});
+    recordAt(c, QStringLiteral("bob"), QDateTime(day, QTime(10, 0)),
+             {{"APAYQUENDA", "1", "AirBill", {}, "10000001", ChangeOp::Insert, 10},
+              {"APAYQUENDA", "1", "Payment", {}, "49.5", ChangeOp::Insert, 10},
+              {"APAYQUENDA", "10000001", "Short pay", "100", "49.5", ChangeOp::Summary, 10}});
+    recordAt(c, QStringLiteral("bob"), QDateTime(day, QTime(11, 0)),
+             {{"Account", "20", "Phone", "(214) 555-0100", "(214) 555-0120", ChangeOp::Update, 20},
+              {"Invoice", "INV1203.DAT", {}, {}, "1200 records", ChangeOp::Summary, {}},
+              {"AdjustmentTable", {}, "TotalCharge", {}, "-5", ChangeOp::Insert, 30},
+              {"GreenBook", "7", "CheckAmount", {}, "300", ChangeOp::Insert, 30}});
 }
 
 QString pdfText(const QString& pdf) {
@@ -144,9 +125,9 @@ void tst_historywindows::accountHistory() {
     QCOMPARE(column(w->grdHistory, 6), QStringList{"Changed"});
     w->cboField->setCurrentIndex(0);
     w->cboUser->setCurrentText(QStringLiteral("bob"));
-    QCOMPARE(w->grdHistory->rowCount(), 3);
+    QCOMPARE(w->grdHistory->model()->rowCount(), 3);
     w->dtpFrom->setDate(QDate(2026, 12, 4));
-    QCOMPARE(w->grdHistory->rowCount(), 0);
+    QCOMPARE(w->grdHistory->model()->rowCount(), 0);
     w->dtpFrom->setDate(QDate(2026, 12, 3));
 
     QTemporaryDir dir;
@@ -223,7 +204,7 @@ void tst_historywindows::trackingLogs() {
             QCOMPARE(w->windowTitle(), QString::fromLatin1(logs[i].caption));
             QCOMPARE(w->dtpFrom->date(), QDate(2026, 12, 1));
             QCOMPARE(w->dtpTo->date(), QDate(2026, 12, 31));
-            QCOMPARE(w->grdHistory->rowCount(), logs[i].rows);
+            QCOMPARE(w->grdHistory->model()->rowCount(), logs[i].rows);
             QCOMPARE(w->lblTotals->text(), QString::fromLatin1(logs[i].totals));
             if (i == 1) {
                 shot(w, QStringLiteral("frmTrackingLog"));
@@ -240,9 +221,9 @@ void tst_historywindows::trackingLogs() {
                 QCOMPARE(w->cboUser->count(), 2);
                 QCOMPARE(w->cboUser->itemText(1), QStringLiteral("bob"));
                 w->cboUser->setCurrentIndex(1);
-                QCOMPARE(w->grdHistory->rowCount(), 1);
+                QCOMPARE(w->grdHistory->model()->rowCount(), 1);
                 w->dtpFrom->setDate(QDate(2026, 12, 4)); // bob wrote nothing after the 3rd
-                QCOMPARE(w->grdHistory->rowCount(), 0);
+                QCOMPARE(w->grdHistory->model()->rowCount(), 0);
                 QCOMPARE(w->cboUser->count(), 1);
             }
             if (i == 4) {

@@ -298,6 +298,24 @@ private slots:
             QVERIFY_THROWS_EXCEPTION(DbError, c.exec(insert, {nul}));
         QCOMPARE(c.scalar(QStringLiteral("SELECT s FROM V WHERE i = 98")),
                  c.kind() == DbKind::Sqlite ? QVariant(nul) : QVariant());
+
+        // rows kept as the engine gave them read back as the same values: a
+        // real number to its last bit, an empty text apart from NULL
+        c.exec(QStringLiteral("INSERT INTO V (i, m, s) VALUES (97, ?, '')"), {0.1 + 0.2});
+        const QString all = QStringLiteral("SELECT i, m, d, t, ts, b, s, i + 0.5 FROM V");
+        const ResultSet converted = c.query(all);
+        const std::unique_ptr<ResultRows> kept = c.queryRows(all);
+        QCOMPARE(kept->rowCount(), int(converted.rows.size()));
+        for (int row = 0; row < kept->rowCount(); ++row) {
+            for (int col = 0; col < 8; ++col) {
+                QCOMPARE(kept->value(row, col), converted.rows[size_t(row)][col]);
+                QCOMPARE(kept->text(row, col).isNull(), converted.rows[size_t(row)][col].isNull());
+            }
+            if (kept->value(row, 0) == QVariant(97LL))
+                QCOMPARE(kept->text(row, 6).size(), 0);
+        }
+        QCOMPARE(kept->value(kept->rowCount(), 0), QVariant());
+        QVERIFY(kept->text(0, 8).isNull());
     }
 
     void transactions_data() { test::addKinds(); }

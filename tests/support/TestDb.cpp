@@ -1,5 +1,6 @@
 #include "support/TestDb.h"
 #include "core/Schema.h"
+#include "platform/format/Clock.h"
 #include "platform/format/Format.h"
 
 #include <QRandomGenerator>
@@ -106,6 +107,18 @@ QStringList historyRows(Connection& c) {
                      return true;
                  });
     return rows;
+}
+
+void recordAt(Connection& c, const QString& user, const QDateTime& at,
+              const std::vector<Change>& changes) {
+    FixedClock when(at);
+    setClock(&when);
+    c.history().setActor({user, QStringLiteral("Supervisor"), QStringLiteral("desk-1")});
+    Transaction t(c);
+    for (const Change& ch : changes)
+        c.history().record(ch);
+    t.commit();
+    setClock(nullptr);
 }
 
 } // namespace th::test

@@ -4,6 +4,7 @@
 // (TALLYHAWK_PG_HOST/PORT/USER, started by the test command).
 
 #include "platform/db/Database.h"
+#include "platform/db/History.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -54,6 +55,10 @@ QStringList shownRows(Connection& c, const QString& sql);
 // The history of writes in the order written, a row as
 // "Table|Key|Column|Old|New|Operation|Account", "-" for null.
 QStringList historyRows(Connection& c);
+// Writes one transaction's changes to the history, as the supervisor user
+// at desk-1 at the time given.
+void recordAt(Connection& c, const QString& user, const QDateTime& at,
+              const std::vector<Change>& changes);
 
 } // namespace th::test
 

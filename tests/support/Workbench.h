@@ -29,6 +29,20 @@ inline QStringList titles(const QTableWidget* g) {
     return out;
 }
 
+// A grid's column titles and one column's texts, as its model gives them.
+inline QStringList titles(const QAbstractItemView* g) {
+    QStringList out;
+    for (int c = 0; c < g->model()->columnCount(); ++c)
+        out << g->model()->headerData(c, Qt::Horizontal).toString();
+    return out;
+}
+inline QStringList column(const QAbstractItemView* g, int c) {
+    QStringList out;
+    for (int r = 0; r < g->model()->rowCount(); ++r)
+        out << g->model()->index(r, c).data().toString();
+    return out;
+}
+
 // Opens nothing; remembers the files it was asked to open.
 class RecordingEditor : public TextEditor {
 public:

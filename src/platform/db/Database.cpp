@@ -219,33 +219,8 @@ QVariant Connection::scalar(const QString& sql, const QVariantList& params) {
     return v;
 }
 
-namespace {
-class ConvertedRows final : public ResultRows {
-public:
-    int rowCount() const override { return int(rows.size()); }
-    QVariant value(int row, int column) const override {
-        return row >= 0 && row < rowCount() ? rows[size_t(row)].value(column) : QVariant();
-    }
-    std::vector<QVariantList> rows;
-};
-} // namespace
-
 std::unique_ptr<ResultRows> Connection::queryRows(const QString& sql, const QVariantList& params) {
     return runRows(prepare(sql), params);
-}
-
-std::unique_ptr<ResultRows> Connection::runRows(const QString& sql, const QVariantList& params) {
-    auto out = std::make_unique<ConvertedRows>();
-    Sink sink{[&](const QStringList& c, const std::vector<ColumnType>& t) {
-                  out->columns = c;
-                  out->types = t;
-              },
-              [&](const QVariantList& row) {
-                  out->rows.push_back(row);
-                  return true;
-              }};
-    run(sql, params, &sink);
-    return out;
 }
 
 void Connection::forEachRow(const QString& sql, const QVariantList& params,

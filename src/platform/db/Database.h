@@ -92,6 +92,10 @@ public:
     virtual int rowCount() const = 0;
     // An invalid QVariant outside the result.
     virtual QVariant value(int row, int column) const = 0;
+    // The value as text (UTF-8), unconverted: for readers that compare or
+    // count many rows and convert only a few. A null view (its data() is
+    // null) for NULL and outside the result; valid while the rows are.
+    virtual QByteArrayView text(int row, int column) const = 0;
 
     QStringList columns;
     std::vector<ColumnType> types;
@@ -180,8 +184,8 @@ protected:
     // Engine primitives. The SQL is already rewritten for the engine.
     virtual qint64 run(const QString& sql, const QVariantList& params, const Sink* sink) = 0;
     virtual std::vector<qint64> runKeys(const QString& sql, const QVariantList& params) = 0;
-    // By default every value is converted at once.
-    virtual std::unique_ptr<ResultRows> runRows(const QString& sql, const QVariantList& params);
+    // The rows as the engine gave them, each value converted when it is read.
+    virtual std::unique_ptr<ResultRows> runRows(const QString& sql, const QVariantList& params) = 0;
 
 private:
     QString prepare(const QString& sql) const;

@@ -522,6 +522,12 @@ protected:
                 return {};
             return PgConnection::value(m_r, row, column);
         }
+        QByteArrayView text(int row, int column) const override {
+            if (row < 0 || row >= m_rows || column < 0 || column >= m_cols ||
+                PQgetisnull(m_r, row, column))
+                return {};
+            return {PQgetvalue(m_r, row, column), PQgetlength(m_r, row, column)};
+        }
 
     private:
         PGresult* m_r;

@@ -11,6 +11,7 @@
 
 #include <sqlite3.h>
 
+#include <charconv>
 #include <string>
 #include <unordered_map>
 
@@ -384,6 +385,27 @@ protected:
         return Decl::Other;
     }
 
+    // A text value as its column's declared type reads it.
+    static QVariant textCell(const char* p, int n, Decl decl) {
+        switch (decl) {
+        case Decl::Date:
+            if (const QDate d = parseDate(p, n); d.isValid() && n == 10)
+                return d;
+            break;
+        case Decl::Time:
+            if (const QTime t = parseTime(p, n); t.isValid())
+                return t;
+            break;
+        case Decl::DateTime:
+            if (const QDateTime t = parseDateTime(p, n); t.isValid())
+                return t;
+            break;
+        default:
+            break;
+        }
+        return textValue(p, n);
+    }
+
     static QVariant value(sqlite3_stmt* st, int i, Decl decl) {
         switch (sqlite3_column_type(st, i)) {
         case SQLITE_NULL:
@@ -397,28 +419,153 @@ protected:
         case SQLITE_BLOB:
             return QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)),
                               sqlite3_column_bytes(st, i));
-        default: {
-            const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-            const int n = sqlite3_column_bytes(st, i);
-            switch (decl) {
-            case Decl::Date:
-                if (const QDate d = parseDate(p, n); d.isValid() && n == 10)
-                    return d;
-                break;
-            case Decl::Time:
-                if (const QTime t = parseTime(p, n); t.isValid())
-                    return t;
-                break;
-            case Decl::DateTime:
-                if (const QDateTime t = parseDateTime(p, n); t.isValid())
-                    return t;
-                break;
-            default:
-                break;
+        default:
+            return textCell(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
+                            sqlite3_column_bytes(st, i), decl);
+        }
+    }
+
+    // The rows of a result as text, each value converted when it is read:
+    // what the engine gives costs little more to keep than to step over, and
+    // a long list shows a few of its rows. A whole number keeps the engine's
+    // text of it, a real number the shortest text that reads back as the
+    // same number. The text of a row lies in one piece of a block of memory;
+    // a cell is where its text ends in the row and its storage class.
+    class Rows final : public ResultRows {
+    public:
+        explicit Rows(int columns) : m_columns(columns) {}
+        int rowCount() const override { return int(m_rows.size()); }
+        QVariant value(int row, int column) const override {
+            const qsizetype i = cell(row, column);
+            if (i < 0)
+                return {};
+            const QByteArrayView t = at(row, i);
+            switch (m_cells[size_t(i)] >> TypeShift) {
+            case SQLITE_NULL:
+                return {};
+            case SQLITE_INTEGER: {
+                const qlonglong v = t.toLongLong();
+                if (types[size_t(column)] == Decl::Bool)
+                    return v != 0;
+                return v;
             }
-            return textValue(p, n);
+            case SQLITE_FLOAT:
+                return t.toDouble();
+            case SQLITE_BLOB:
+                return t.toByteArray();
+            default:
+                return textCell(t.data(), int(t.size()), types[size_t(column)]);
+            }
         }
+        QByteArrayView text(int row, int column) const override {
+            const qsizetype i = cell(row, column);
+            if (i < 0 || m_cells[size_t(i)] >> TypeShift == SQLITE_NULL)
+                return {};
+            return at(row, i);
         }
+
+        // Keeps the statement's current row.
+        void add(sqlite3_stmt* st) {
+            m_pieces.resize(size_t(m_columns));
+            m_numbers.resize(size_t(m_columns) * NumberBytes);
+            size_t length = 0;
+            for (int i = 0; i < m_columns; ++i) {
+                Piece& piece = m_pieces[size_t(i)];
+                piece = {nullptr, 0, sqlite3_column_type(st, i)};
+                switch (piece.type) {
+                case SQLITE_NULL:
+                    break;
+                case SQLITE_FLOAT: {
+                    // the shortest text that reads back alike, in no locale's form
+                    char* out = m_numbers.data() + size_t(i) * NumberBytes;
+                    const auto r =
+                        std::to_chars(out, out + NumberBytes, sqlite3_column_double(st, i));
+                    piece.p = out;
+                    piece.n = size_t(r.ptr - out);
+                    break;
+                }
+                case SQLITE_BLOB:
+                    piece.p = static_cast<const char*>(sqlite3_column_blob(st, i));
+                    piece.n = size_t(sqlite3_column_bytes(st, i));
+                    break;
+                default: // a whole number or text
+                    piece.p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+                    piece.n = size_t(sqlite3_column_bytes(st, i));
+                }
+                length += piece.n;
+            }
+            if (length >= MaxRowText)
+                throw DbError(QStringLiteral("A row of the result is too long to be kept."));
+            char* base = room(length);
+            m_rows.push_back(base);
+            quint32 end = 0;
+            for (const Piece& piece : std::as_const(m_pieces)) {
+                if (piece.n)
+                    memcpy(base + end, piece.p, piece.n);
+                end += quint32(piece.n);
+                m_cells.push_back(end | quint32(piece.type) << TypeShift);
+            }
+        }
+
+    private:
+        static constexpr int TypeShift = 29;
+        static constexpr quint32 MaxRowText = 1u << TypeShift;
+        static constexpr size_t BlockBytes = 1 << 20;
+        static constexpr size_t NumberBytes = 32;
+
+        qsizetype cell(int row, int column) const {
+            if (row < 0 || row >= rowCount() || column < 0 || column >= m_columns)
+                return -1;
+            return qsizetype(row) * m_columns + column;
+        }
+        QByteArrayView at(int row, qsizetype i) const {
+            const quint32 mask = MaxRowText - 1;
+            const quint32 begin = i % m_columns ? m_cells[size_t(i - 1)] & mask : 0;
+            return QByteArrayView(m_rows[size_t(row)] + begin,
+                                  qsizetype((m_cells[size_t(i)] & mask) - begin));
+        }
+        // Room for a row's text in the last block, or in a new one.
+        char* room(size_t n) {
+            if (m_blocks.empty() || m_free < n) {
+                m_blockSize = std::max(BlockBytes, n);
+                m_blocks.emplace_back(new char[m_blockSize]); // written before it is read
+                m_free = m_blockSize;
+            }
+            char* p = m_blocks.back().get() + (m_blockSize - m_free);
+            m_free -= n;
+            return p;
+        }
+
+        struct Piece {
+            const char* p;
+            size_t n;
+            int type;
+        };
+        int m_columns;
+        std::vector<const char*> m_rows;
+        std::vector<quint32> m_cells;
+        std::vector<std::unique_ptr<char[]>> m_blocks;
+        size_t m_blockSize = 0, m_free = 0;
+        std::vector<Piece> m_pieces; // the row being kept
+        std::string m_numbers;       // its real numbers' text
+    };
+
+    std::unique_ptr<ResultRows> runRows(const QString& sql, const QVariantList& params) override {
+        Lease s(*this, sql);
+        sqlite3_stmt* st = s->stmt;
+        bind(st, params);
+        auto rows = std::make_unique<Rows>(int(s->decls.size()));
+        rows->columns = s->names;
+        rows->types = s->decls;
+        for (;;) {
+            const int rc = sqlite3_step(st);
+            if (rc == SQLITE_DONE)
+                break;
+            if (rc != SQLITE_ROW)
+                fail();
+            rows->add(st);
+        }
+        return rows;
     }
 
     qint64 run(const QString& sql, const QVariantList& params, const Sink* sink) override {

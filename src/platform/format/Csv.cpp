@@ -23,10 +23,15 @@ QString record(const QStringList& fields) {
 }
 
 QByteArray document(const QStringList& titles, const std::vector<QStringList>& rows) {
+    return document(titles, qsizetype(rows.size()), [&](qsizetype i) { return rows[size_t(i)]; });
+}
+
+QByteArray document(const QStringList& titles, qsizetype count,
+                    const std::function<QStringList(qsizetype)>& row) {
     QByteArray bytes("\xEF\xBB\xBF");
     bytes += record(titles).toUtf8() + "\r\n";
-    for (const QStringList& r : rows)
-        bytes += record(r).toUtf8() + "\r\n";
+    for (qsizetype i = 0; i < count; ++i)
+        bytes += record(row(i)).toUtf8() + "\r\n";
     return bytes;
 }
 

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 namespace th::csv {
@@ -18,6 +19,9 @@ QString field(const QString& text);
 QString record(const QStringList& fields);
 // A whole file: the byte order mark, the titles and the rows, each ended by CR LF.
 QByteArray document(const QStringList& titles, const std::vector<QStringList>& rows);
+// As above, the rows made one by one as they are written.
+QByteArray document(const QStringList& titles, qsizetype count,
+                    const std::function<QStringList(qsizetype)>& row);
 // Writes the bytes to a temporary file beside the path and puts it in the
 // path's place, so that the file is either the old one or the whole new one.
 // Returns false and sets *error (if given) when it cannot be written.

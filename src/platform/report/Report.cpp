@@ -160,9 +160,11 @@ std::vector<double> Layout::textWidths() const {
     std::vector<double> need(m_columns.size());
     for (size_t i = 0; i < need.size(); ++i)
         need[i] = m_bold.bound(m_titles[qsizetype(i)]);
-    for (const QStringList& row : m_report.rows)
+    for (qsizetype r = 0; r < m_report.rowCount(); ++r) {
+        const QStringList row = m_report.row(r);
         for (size_t i = 0; i < need.size() && i < size_t(row.size()); ++i)
             need[i] = std::max(need[i], m_text.bound(row[qsizetype(i)]));
+    }
     return need;
 }
 
@@ -216,7 +218,7 @@ double Layout::rowsTop(bool firstPage) const {
 
 std::vector<Page> Layout::paginate() const {
     std::vector<Page> pages;
-    const qsizetype rows = qsizetype(m_report.rows.size());
+    const qsizetype rows = m_report.rowCount();
     auto capacity = [&](double top) {
         return std::max<qsizetype>(1, qsizetype(std::floor((m_bottom - top) / m_rowHeight)));
     };
@@ -301,7 +303,7 @@ void Layout::paint(QPainter& p, const Page& page, int number, int count) const {
 
     p.setFont(m_text.font());
     for (qsizetype r = page.rowBegin; r < page.rowEnd; ++r) {
-        paintCells(p, m_text, m_report.rows[size_t(r)], y);
+        paintCells(p, m_text, m_report.row(r), y);
         y += m_rowHeight;
     }
 

@@ -7,9 +7,19 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <vector>
 
 namespace th {
+
+// The rows of a long report, made when they are read: a grid asks only for
+// the rows it shows, a printout for its pages.
+class ReportRows {
+public:
+    virtual ~ReportRows() = default;
+    virtual qsizetype count() const = 0;
+    virtual QStringList row(qsizetype i) const = 0;
+};
 
 struct ReportColumn {
     QString title;
@@ -22,10 +32,15 @@ struct ReportData {
     QStringList heading; // lines under the title on the first page, e.g. "Account: 1234"
     std::vector<ReportColumn> columns;
     std::vector<QStringList> rows; // cell texts, already formatted by the caller
-    QStringList footer;            // lines after the last row, e.g. "Total: 31.75"
+    // When set, the rows are read from it and rows is left empty.
+    std::shared_ptr<const ReportRows> source;
+    QStringList footer; // lines after the last row, e.g. "Total: 31.75"
     bool landscape = true;
     QDate
         printed; // shown in the page footer beside "Page n of m"; the caller passes clock().today()
+
+    qsizetype rowCount() const { return source ? source->count() : qsizetype(rows.size()); }
+    QStringList row(qsizetype i) const { return source ? source->row(i) : rows[size_t(i)]; }
 };
 
 } // namespace th
