@@ -32,6 +32,7 @@ HistoryView::HistoryView(const QString& objectName, QWidget* parent) : QDialog(p
     grdHistory->verticalHeader()->hide();
     // columns fit the rows in sight: a long history is not read through for them
     grdHistory->verticalHeader()->setResizeContentsPrecision(0);
+    grdHistory->verticalHeader()->setDefaultSectionSize(grdHistory->fontMetrics().height() + 8);
     grdHistory->horizontalHeader()->setStretchLastSection(true);
     grdHistory->setMinimumSize(900, 360);
 
