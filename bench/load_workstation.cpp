@@ -19,6 +19,7 @@
 #include "platform/db/History.h"
 #include "platform/ui/Prompt.h"
 #include "recalls/RecallService.h"
+#include "recalls/Recalls.h"
 #include "workbench/Notes.h"
 #include "workbench/WorkbenchCore.h"
 
@@ -157,8 +158,11 @@ int run(const QString& dir, int id, int seconds, const QString& out) {
                 const QTime time = QTime(8, 0).addSecs(60 * (k % 600));
                 action = [&, day, time] {
                     recalls.SaveRecallData(day, time.toString(QStringLiteral("h:mm AP")));
+                    // each slot is this clerk's once: "already set" answers a recall sent
+                    // again after the server went away with its commit done
                     if (prompt.shown.size() != 1 ||
-                        !prompt.shown[0].startsWith(QStringLiteral("Recall set for account")))
+                        !(prompt.shown[0].startsWith(QStringLiteral("Recall set for account")) ||
+                          prompt.shown[0] == th::recalls::AlreadySet))
                         return false;
                     recallsWritten.append(QStringLiteral("%1 %2 %3")
                                               .arg(*core.account())
@@ -237,7 +241,8 @@ int run(const QString& dir, int id, int seconds, const QString& out) {
         // a refused write shows why; anything else shown is no message a clerk should see
         bool refusal = false;
         for (const QString& m : prompt.shown) {
-            if (m.contains(Lost) || m.startsWith(QStringLiteral("Recall set for account")))
+            if (m.contains(Lost) || m.startsWith(QStringLiteral("Recall set for account")) ||
+                (kind == u"recall" && m == th::recalls::AlreadySet))
                 continue;
             if (m.contains(QStringLiteral("after it was read. Nothing was written.")) ||
                 m == u"Duplicate Entry")

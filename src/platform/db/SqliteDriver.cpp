@@ -550,6 +550,16 @@ protected:
         std::string m_numbers;       // its real numbers' text
     };
 
+    // The next row of a statement: true on a row, false at its end.
+    bool step(sqlite3_stmt* st) const {
+        const int rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc != SQLITE_DONE)
+            fail();
+        return false;
+    }
+
     std::unique_ptr<ResultRows> runRows(const QString& sql, const QVariantList& params) override {
         Lease s(*this, sql);
         sqlite3_stmt* st = s->stmt;
@@ -557,14 +567,8 @@ protected:
         auto rows = std::make_unique<Rows>(int(s->decls.size()));
         rows->columns = s->names;
         rows->types = s->decls;
-        for (;;) {
-            const int rc = sqlite3_step(st);
-            if (rc == SQLITE_DONE)
-                break;
-            if (rc != SQLITE_ROW)
-                fail();
+        while (step(st))
             rows->add(st);
-        }
         return rows;
     }
 
@@ -576,12 +580,7 @@ protected:
         if (sink && sink->columns)
             sink->columns(s->names, s->decls);
         QVariantList row;
-        for (;;) {
-            const int rc = sqlite3_step(st);
-            if (rc == SQLITE_DONE)
-                break;
-            if (rc != SQLITE_ROW)
-                fail();
+        while (step(st)) {
             if (!sink)
                 continue;
             row.clear();
@@ -599,14 +598,8 @@ protected:
         sqlite3_stmt* st = s->stmt;
         bind(st, params);
         std::vector<qint64> keys;
-        for (;;) {
-            const int rc = sqlite3_step(st);
-            if (rc == SQLITE_DONE)
-                break;
-            if (rc != SQLITE_ROW)
-                fail();
+        while (step(st))
             keys.push_back(sqlite3_column_int64(st, 0));
-        }
         return keys;
     }
 
