@@ -178,16 +178,18 @@ int run(const QString& dir, int id, int seconds, const QString& out) {
                     kind = QStringLiteral("search"); // it did not open: nothing was typed
                     action = [] { return true; };
                 } else {
-                    QStringList fields;
-                    for (int f = 0; f <= index(Field::Balance); ++f)
-                        fields << core.text(Field(f));
-                    fields[index(Field::Contact)] =
-                        QString::number(core.text(Field::Contact).toInt() + 1);
-                    action = [&, account, fields] {
+                    // the clerk types onto the account as shown: a save sent again after
+                    // the server went away is typed again onto the row as it now reads
+                    action = [&, account] {
                         if (core.account() != account)
                             core.FindAccount(QString::number(account));
                         if (core.account() != account)
                             return false; // the typing stays in its window
+                        QStringList fields;
+                        for (int f = 0; f <= index(Field::Balance); ++f)
+                            fields << core.text(Field(f));
+                        fields[index(Field::Contact)] =
+                            QString::number(core.text(Field::Contact).toInt() + 1);
                         if (!core.Update_Record(fields))
                             return false;
                         ++edits[account];
