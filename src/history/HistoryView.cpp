@@ -30,8 +30,6 @@ HistoryView::HistoryView(const QString& objectName, QWidget* parent) : QDialog(p
     grdHistory->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdHistory->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdHistory->verticalHeader()->hide();
-    // columns fit the rows in sight: a long history is not read through for them
-    grdHistory->verticalHeader()->setResizeContentsPrecision(0);
     grdHistory->verticalHeader()->setDefaultSectionSize(grdHistory->fontMetrics().height() + 8);
     grdHistory->horizontalHeader()->setStretchLastSection(true);
     grdHistory->setMinimumSize(900, 360);
@@ -88,8 +86,36 @@ void HistoryView::refresh() {
         prompt().message(e.message(), windowTitle(), Prompt::Icon::Critical);
     }
     m_model->setReport(r);
-    grdHistory->resizeColumnsToContents();
+    fitColumns();
     lblTotals->setText(r.footer.join(QStringLiteral("    ")));
+}
+
+void HistoryView::fitColumns() {
+    // the rows it is measured on: the first and the last hundred and a
+    // hundred spread between, so that a long history is not read through
+    const int n = m_model->rowCount();
+    std::vector<int> rows;
+    const auto take = [&rows](int from, int to) {
+        for (int i = from; i < to; ++i)
+            rows.push_back(i);
+    };
+    if (n <= 300) {
+        take(0, n);
+    } else {
+        take(0, 100);
+        for (int k = 0; k < 100; ++k)
+            rows.push_back(100 + int(qint64(n - 200) * k / 100));
+        take(n - 100, n);
+    }
+    std::vector<int> widths(size_t(m_model->columnCount()));
+    for (int c = 0; c < int(widths.size()); ++c)
+        widths[size_t(c)] = grdHistory->horizontalHeader()->sectionSizeHint(c);
+    for (const int row : rows) // row by row: each line is made once
+        for (int c = 0; c < int(widths.size()); ++c)
+            widths[size_t(c)] = std::max(
+                widths[size_t(c)], grdHistory->sizeHintForIndex(m_model->index(row, c)).width());
+    for (int c = 0; c < int(widths.size()); ++c)
+        grdHistory->setColumnWidth(c, widths[size_t(c)] + 1 + 4); // the grid line, a little air
 }
 
 void HistoryView::cmdPrint_Click() {

@@ -54,6 +54,9 @@ protected:
     virtual QString fileName() const = 0;
 
 private:
+    // Widens each column to what its texts need.
+    void fitColumns();
+
     QHBoxLayout* m_filters = nullptr;
     QVBoxLayout* m_page = nullptr;
     ReportModel* m_model = nullptr; // the report shown
