@@ -527,7 +527,9 @@ protected:
         // Room for a row's text in the last block, or in a new one.
         char* room(size_t n) {
             if (m_blocks.empty() || m_free < n) {
-                m_blockSize = std::max(BlockBytes, n);
+                // small results take little; long ones come in blocks of 1 MB
+                m_blockSize = std::max(m_nextBlock, n);
+                m_nextBlock = std::min(2 * m_nextBlock, BlockBytes);
                 m_blocks.emplace_back(new char[m_blockSize]); // written before it is read
                 m_free = m_blockSize;
             }
@@ -545,7 +547,7 @@ protected:
         std::vector<const char*> m_rows;
         std::vector<quint32> m_cells;
         std::vector<std::unique_ptr<char[]>> m_blocks;
-        size_t m_blockSize = 0, m_free = 0;
+        size_t m_blockSize = 0, m_free = 0, m_nextBlock = 4096;
         std::vector<Piece> m_pieces; // the row being kept
         std::string m_numbers;       // its real numbers' text
     };
