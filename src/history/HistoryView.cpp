@@ -2,9 +2,11 @@
 
 #include "history/ChangeHistory.h"
 #include "platform/db/Database.h"
+#include "platform/format/Clock.h"
 #include "platform/format/Csv.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportModel.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/Prompt.h"
 #include "platform/ui/Ui.h"
 
@@ -49,9 +51,31 @@ HistoryView::HistoryView(const QString& objectName, QWidget* parent) : QDialog(p
     connect(cmdSaveAs, &QPushButton::clicked, this, &HistoryView::cmdSaveAs_Click);
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::reject);
 
+    dtpFrom = new DateBox(QStringLiteral("dtpFrom"), clock().today());
+    dtpTo = new DateBox(QStringLiteral("dtpTo"), clock().today());
+    cboUser = new QComboBox;
+    cboUser->setObjectName(QStringLiteral("cboUser"));
+    cboUser->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+
     m_filters = new QHBoxLayout;
     m_page = new QVBoxLayout(this);
     m_page->addLayout(m_filters);
+}
+
+void HistoryView::placeDays() {
+    m_filters->addWidget(ui::buddyLabel(QStringLiteral("F&rom:"), dtpFrom));
+    m_filters->addWidget(dtpFrom);
+    m_filters->addWidget(ui::buddyLabel(QStringLiteral("&To:"), dtpTo));
+    m_filters->addWidget(dtpTo);
+}
+
+void HistoryView::placeUser() {
+    m_filters->addWidget(ui::buddyLabel(QStringLiteral("&User:"), cboUser));
+    m_filters->addWidget(cboUser);
+}
+
+history::Span HistoryView::days() const {
+    return {dtpFrom->date(), dtpTo->date()};
 }
 
 void HistoryView::filtersPlaced() {

@@ -5,6 +5,7 @@
 // dialog) and "&Close" (Escape and the close box close too). A window fills
 // the filter row and says how its report is read.
 
+#include "history/ChangeHistory.h"
 #include "platform/report/ReportData.h"
 
 #include <QDialog>
@@ -18,6 +19,7 @@ class QTableView;
 
 namespace th {
 
+class DateBox;
 class ReportModel;
 
 class HistoryView : public QDialog {
@@ -31,6 +33,10 @@ public:
     // Asks for a file and writes the rows there; true when written.
     bool cmdSaveAs_Click();
 
+    // the filters every view has: the days and the user
+    DateBox* dtpFrom = nullptr;
+    DateBox* dtpTo = nullptr;
+    QComboBox* cboUser = nullptr;
     QTableView* grdHistory = nullptr;
     QLabel* lblTotals = nullptr;
     QPushButton* cmdPrint = nullptr;
@@ -40,6 +46,11 @@ public:
 protected:
     HistoryView(const QString& objectName, QWidget* parent);
     QHBoxLayout* filters() const { return m_filters; }
+    // Puts the day filters ("From", "To") or the user filter in the filter row.
+    void placeDays();
+    void placeUser();
+    // The days the filters span.
+    history::Span days() const;
     // Puts the grid, the totals and the buttons under the filters once a
     // window has placed them (every window calls it once), so that Tab
     // goes through the filters first.

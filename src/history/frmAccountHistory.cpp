@@ -25,12 +25,7 @@ frmAccountHistory::frmAccountHistory(Connection& c, const QString& role, qlonglo
         lblAccount->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")));
     cboField = new QComboBox;
     cboField->setObjectName(QStringLiteral("cboField"));
-    cboUser = new QComboBox;
-    cboUser->setObjectName(QStringLiteral("cboUser"));
-    for (QComboBox* b : {cboField, cboUser})
-        b->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    dtpFrom = new DateBox(QStringLiteral("dtpFrom"), clock().today());
-    dtpTo = new DateBox(QStringLiteral("dtpTo"), clock().today());
+    cboField->setSizeAdjustPolicy(QComboBox::AdjustToContents);
 
     QHBoxLayout* row = filters();
     row->addWidget(new QLabel(QStringLiteral("Account:")));
@@ -38,12 +33,8 @@ frmAccountHistory::frmAccountHistory(Connection& c, const QString& role, qlonglo
     row->addSpacing(12);
     row->addWidget(ui::buddyLabel(QStringLiteral("&Field:"), cboField));
     row->addWidget(cboField);
-    row->addWidget(ui::buddyLabel(QStringLiteral("&User:"), cboUser));
-    row->addWidget(cboUser);
-    row->addWidget(ui::buddyLabel(QStringLiteral("F&rom:"), dtpFrom));
-    row->addWidget(dtpFrom);
-    row->addWidget(ui::buddyLabel(QStringLiteral("&To:"), dtpTo));
-    row->addWidget(dtpTo);
+    placeUser();
+    placeDays();
     row->addStretch(1);
     filtersPlaced();
 
@@ -92,8 +83,7 @@ void frmAccountHistory::reload() {
 }
 
 ReportData frmAccountHistory::read() {
-    const history::AccountFilter f{
-        chosen(cboField), chosen(cboUser), {dtpFrom->date(), dtpTo->date()}};
+    const history::AccountFilter f{chosen(cboField), chosen(cboUser), days()};
     const history::AccountHistory h = history::accountHistory(m_c, m_role, m_account, f);
     ReportData r = history::accountReport(h, m_account, f, clock().today());
     if (!h.refused.isEmpty())

@@ -10,7 +10,6 @@ class QComboBox;
 namespace th {
 
 class Connection;
-class DateBox;
 
 class frmAccountHistory : public HistoryView {
     Q_OBJECT
@@ -27,9 +26,6 @@ public:
 
     QLabel* lblAccount = nullptr;
     QComboBox* cboField = nullptr;
-    QComboBox* cboUser = nullptr;
-    DateBox* dtpFrom = nullptr;
-    DateBox* dtpTo = nullptr;
 
 protected:
     ReportData read() override;

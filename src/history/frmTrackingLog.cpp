@@ -16,20 +16,11 @@ frmTrackingLog::frmTrackingLog(Connection& c, history::Log log, QWidget* parent)
     : HistoryView(QStringLiteral("frmTrackingLog"), parent), m_c(c), m_log(log) {
     setWindowTitle(history::caption(log));
     const history::Span month = history::monthOf(clock().today());
-    dtpFrom = new DateBox(QStringLiteral("dtpFrom"), month.from);
-    dtpTo = new DateBox(QStringLiteral("dtpTo"), month.to);
-    cboUser = new QComboBox;
-    cboUser->setObjectName(QStringLiteral("cboUser"));
-    cboUser->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-
-    QHBoxLayout* row = filters();
-    row->addWidget(ui::buddyLabel(QStringLiteral("F&rom:"), dtpFrom));
-    row->addWidget(dtpFrom);
-    row->addWidget(ui::buddyLabel(QStringLiteral("&To:"), dtpTo));
-    row->addWidget(dtpTo);
-    row->addWidget(ui::buddyLabel(QStringLiteral("&User:"), cboUser));
-    row->addWidget(cboUser);
-    row->addStretch(1);
+    dtpFrom->setDate(month.from);
+    dtpTo->setDate(month.to);
+    placeDays();
+    placeUser();
+    filters()->addStretch(1);
     filtersPlaced();
 
     fillUsers();
@@ -46,7 +37,7 @@ void frmTrackingLog::fillUsers() {
     const QSignalBlocker block(cboUser);
     QStringList users;
     try {
-        users = history::logUsers(m_c, m_log, {dtpFrom->date(), dtpTo->date()});
+        users = history::logUsers(m_c, m_log, days());
     } catch (const DbError&) {
         // shown by the refresh, which reads the same table
     }
@@ -54,7 +45,7 @@ void frmTrackingLog::fillUsers() {
 }
 
 ReportData frmTrackingLog::read() {
-    const history::LogFilter f{{dtpFrom->date(), dtpTo->date()}, chosen(cboUser)};
+    const history::LogFilter f{days(), chosen(cboUser)};
     return history::trackingLog(m_c, m_log, f, clock().today());
 }
 

@@ -6,12 +6,9 @@
 #include "history/HistoryView.h"
 #include "history/TrackingLogs.h"
 
-class QComboBox;
-
 namespace th {
 
 class Connection;
-class DateBox;
 
 class frmTrackingLog : public HistoryView {
     Q_OBJECT
@@ -19,10 +16,6 @@ public:
     frmTrackingLog(Connection& c, history::Log log, QWidget* parent = nullptr);
 
     history::Log log() const { return m_log; }
-
-    QComboBox* cboUser = nullptr;
-    DateBox* dtpFrom = nullptr;
-    DateBox* dtpTo = nullptr;
 
 protected:
     ReportData read() override;
